@@ -1,0 +1,3 @@
+#include "host/catalogue.h"
+
+void registerReferenceTables(Catalogue&) {}
