@@ -80,8 +80,11 @@ void registerHostTables(Catalogue& c) {
                     {C("NAZWA_SKR", NAZWA_SKR_WIDTH), C("NAZWA_PEL", 100), C("ADRES", 60), C("KOD", 10),
                      C("MIASTO", 40), C("KRAJ", 2), C("NIP", 20), C("NIP_KOD", 2), C("PRZED_HAND", 30),
                      C("EMAIL", 60), C("BANK", 60), C("KONTO", 40), C("SWIFT", 11), C("ZAPLATA", 30),
-                     C("TRANSPORT", 30), C("WALUTA", 3), N("TYP_FAKT", 2), C("OPD_KOD", 2)},
+                     C("TRANSPORT", 30), C("WALUTA", 3), N("TYP_FAKT", 2), C("OPD_KOD", 2),
+                     // host: the customer chooser's columns; PREF_CENA the preferred sale price list, 0 to 3
+                     C("TELEFON", 40), C("OSOBA_FAKT", 40), N("PREF_CENA", 1)},
                     {O({{"NAZWA_SKR"}}, "host: the customer's key"), O({{"NAZWA_PEL"}}, "host: by full name"),
+                     O({{"KOD"}}, "host: by postal code"),
                      O({{"MIASTO"}}, "host: by city"), O({{"NIP"}}, "host: by tax number")}};
     klient.sql = true;
     klient.note = "customers, keyed by short name";

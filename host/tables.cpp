@@ -53,7 +53,12 @@ void bindValue(sqlite3_stmt* st, int idx, const Value& v) {
     else if (v.isNumber()) sqlite3_bind_double(st, idx, v.number());
     else if (v.isDate()) {
         Date d = v.date();
-        std::string t = d.empty() ? "" : d.dtos().substr(0, 4) + "-" + d.dtos().substr(4, 2) + "-" + d.dtos().substr(6, 2);
+        std::string t;
+        if (!d.empty()) {
+            t = d.dtos();
+            t.insert(6, 1, '-');
+            t.insert(4, 1, '-');
+        }
         sqlite3_bind_text(st, idx, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     } else if (v.isText()) {
         const std::string& t = v.text();
@@ -73,7 +78,8 @@ Value storable(const FieldDef& f, const Value& v) {
     case 'M': return Value(v.isNil() ? std::string() : v.isText() ? v.text() : v.display());
     case 'N': return Value(v.isNil() ? 0.0 : v.number());
     case 'D': return Value(v.isNil() ? Date() : v.isText() ? Date::fromText(v.text()) : v.date());
-    case 'L': return Value(v.isNil() ? false : v.logical());
+    // A condition text writes a logical as 1 or 0.
+    case 'L': return Value(v.isNil() ? false : v.isNumber() ? v.number() != 0 : v.logical());
     }
     return v;
 }
@@ -85,17 +91,35 @@ bool textEquals(const Value& a, const Value& b) {
     return a == b;
 }
 
+// The runtime's work areas of one session, and its open queries and contexts.
+struct AreaState {
+    std::map<int, std::unique_ptr<WorkArea>> areas;
+    std::map<int, int> openedFrom;   // work area → the one current before OTWORZZBIOR
+    int current = 0;
+    std::vector<Tables::Frame> frames;
+    std::vector<bool> queryStarted;  // per query frame: XQLNEXT already called
+};
+std::map<const Session*, AreaState> areaStates;
+int nextAreaNumber = 1;
+
+AreaState& stateOf(Session& s) { return areaStates[&s]; }
+
+// Sessions of one in-memory database share its lock file; the last one removes it.
+std::map<std::string, int> memoryLockUsers;
+
 }  // namespace
 
 // ---- catalogue ----
 
 const FieldDef* TableDef::field(std::string_view n) const {
-    for (const auto& f : fields)
-        if (sameName(f.name, n)) return &f;
-    return nullptr;
+    int i = fieldIndex(n);
+    return i < 0 ? nullptr : &fields[static_cast<std::size_t>(i)];
 }
 
 int TableDef::fieldIndex(std::string_view n) const {
+    // The module writes field names as declared; only the rest needs the case-blind compare.
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == n) return static_cast<int>(i);
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (sameName(fields[i].name, n)) return static_cast<int>(i);
     return -1;
@@ -185,14 +209,24 @@ void Session::openConnection() {
     }
     lockPath_ = memory_ ? "/tmp/" + path_ + ".lock" : path_ + ".lock";
     lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (lockFd_ < 0) throw RuntimeError("cannot open the lock file " + lockPath_);
+    if (lockFd_ < 0) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw RuntimeError("cannot open the lock file " + lockPath_);
+    }
+    if (memory_) ++memoryLockUsers[lockPath_];
 }
 
 Session::~Session() {
+    // Work areas flush and unlock through the session, so they go first.
+    areaStates.erase(this);
     for (auto& [sql, st] : statements_) sqlite3_finalize(st);
     if (db_) sqlite3_close(db_);
     if (lockFd_ >= 0) ::close(lockFd_);
-    if (memory_) ::unlink(lockPath_.c_str());
+    if (memory_ && --memoryLockUsers[lockPath_] == 0) {
+        memoryLockUsers.erase(lockPath_);
+        ::unlink(lockPath_.c_str());
+    }
 }
 
 sqlite3_stmt* Session::prepare(const std::string& sql) {
@@ -322,10 +356,31 @@ void createCatalogueTables(Session& s) {
 
 // ---- work areas ----
 
+namespace {
+
+// Statement codes of a work area (see WorkArea::statement).
+enum : int { kByRecno = 1, kInsert, kMaxRecno, kCount, kSeek = 100, kMove = 1000 };
+
+// Deleting takes no lock of the caller's but is refused while another session holds one. The lock is
+// held for the moment of the delete, so that no one can take it in between.
+bool deleteRecord(Session& s, const TableDef& def, long recno) {
+    bool held = s.holdsLock(def.name, recno);
+    if (!held && !s.lockRecord(def.name, recno)) return false;
+    sqlite3_stmt* st = s.prepare("DELETE FROM " + quoteIdent(def.name) + " WHERE _recno=?");
+    sqlite3_bind_int64(st, 1, recno);
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (!held) s.unlockRecord(def.name, recno);
+    return rc == SQLITE_DONE;
+}
+
+}  // namespace
+
 WorkArea::WorkArea(Session& session, const TableDef& def, int number)
     : session_(session), def_(def), number_(number) {
     buffer_.resize(def_.fields.size());
     dirty_.assign(def_.fields.size(), false);
+    for (const auto& f : def_.fields) columns_ += ", " + quoteIdent(f.name);
     order_ = def_.orders.empty() ? 0 : 1;
     goTop();
 }
@@ -336,6 +391,21 @@ WorkArea::~WorkArea() {
     } catch (...) {
     }
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
+}
+
+sqlite3_stmt* WorkArea::statement(int code, const std::function<std::string()>& sql) {
+    auto it = statements_.find(code);
+    if (it != statements_.end()) return it->second;
+    // The session owns and finalizes it; it outlives its work areas.
+    sqlite3_stmt* st = session_.prepare(sql());
+    statements_.emplace(code, st);
+    return st;
+}
+
+int WorkArea::index(std::string_view field) const {
+    int idx = def_.fieldIndex(field);
+    if (idx < 0) throw RuntimeError(def_.name + " has no field " + std::string(field));
+    return idx;
 }
 
 Value WorkArea::blank(const FieldDef& f) const {
@@ -355,49 +425,53 @@ Value WorkArea::fromColumn(const FieldDef& f, sqlite3_stmt* st, int col) const {
     case 'N': return Value(sqlite3_column_double(st, col));
     case 'L': return Value(sqlite3_column_int(st, col) != 0);
     case 'D': {
-        std::string t(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        std::string_view t(p ? p : "");
         if (t.size() != 10) return Value(Date());
-        return Value(Date::fromDtos(t.substr(0, 4) + t.substr(5, 2) + t.substr(8, 2)));
+        return Value(Date::fromDtos(std::string(t.substr(0, 4)) + std::string(t.substr(5, 2)) + std::string(t.substr(8, 2))));
     }
     default: {
-        const unsigned char* p = sqlite3_column_text(st, col);
-        std::string t(p ? reinterpret_cast<const char*>(p) : "");
-        if (f.type == 'C') t = padRight(t, static_cast<std::size_t>(f.width));
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        std::string_view t(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+        if (f.type == 'C' && textWidth(t) != static_cast<std::size_t>(f.width))
+            return Value(padRight(t, static_cast<std::size_t>(f.width)));
         return Value(t);
     }
     }
 }
 
+void WorkArea::land(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        sqlFail(session_.db(), "cannot read " + def_.name);
+    }
+    long found = rc == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
+    if (lockedHere_ && recno_ != 0 && found != recno_) {
+        // Moving away from a locked record releases it, as the runtime does.
+        session_.unlockRecord(def_.name, recno_);
+        lockedHere_ = false;
+    }
+    recno_ = found;
+    for (std::size_t i = 0; i < def_.fields.size(); ++i)
+        buffer_[i] = found ? fromColumn(def_.fields[i], st, static_cast<int>(i + 1)) : blank(def_.fields[i]);
+    sqlite3_reset(st);
+}
+
 long WorkArea::lastRecnoPlusOne() const {
-    sqlite3_stmt* st = session_.prepare("SELECT COALESCE(MAX(_recno),0) FROM " + quoteIdent(def_.name));
+    auto* self = const_cast<WorkArea*>(this);
+    sqlite3_stmt* st = self->statement(kMaxRecno, [&] { return "SELECT COALESCE(MAX(_recno),0) FROM " + quoteIdent(def_.name); });
     long n = 0;
-    if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
+    if (sqlite3_step(st) == SQLITE_ROW) n = static_cast<long>(sqlite3_column_int64(st, 0));
     sqlite3_reset(st);
     return n + 1;
 }
 
 void WorkArea::load(long recno) {
     flush();
-    if (lockedHere_ && recno_ != 0 && recno != recno_) {
-        // Moving away from a locked record releases it, as the runtime does.
-        session_.unlockRecord(def_.name, recno_);
-        lockedHere_ = false;
-    }
-    recno_ = 0;
-    if (recno > 0) {
-        std::string cols;
-        for (const auto& f : def_.fields) cols += (cols.empty() ? "" : ", ") + quoteIdent(f.name);
-        sqlite3_stmt* st = session_.prepare("SELECT " + cols + " FROM " + quoteIdent(def_.name) + " WHERE _recno=?");
-        sqlite3_bind_int64(st, 1, recno);
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            for (std::size_t i = 0; i < def_.fields.size(); ++i)
-                buffer_[i] = fromColumn(def_.fields[i], st, static_cast<int>(i));
-            recno_ = recno;
-        }
-        sqlite3_reset(st);
-    }
-    if (recno_ == 0)
-        for (std::size_t i = 0; i < def_.fields.size(); ++i) buffer_[i] = blank(def_.fields[i]);
+    sqlite3_stmt* st = statement(kByRecno, [&] { return "SELECT _recno" + columns_ + " FROM " + quoteIdent(def_.name) + " WHERE _recno=?"; });
+    sqlite3_bind_int64(st, 1, recno);
+    land(st);
 }
 
 std::string WorkArea::keyOf(int order) const {
@@ -418,38 +492,35 @@ void WorkArea::setOrder(int order) {
 
 bool WorkArea::passesFilter() {
     if (filterPredicate_ && !filterPredicate_(*this)) return false;
-    if (!filterSql_.empty()) {
-        ParsedQuery q = parseQuery("WHERE " + filterSql_, filterValues_);
-        for (const auto& [field, value] : q.conditions)
-            if (!textEquals(get(field), storable(*def_.field(field), value))) return false;
-    }
+    for (const auto& [idx, value] : filterFields_)
+        if (!textEquals(buffer_[static_cast<std::size_t>(idx)], value)) return false;
     return true;
 }
 
 // One step from (recno, key) in the active order; lands on end of file past the last record.
 // Without a starting point it finds the first (forward) or the last record.
 void WorkArea::moveFrom(std::optional<std::pair<long, std::string>> from, bool forward) {
-    std::string table = quoteIdent(def_.name);
-    const char* dir = forward ? "" : " DESC";
-    const char* cmp = forward ? ">" : "<";
-    std::string k = order_ == 0 ? std::string() : "_k" + std::to_string(order_);
-    std::string sql = "SELECT _recno FROM " + table;
-    if (from) {
-        if (order_ == 0) sql += std::string(" WHERE _recno") + cmp + "?1";
-        else sql += " WHERE (" + k + cmp + "?2 OR (" + k + "=?2 AND _recno" + cmp + "?1))";
-    }
-    sql += order_ == 0 ? std::string(" ORDER BY _recno") + dir : " ORDER BY " + k + dir + ", _recno" + dir;
-    sql += " LIMIT 1";
-    sqlite3_stmt* st = session_.prepare(sql);
+    flush();
+    int code = kMove + order_ * 4 + (from ? 2 : 0) + (forward ? 1 : 0);
+    sqlite3_stmt* st = statement(code, [&] {
+        const char* dir = forward ? "" : " DESC";
+        const char* cmp = forward ? ">" : "<";
+        std::string k = "_k" + std::to_string(order_);
+        std::string sql = "SELECT _recno" + columns_ + " FROM " + quoteIdent(def_.name);
+        if (from) {
+            // A row value, so that the step is one range on the (key, record number) index.
+            if (order_ == 0) sql += std::string(" WHERE _recno") + cmp + "?1";
+            else sql += " WHERE (" + k + ", _recno)" + cmp + "(?2, ?1)";
+        }
+        sql += order_ == 0 ? std::string(" ORDER BY _recno") + dir : " ORDER BY " + k + dir + ", _recno" + dir;
+        return sql + " LIMIT 1";
+    });
     if (from) {
         sqlite3_bind_int64(st, 1, from->first);
         if (order_ != 0)
-            sqlite3_bind_text(st, 2, from->second.c_str(), static_cast<int>(from->second.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, from->second.c_str(), static_cast<int>(from->second.size()), SQLITE_STATIC);
     }
-    long found = 0;
-    if (sqlite3_step(st) == SQLITE_ROW) found = sqlite3_column_int64(st, 0);
-    sqlite3_reset(st);
-    load(found);
+    land(st);
 }
 
 std::pair<long, std::string> WorkArea::here() const { return {recno_, order_ ? keyOf(order_) : std::string()}; }
@@ -459,11 +530,30 @@ void WorkArea::settle(bool forward) {
     while (!eof() && !passesFilter()) moveFrom(here(), forward);
 }
 
+// The query match at matchPos_; matches deleted since the query are passed over in the step's direction.
+void WorkArea::loadMatch(long step) {
+    const std::vector<long>& m = *matches_;
+    while (matchPos_ < m.size()) {
+        load(m[matchPos_]);
+        if (!eof()) return;
+        if (step >= 0) {
+            ++matchPos_;
+        } else if (matchPos_ == 0) {
+            bof_ = true;
+            step = 1;
+            ++matchPos_;
+        } else {
+            --matchPos_;
+        }
+    }
+    load(0);
+}
+
 void WorkArea::goTop() {
     bof_ = false;
     if (matches_) {
         matchPos_ = 0;
-        load(matches_->empty() ? 0 : (*matches_)[0]);
+        loadMatch(1);
         return;
     }
     moveFrom(std::nullopt, true);
@@ -474,7 +564,8 @@ void WorkArea::goBottom() {
     bof_ = false;
     if (matches_) {
         matchPos_ = matches_->empty() ? 0 : matches_->size() - 1;
-        load(matches_->empty() ? 0 : matches_->back());
+        loadMatch(-1);
+        bof_ = false;
         return;
     }
     moveFrom(std::nullopt, false);
@@ -483,6 +574,10 @@ void WorkArea::goBottom() {
 
 void WorkArea::goTo(long recno) {
     bof_ = false;
+    if (matches_) {
+        auto it = std::find(matches_->begin(), matches_->end(), recno);
+        if (it != matches_->end()) matchPos_ = static_cast<std::size_t>(it - matches_->begin());
+    }
     load(recno);
 }
 
@@ -502,7 +597,7 @@ void WorkArea::skip(long n) {
             bof_ = true;
         }
         matchPos_ = static_cast<std::size_t>(pos);
-        load(matchPos_ < matches_->size() ? (*matches_)[matchPos_] : 0);
+        loadMatch(n);
         return;
     }
     bool forward = n > 0;
@@ -541,35 +636,40 @@ bool WorkArea::seek(const Value& key) {
         const KeyPart& p = o.parts.at(0);
         k = trimRight(encodeKeyPart(*def_.field(p.field), p, key));
     }
-    std::string kc = "_k" + std::to_string(order_);
-    sqlite3_stmt* st = session_.prepare("SELECT _recno FROM " + quoteIdent(def_.name) + " WHERE " + kc +
-                                        "=?1 AND _recno>?2 ORDER BY _recno LIMIT 1");
+    flush();
+    sqlite3_stmt* st = statement(kSeek + order_, [&] {
+        return "SELECT _recno" + columns_ + " FROM " + quoteIdent(def_.name) + " WHERE _k" + std::to_string(order_) +
+               "=?1 AND _recno>?2 ORDER BY _recno LIMIT 1";
+    });
     long after = 0;
     for (;;) {
-        sqlite3_reset(st);
-        sqlite3_bind_text(st, 1, k.c_str(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 1, k.c_str(), static_cast<int>(k.size()), SQLITE_STATIC);
         sqlite3_bind_int64(st, 2, after);
-        long found = 0;
-        if (sqlite3_step(st) == SQLITE_ROW) found = sqlite3_column_int64(st, 0);
-        sqlite3_reset(st);
-        load(found);
+        land(st);
         if (eof() || passesFilter()) return !eof();
-        after = found;
+        after = recno_;
     }
 }
 
 long WorkArea::recCount() const {
-    sqlite3_stmt* st = session_.prepare("SELECT COUNT(*) FROM " + quoteIdent(def_.name));
+    auto* self = const_cast<WorkArea*>(this);
+    sqlite3_stmt* st = self->statement(kCount, [&] { return "SELECT COUNT(*) FROM " + quoteIdent(def_.name); });
     long n = 0;
-    if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
+    if (sqlite3_step(st) == SQLITE_ROW) n = static_cast<long>(sqlite3_column_int64(st, 0));
     sqlite3_reset(st);
     return n;
 }
 
 void WorkArea::setFilter(const std::string& condition, const ValueList& values) {
+    ParsedQuery q = parseQuery("WHERE " + condition, values);   // a bad condition fails now
+    std::vector<std::pair<int, Value>> fields;
+    for (const auto& [field, value] : q.conditions) {
+        int idx = index(field);
+        fields.emplace_back(idx, storable(def_.fields[static_cast<std::size_t>(idx)], value));
+    }
     filterSql_ = condition;
     filterValues_ = values;
-    parseQuery("WHERE " + condition, values);   // reject a bad condition now
+    filterFields_ = std::move(fields);
 }
 
 void WorkArea::setFilter(std::function<bool(WorkArea&)> predicate) { filterPredicate_ = std::move(predicate); }
@@ -577,83 +677,90 @@ void WorkArea::setFilter(std::function<bool(WorkArea&)> predicate) { filterPredi
 void WorkArea::clearFilter() {
     filterSql_.clear();
     filterValues_.clear();
+    filterFields_.clear();
     filterPredicate_ = nullptr;
 }
 
-Value WorkArea::get(std::string_view field) const {
-    int idx = def_.fieldIndex(field);
-    if (idx < 0) throw RuntimeError(def_.name + " has no field " + std::string(field));
-    return buffer_[static_cast<std::size_t>(idx)];
-}
+Value WorkArea::get(std::string_view field) const { return buffer_[static_cast<std::size_t>(index(field))]; }
 
 void WorkArea::put(std::string_view field, const Value& value) {
-    int idx = def_.fieldIndex(field);
-    if (idx < 0) throw RuntimeError(def_.name + " has no field " + std::string(field));
+    std::size_t idx = static_cast<std::size_t>(index(field));
     if (eof()) throw RuntimeError("write at end of file of " + def_.name);
-    if (!session_.holdsLock(def_.name, recno_))
+    if (!lockedHere_ && !session_.holdsLock(def_.name, recno_))
         throw RuntimeError("write without a lock on " + def_.name + " record " + std::to_string(recno_));
-    buffer_[static_cast<std::size_t>(idx)] = storable(def_.fields[static_cast<std::size_t>(idx)], value);
-    dirty_[static_cast<std::size_t>(idx)] = true;
+    buffer_[idx] = storable(def_.fields[idx], value);
+    dirty_[idx] = true;
     anyDirty_ = true;
 }
 
 int WorkArea::fieldPos(std::string_view field) const { return def_.fieldIndex(field) + 1; }
 
 void WorkArea::flush() {
-    if (!anyDirty_ || recno_ == 0) {
-        anyDirty_ = false;
+    if (!anyDirty_) return;
+    anyDirty_ = false;
+    if (recno_ == 0) {
+        std::fill(dirty_.begin(), dirty_.end(), false);
         return;
     }
-    std::string sql = "UPDATE " + quoteIdent(def_.name) + " SET ";
-    std::vector<std::size_t> cols;
-    for (std::size_t i = 0; i < dirty_.size(); ++i)
-        if (dirty_[i]) {
-            sql += (cols.empty() ? "" : ", ") + quoteIdent(def_.fields[i].name) + "=?";
-            cols.push_back(i);
-        }
-    for (std::size_t o = 0; o < def_.orders.size(); ++o) sql += ", _k" + std::to_string(o + 1) + "=?";
-    sql += " WHERE _recno=?";
-    sqlite3_stmt* st = session_.prepare(sql);
+    // Only the keys made of written fields: another work area of this session may have written the rest.
+    std::vector<int> keys;
+    for (std::size_t o = 0; o < def_.orders.size(); ++o)
+        for (const auto& p : def_.orders[o].parts)
+            if (dirty_[static_cast<std::size_t>(def_.fieldIndex(p.field))]) {
+                keys.push_back(static_cast<int>(o + 1));
+                break;
+            }
+    sqlite3_stmt* st = nullptr;
+    auto it = updates_.find(dirty_);
+    if (it != updates_.end()) {
+        st = it->second;
+    } else {
+        std::string set;
+        for (std::size_t i = 0; i < dirty_.size(); ++i)
+            if (dirty_[i]) set += (set.empty() ? "" : ", ") + quoteIdent(def_.fields[i].name) + "=?";
+        for (int k : keys) set += ", _k" + std::to_string(k) + "=?";
+        st = session_.prepare("UPDATE " + quoteIdent(def_.name) + " SET " + set + " WHERE _recno=?");
+        updates_.emplace(dirty_, st);
+    }
     int n = 1;
-    for (std::size_t i : cols) bindValue(st, n++, buffer_[i]);
-    for (std::size_t o = 0; o < def_.orders.size(); ++o) {
-        std::string k = keyOf(static_cast<int>(o + 1));
-        sqlite3_bind_text(st, n++, k.c_str(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+    for (std::size_t i = 0; i < dirty_.size(); ++i)
+        if (dirty_[i]) bindValue(st, n++, buffer_[i]);
+    for (int k : keys) {
+        std::string key = keyOf(k);
+        sqlite3_bind_text(st, n++, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     }
     sqlite3_bind_int64(st, n, recno_);
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
     std::fill(dirty_.begin(), dirty_.end(), false);
-    anyDirty_ = false;
-    if (rc != SQLITE_DONE) {
-        hostState().lastWriteFailed = true;
-        // The refused values never reached the table: show what it holds.
-        long r = recno_;
-        bool wasLocked = lockedHere_;
-        lockedHere_ = false;
-        load(r);
-        lockedHere_ = wasLocked;
+    if (rc == SQLITE_DONE) {
+        hostState().lastWriteFailed = false;
+        return;
     }
+    hostState().lastWriteFailed = true;
+    // The refused values never reached the table: show what it holds.
+    long r = recno_;
+    bool wasLocked = lockedHere_;
+    lockedHere_ = false;
+    load(r);
+    lockedHere_ = wasLocked;
 }
 
 bool WorkArea::append() {
     hostState().lastWriteFailed = false;
     flush();
-    std::string cols, marks;
-    for (const auto& f : def_.fields) {
-        cols += (cols.empty() ? "" : ", ") + quoteIdent(f.name);
-        marks += marks.empty() ? "?" : ", ?";
-    }
-    for (std::size_t o = 0; o < def_.orders.size(); ++o) {
-        cols += ", _k" + std::to_string(o + 1);
-        marks += ", ?";
-    }
-    sqlite3_stmt* st = session_.prepare("INSERT INTO " + quoteIdent(def_.name) + " (" + cols + ") VALUES (" + marks + ")");
-    int n = 1;
-    for (const auto& f : def_.fields) {
-        bindValue(st, n++, blank(f));
-    }
+    sqlite3_stmt* st = statement(kInsert, [&] {
+        std::string cols = columns_.substr(2), marks = "?";
+        for (std::size_t i = 1; i < def_.fields.size(); ++i) marks += ", ?";
+        for (std::size_t o = 0; o < def_.orders.size(); ++o) {
+            cols += ", _k" + std::to_string(o + 1);
+            marks += ", ?";
+        }
+        return "INSERT INTO " + quoteIdent(def_.name) + " (" + cols + ") VALUES (" + marks + ")";
+    });
     for (std::size_t i = 0; i < def_.fields.size(); ++i) buffer_[i] = blank(def_.fields[i]);
+    int n = 1;
+    for (const Value& v : buffer_) bindValue(st, n++, v);
     for (std::size_t o = 0; o < def_.orders.size(); ++o) {
         std::string k = keyOf(static_cast<int>(o + 1));
         sqlite3_bind_text(st, n++, k.c_str(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
@@ -669,6 +776,7 @@ bool WorkArea::append() {
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
     lockedHere_ = false;
     recno_ = recno;
+    bof_ = false;
     if (!session_.lockRecord(def_.name, recno)) {
         hostState().lastWriteFailed = true;
         return false;
@@ -682,14 +790,14 @@ bool WorkArea::lock() {
     if (lockedHere_) return true;
     if (!session_.lockRecord(def_.name, recno_)) return false;
     lockedHere_ = true;
-    // The record as it is now, not as it was read before the lock.
+    // The record as it is now, not as it was read before the lock; gone when another deleted it.
     if (!anyDirty_) load(recno_);
-    return true;
+    return !eof();
 }
 
 void WorkArea::forceLock() {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!lock() && std::chrono::steady_clock::now() < until)
+    while (!lock() && !eof() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
@@ -703,39 +811,22 @@ bool WorkArea::locked() const { return lockedHere_; }
 
 bool WorkArea::remove() {
     if (eof()) return false;
-    if (session_.lockedElsewhere(def_.name, recno_)) return false;
+    if (!deleteRecord(session_, def_, recno_)) return false;
     anyDirty_ = false;
     std::fill(dirty_.begin(), dirty_.end(), false);
-    sqlite3_stmt* st = session_.prepare("DELETE FROM " + quoteIdent(def_.name) + " WHERE _recno=?");
-    sqlite3_bind_int64(st, 1, recno_);
-    int rc = sqlite3_step(st);
-    sqlite3_reset(st);
     if (lockedHere_) session_.unlockRecord(def_.name, recno_);
     lockedHere_ = false;
-    return rc == SQLITE_DONE;
+    return true;
 }
 
 void WorkArea::setMatches(std::vector<long> recnos) {
     matches_ = std::move(recnos);
     matchPos_ = 0;
-    load(matches_->empty() ? 0 : (*matches_)[0]);
+    loadMatch(1);
 }
 
+
 // ---- the runtime's table state ----
-
-namespace {
-struct AreaState {
-    std::map<int, std::unique_ptr<WorkArea>> areas;
-    std::map<int, int> openedFrom;   // work area → the one current before OTWORZZBIOR
-    int current = 0;
-    std::vector<Tables::Frame> frames;
-    std::vector<bool> queryStarted;  // per query frame: XQLNEXT already called
-};
-std::map<Session*, AreaState> areaStates;
-int nextAreaNumber = 1;
-
-AreaState& stateOf(Session& s) { return areaStates[&s]; }
-}  // namespace
 
 Tables& Tables::instance() {
     static Tables t;
@@ -749,10 +840,8 @@ void Tables::openDatabase(const std::string& path) {
 }
 
 void Tables::close() {
-    for (auto& [s, st] : areaStates) st.areas.clear();
-    areaStates.clear();
     session_ = nullptr;
-    own_.reset();
+    own_.reset();   // its work areas go with it
 }
 
 Session& Tables::session() {
@@ -789,6 +878,12 @@ void Tables::closeArea(int number) {
     auto it = st.areas.find(number);
     if (it == st.areas.end()) return;
     int back = st.openedFrom.count(number) ? st.openedFrom[number] : 0;
+    // A query or context whose work area is closed is over.
+    for (std::size_t i = st.frames.size(); i-- > 0;)
+        if (st.frames[i].area == number) {
+            st.frames.erase(st.frames.begin() + static_cast<long>(i));
+            st.queryStarted.erase(st.queryStarted.begin() + static_cast<long>(i));
+        }
     st.areas.erase(it);
     st.openedFrom.erase(number);
     if (st.current == number) st.current = st.areas.count(back) ? back : 0;
@@ -812,7 +907,9 @@ void Tables::select(int number) { stateOf(session()).current = number; }
 std::vector<int> Tables::openAreas() const {
     std::vector<int> out;
     if (!session_) return out;
-    for (const auto& [n, a] : areaStates[session_].areas) out.push_back(n);
+    auto it = areaStates.find(session_);
+    if (it == areaStates.end()) return out;
+    for (const auto& [n, a] : it->second.areas) out.push_back(n);
     return out;
 }
 
@@ -821,7 +918,9 @@ std::vector<std::string> Tables::leaks(const std::vector<int>& allowed) const {
     if (!session_) return out;
     for (auto& l : session_->heldLocks()) out.push_back("lock held: " + l);
     for (auto& l : session_->heldSections()) out.push_back("held: " + l);
-    const AreaState& st = areaStates[session_];
+    auto found = areaStates.find(session_);
+    if (found == areaStates.end()) return out;
+    const AreaState& st = found->second;
     for (const auto& f : st.frames)
         out.push_back(std::string(f.isQuery ? "query" : "context") + " left open on " +
                       st.areas.at(f.area)->def().name);
@@ -902,7 +1001,10 @@ Value takeValue(const std::string& s, std::size_t& i, const ValueList& values) {
     if (s[i] == '{') {
         std::size_t e = s.find('}', i);
         if (e == std::string::npos) throw RuntimeError("query: unclosed placeholder in " + s);
-        int n = std::stoi(s.substr(i + 1, e - i - 1));
+        std::string digits = s.substr(i + 1, e - i - 1);
+        if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
+            throw RuntimeError("query: bad placeholder {" + digits + "} in " + s);
+        int n = std::stoi(digits);
         i = e + 1;
         if (n < 1 || n > static_cast<int>(values.size()))
             throw RuntimeError("query: no value for {" + std::to_string(n) + "}");
@@ -927,15 +1029,27 @@ Value takeValue(const std::string& s, std::size_t& i, const ValueList& values) {
         return Value(out);
     }
     std::size_t b = i;
-    while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.' || s[i] == '-')) ++i;
-    if (b == i) throw RuntimeError("query: a value expected in " + s);
+    auto digits = [&] {
+        std::size_t from = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        return i > from;
+    };
+    if (s[i] == '-') ++i;
+    bool whole = digits();
+    bool fraction = i < s.size() && s[i] == '.' && (++i, digits());
+    if (!whole && !fraction) throw RuntimeError("query: a value expected at " + s.substr(b));
     return Value(std::stod(s.substr(b, i - b)));
 }
 
 std::string literal(const Value& v) {
-    if (v.isNumber()) return StrTrim(v.number(), 0, 6).find('.') != std::string::npos ? trim(Str(v.number(), 0, 6)) : StrTrim(v.number());
+    if (v.isNumber()) {
+        std::string t = trim(Str(v.number(), 0, 6));
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+        return t;
+    }
     if (v.isLogical()) return v.logical() ? "1" : "0";
-    std::string t = v.isDate() ? v.date().text() : v.isText() ? v.text() : v.display();
+    std::string t = v.isNil() ? std::string() : v.isDate() ? v.date().text() : v.isText() ? v.text() : v.display();
     return "'" + replaceAll(t, "'", "''") + "'";
 }
 
@@ -1023,11 +1137,11 @@ void closeFrame(int idx) {
     Tables::Frame f = st.frames[static_cast<std::size_t>(idx)];
     st.frames.erase(st.frames.begin() + idx);
     st.queryStarted.erase(st.queryStarted.begin() + idx);
-    bool wasCurrent = st.current == f.area;
     if (WorkArea* w = T().area(f.area)) w->unlock();
     st.areas.erase(f.area);
     st.openedFrom.erase(f.area);
-    if (wasCurrent) st.current = f.previous;
+    // The work area that was current before the query or context is current again.
+    st.current = st.areas.count(f.previous) ? f.previous : 0;
 }
 }  // namespace
 
@@ -1063,14 +1177,8 @@ long XQLDELETE(const std::string& query, const ValueList& values) {
     Session& s = T().session();
     const TableDef& def = Catalogue::instance().get(q.table);
     long n = 0;
-    sqlite3_stmt* st = s.prepare("DELETE FROM " + quoteIdent(def.name) + " WHERE _recno=?");
-    for (long r : found) {
-        if (s.lockedElsewhere(def.name, r)) continue;
-        sqlite3_reset(st);
-        sqlite3_bind_int64(st, 1, r);
-        if (sqlite3_step(st) == SQLITE_DONE) ++n;
-    }
-    sqlite3_reset(st);
+    for (long r : found)
+        if (deleteRecord(s, def, r)) ++n;
     return n;
 }
 

@@ -179,6 +179,12 @@ private:
     Value blank(const FieldDef& f) const;
     Value fromColumn(const FieldDef& f, sqlite3_stmt* st, int col) const;
     void settle(bool forward);
+    // Statements of this work area, made once: a small code per kind, or the set of fields written.
+    sqlite3_stmt* statement(int code, const std::function<std::string()>& sql);
+    // Steps a statement that selects _recno and every field, and makes its row (or end of file) current.
+    void land(sqlite3_stmt* st);
+    void loadMatch(long step);
+    int index(std::string_view field) const;
 
     Session& session_;
     const TableDef& def_;
@@ -195,6 +201,10 @@ private:
     std::function<bool(WorkArea&)> filterPredicate_;
     std::optional<std::vector<long>> matches_;
     std::size_t matchPos_ = 0;
+    std::vector<std::pair<int, Value>> filterFields_;   // the parsed filter condition
+    std::string columns_;                              // every field, quoted, in order
+    std::map<int, sqlite3_stmt*> statements_;
+    std::map<std::vector<bool>, sqlite3_stmt*> updates_;
 };
 
 // ---- the runtime's table state: the current session and its work areas ----

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -265,25 +267,60 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
     return out;
 }
 
+namespace {
+// The number to 15 significant digits (what a double holds reliably, so 2.675 and 1.15 * 3 read as
+// written), then rounded half away from zero on that text; large numbers keep their digits.
+std::string roundedText(double n, int decimals) {
+    if (!std::isfinite(n)) return n != n ? "nan" : n > 0 ? "inf" : "-inf";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(n));   // d.dddddddddddddde+XX
+    std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 14);
+    int point = std::atoi(std::strchr(buf, 'e') + 1) + 1;   // digits before the decimal point
+    std::string whole, fraction;
+    if (n == 0) {
+        whole = "0";
+    } else if (point <= 0) {
+        whole = "0";
+        fraction = std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else if (static_cast<std::size_t>(point) >= digits.size()) {
+        whole = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+    } else {
+        whole = digits.substr(0, static_cast<std::size_t>(point));
+        fraction = digits.substr(static_cast<std::size_t>(point));
+    }
+    const std::size_t keep = static_cast<std::size_t>(decimals);
+    if (fraction.size() > keep) {
+        bool up = fraction[keep] >= '5';
+        fraction.resize(keep);
+        if (up) {
+            std::string all = whole + fraction;
+            std::size_t i = all.size();
+            while (i > 0 && all[i - 1] == '9') all[--i] = '0';
+            if (i == 0) all.insert(0, "1");
+            else ++all[i - 1];
+            whole = all.substr(0, all.size() - keep);
+            fraction = all.substr(all.size() - keep);
+        }
+    } else {
+        fraction.append(keep - fraction.size(), '0');
+    }
+    std::string out = keep > 0 ? whole + "." + fraction : whole;
+    // No negative zero.
+    if (n < 0 && out.find_first_not_of("0.") != std::string::npos) out.insert(0, "-");
+    return out;
+}
+}  // namespace
+
 double roundHalfAway(double n, int decimals) {
-    double scale = std::pow(10.0, decimals);
-    double scaled = n * scale;
-    // Nudge by a relative epsilon so that 2.675 (stored as 2.67499...) rounds as written.
-    double r = std::round(scaled + (scaled >= 0 ? 1 : -1) * std::fabs(scaled) * 1e-12);
-    return r / scale;
+    return std::strtod(roundedText(n, decimals < 0 ? 0 : decimals).c_str(), nullptr);
 }
 
 std::string Str(double n, int width, int decimals) {
     if (decimals < 0) decimals = 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, roundHalfAway(n, decimals));
-    std::string s = buf;
-    if (s == "-0" || s.find_first_not_of("-0.") == std::string::npos) {
-        if (!s.empty() && s[0] == '-') s.erase(0, 1);
-    }
+    std::string s = roundedText(n, decimals);
     if (width <= 0) return s;
-    if (static_cast<int>(s.size()) > width) return std::string(width, '*');
-    return std::string(width - s.size(), ' ') + s;
+    if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+    return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
 
 std::string StrTrim(double n, std::optional<int> width, std::optional<int> decimals) {
@@ -344,7 +381,8 @@ std::string Value::display() const {
         double n = std::get<double>(v_);
         if (n == std::floor(n) && std::fabs(n) < 1e15) return StrTrim(n);
         std::string s = trim(Str(n, 0, 6));
-        while (!s.empty() && s.back() == '0') s.pop_back();
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
         return s;
     }
     case 3: return std::get<std::string>(v_);

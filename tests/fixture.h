@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "host/host.h"
 #include "host/tables.h"
 
@@ -13,3 +15,8 @@ protected:
     // Fails the test when an operation left a lock, a query, a context or a work area behind.
     void expectNoLeaks(const std::vector<int>& allowedAreas = {});
 };
+
+// Appends one record through the table engine and leaves the caller's work area as it was.
+long dodajRekord(const char* table, const std::vector<std::pair<const char*, Value>>& fields);
+// Every record of a table as field → value maps, in record order.
+std::vector<std::map<std::string, Value>> rekordy(const char* table);

@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -36,6 +40,8 @@ TEST_F(Tables_, SeekIsExactOnTheWholeKeyIgnoringTrailingBlanks) {
         EXPECT_EQ(DbSeek(Value(c.key)), c.found) << c.key;
         EXPECT_EQ(trimRight(FieldGet("NAZWA_SKR").text()), c.name) << c.key;
         EXPECT_EQ(textWidth(FieldGet("NAZWA_SKR").text()), static_cast<std::size_t>(NAZWA_SKR_WIDTH));
+        // A query compares texts by the same rule as a seek.
+        EXPECT_EQ(XQLEXISTS("FROM KLIENT WHERE NAZWA_SKR={1}", {c.key}), c.found) << c.key;
     }
     ZamknijZbior();
     expectNoLeaks();
@@ -55,6 +61,16 @@ TEST_F(Tables_, CustomerKeyOrdersOneCustomerOnTwoSubscriptions) {
     EXPECT_EQ(FieldGet("NUMER").number(), 10);
     DbSkip(-1);
     EXPECT_EQ(FieldGet("NUMER").number(), 2);
+
+    // After a removal the order closes up and the removed key is found no more.
+    EXPECT_TRUE(USUNREKORD());
+    EXPECT_FALSE(DbSeek(Value(padRight("KOWALSKI", 15) + Str(2, 10))));
+    seen.clear();
+    for (DbGoTop(); !Eof(); DbSkip()) seen.emplace_back(trimRight(FieldGet("NAZWA_SKR").text()), FieldGet("NUMER").number());
+    want = {{"ADAM", 1}, {"KOWALSKI", 10}};
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(RecCount(), 2);
+    EXPECT_FALSE(XQLEXISTS("FROM ABON WHERE NUMER={1}", {2}));
     ZamknijZbior();
     expectNoLeaks();
 }
@@ -114,6 +130,423 @@ TEST_F(Tables_, ContextInsideLockedAreaLeavesItAsItWas) {
     RECUNLOCK();
     ZamknijZbior();
     expectNoLeaks();
+}
+
+
+TEST_F(Tables_, AppendedRecordIsBlankCurrentAndLocked) {
+    OTWORZZBIOR("SZABLONF");
+    EXPECT_TRUE(Eof());
+    ASSERT_TRUE(RECAPPEND());
+    long r = RecNo();
+    EXPECT_FALSE(Eof());
+    EXPECT_TRUE(Tables::instance().session().holdsLock("SZABLONF", r));
+    auto expectBlank = [] {
+        EXPECT_EQ(FieldGet("NAZWA_SZ"), Value(std::string(25, ' ')));   // C: blanks to its width
+        EXPECT_EQ(FieldGet("UWAGI"), Value(""));                       // M
+        EXPECT_EQ(FieldGet("TERMIN"), Value(0));                       // N
+        EXPECT_EQ(FieldGet("CENA_BRT"), Value(false));                 // L
+        EXPECT_TRUE(FieldGet("NAZWA_SZ").isText());
+    };
+    expectBlank();
+    RECUNLOCK();
+    // As stored, and as read at end of file.
+    DbGoto(r);
+    expectBlank();
+    DbSkip();
+    EXPECT_TRUE(Eof());
+    expectBlank();
+    EXPECT_TRUE(FieldGet("NAZWA_SZ").isText());
+    ZamknijZbior();
+
+    OTWORZZBIOR("ABONR");
+    ASSERT_TRUE(RECAPPEND());
+    EXPECT_TRUE(FieldGet("DATA_NASR").date().empty());   // D
+    RECUNLOCK();
+    ZamknijZbior();
+    expectNoLeaks();
+}
+
+TEST_F(Tables_, DeletedLineLeavesTheOthersInRecordOrderAndItsNumberUnused) {
+    long a1 = add("SZABLONT", {{"NAZWA_SZ", "A"}, {"NAZWA", "pierwsza"}});
+    add("SZABLONT", {{"NAZWA_SZ", "B"}, {"NAZWA", "inna"}});
+    long a2 = add("SZABLONT", {{"NAZWA_SZ", "A"}, {"NAZWA", "druga"}});
+    long a3 = add("SZABLONT", {{"NAZWA_SZ", "A"}, {"NAZWA", "trzecia"}});
+    ASSERT_TRUE(XQL("FROM SZABLONT WHERE NAZWA_SZ={1} AND NAZWA={2}", {"A", "druga"}));
+    EXPECT_EQ(RecNo(), a2);
+    EXPECT_TRUE(USUNREKORD());
+    XQLCLOSE();
+    long a4 = add("SZABLONT", {{"NAZWA_SZ", "A"}, {"NAZWA", "czwarta"}});
+    EXPECT_GT(a4, a3);
+
+    std::vector<std::pair<long, std::string>> lines;
+    ASSERT_TRUE(XQL("FROM SZABLONT WHERE NAZWA_SZ={1}", {"A"}));
+    while (XQLNEXT()) lines.emplace_back(RecNo(), trimRight(FieldGet("NAZWA").text()));
+    XQLCLOSE();
+    std::vector<std::pair<long, std::string>> want{{a1, "pierwsza"}, {a3, "trzecia"}, {a4, "czwarta"}};
+    EXPECT_EQ(lines, want);
+    expectNoLeaks();
+}
+
+TEST_F(Tables_, WritingContextOnTheCallersLockedRecordKeepsTheCallersLockAndWrites) {
+    long r = add("ABONR", {{"NUMER", 7}, {"NAZWA", "stara"}});
+    int area = OTWORZZBIOR("ABONR");
+    DbGoto(r);
+    ASSERT_TRUE(RECLOCK());
+    FieldPut("OPIS", "opis wywołującego");   // still in the caller's buffer
+
+    ASSERT_TRUE(KONTEKSTZBIORU::otworzDoZapisu("ABONR", 1, 7));
+    EXPECT_NE(DbSelect(), area);
+    EXPECT_TRUE(RECLOCK());
+    FieldPut("NAZWA", "nowa");
+    RECUNLOCK();
+    KONTEKSTZBIORU::zamknij();
+
+    EXPECT_EQ(DbSelect(), area);
+    EXPECT_EQ(RecNo(), r);
+    EXPECT_TRUE(Tables::instance().current().locked());
+    auto other = Tables::instance().session().another();
+    Tables::instance().asSession(*other, [&] {
+        OTWORZZBIOR("ABONR");
+        DbGoto(r);
+        EXPECT_FALSE(RECLOCK()) << "the context's unlock released the caller's lock";
+        ZamknijZbior();
+    });
+    RECUNLOCK();
+    ZamknijZbior();
+    // Each wrote only its own field.
+    auto rec = rekordy("ABONR").at(0);
+    EXPECT_EQ(trimRight(rec["NAZWA"].text()), "nowa");
+    EXPECT_EQ(trimRight(rec["OPIS"].text()), "opis wywołującego");
+    expectNoLeaks();
+}
+
+TEST_F(Tables_, QueriesNestAndCloseBackToTheAreaCurrentBeforeThem) {
+    long r = add("ABONR", {{"NUMER", 1}});
+    add("ABON", {{"NUMER", 1}, {"NAZWA_SKR", "A"}});
+    add("ABON", {{"NUMER", 1}, {"NAZWA_SKR", "B"}});
+    add("ABON", {{"NUMER", 2}, {"NAZWA_SKR", "C"}});
+    int area = OTWORZZBIOR("ABONR");
+    DbGoto(r);
+    auto before = Tables::instance().openAreas();
+
+    // One that finds nothing opens nothing and changes nothing.
+    EXPECT_FALSE(XQL("FROM ABON WHERE NUMER={1}", {9}));
+    EXPECT_EQ(DbSelect(), area);
+    EXPECT_EQ(RecNo(), r);
+    EXPECT_EQ(Tables::instance().openAreas(), before);
+
+    std::vector<std::string> seen;
+    ASSERT_TRUE(XQL("FROM ABONR WHERE NUMER={1}", {1}));
+    int outer = DbSelect();
+    while (XQLNEXT()) {
+        ASSERT_TRUE(XQL("FROM ABON WHERE NUMER={1}", {FieldGet("NUMER")}));
+        while (XQLNEXT()) seen.push_back(trimRight(FieldGet("NAZWA_SKR").text()));
+        DbSelect(area);   // closing goes back to the area current before the query, wherever we stand
+        XQLCLOSE();
+        EXPECT_EQ(DbSelect(), outer);
+    }
+    XQLCLOSE();
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(DbSelect(), area);
+    EXPECT_EQ(RecNo(), r);
+    ZamknijZbior();
+    expectNoLeaks();
+}
+
+TEST_F(Tables_, QueryPassesOverMatchesDeletedSinceItRan) {
+    add("ABON", {{"NUMER", 1}, {"NAZWA_SKR", "A"}});
+    add("ABON", {{"NUMER", 1}, {"NAZWA_SKR", "B"}});
+    add("ABON", {{"NUMER", 1}, {"NAZWA_SKR", "C"}});
+    std::vector<std::string> seen;
+    ASSERT_TRUE(XQL("FROM ABON WHERE NUMER={1}", {1}));
+    EXPECT_TRUE(XQLNEXT());
+    seen.push_back(trimRight(FieldGet("NAZWA_SKR").text()));
+    EXPECT_EQ(XQLDELETE("FROM ABON WHERE NAZWA_SKR={1}", {"B"}), 1);
+    while (XQLNEXT()) seen.push_back(trimRight(FieldGet("NAZWA_SKR").text()));
+    XQLCLOSE();
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "C"}));
+    EXPECT_FALSE(XQLEXISTS("FROM ABON WHERE NAZWA_SKR={1}", {"B"}));
+    expectNoLeaks();
+}
+
+// Names are values: bound in queries, quoted in parsed conditions, never part of the SQL text.
+TEST_F(Tables_, NamesWithQuotesPercentSemicolonsOrSqlWordsAreOnlyNames) {
+    const char* names[] = {"O'Brien", "100%", "%", "a;b", "x' OR '1'='1", "DROP TABLE", "{1}", "''", "A AND B=1", "Łódź \"S\""};
+    for (const char* n : names) add("KLIENT", {{"NAZWA_SKR", n}, {"MIASTO", n}});
+    add("KLIENT", {{"NAZWA_SKR", "zwykły"}});
+    const long all = static_cast<long>(std::size(names)) + 1;
+    OTWORZZBIOR("KLIENT");
+    for (const char* n : names) {
+        std::string cond = XQLPARSE("NAZWA_SKR={1} AND MIASTO={2}", {n, n});
+        ParsedQuery back = parseQuery("WHERE " + cond, {});
+        ASSERT_EQ(back.conditions.size(), 2u) << cond;
+        EXPECT_EQ(back.conditions[0].second, Value(n)) << cond;
+        EXPECT_EQ(back.conditions[1].second, Value(n)) << cond;
+
+        DbSetFilter(cond);
+        std::vector<std::string> shown;
+        for (DbGoTop(); !Eof(); DbSkip()) shown.push_back(trimRight(FieldGet("NAZWA_SKR").text()));
+        EXPECT_EQ(shown, std::vector<std::string>{n}) << cond;
+        DbClearFilter();
+
+        ASSERT_TRUE(XQL("FROM KLIENT WHERE NAZWA_SKR={1}", {n})) << n;
+        long found = 0;
+        while (XQLNEXT()) ++found;
+        XQLCLOSE();
+        EXPECT_EQ(found, 1) << n;
+    }
+    EXPECT_EQ(RecCount(), all);
+    ZamknijZbior();
+    expectNoLeaks();
+}
+
+TEST_F(Tables_, ParsedConditionsRoundTripEveryKindOfValue) {
+    add("TOWAR", {{"MAGAZYN", "M1"}, {"INDEX", "USL"}, {"TOWAR", false}, {"CENA1", 12.5}});
+    add("TOWAR", {{"MAGAZYN", "M1"}, {"INDEX", "TOW"}, {"TOWAR", true}, {"CENA1", 12.5}});
+    add("TOWAR", {{"MAGAZYN", "M2"}, {"INDEX", "USL2"}, {"TOWAR", false}, {"CENA1", -3}});
+    add("ABONR", {{"NUMER", 1}, {"DATA_NASR", Date::fromParts(2024, 2, 29)}});
+    add("ABONR", {{"NUMER", 2}});
+    struct Case { const char* table; const char* condition; ValueList values; std::vector<std::string> want; } cases[] = {
+        // The service chooser's own condition: a logical field against 0.
+        {"TOWAR", "TOWAR=0 AND MAGAZYN={1}", {"M1"}, {"USL"}},
+        {"TOWAR", "TOWAR={1}", {true}, {"TOW"}},
+        {"TOWAR", "CENA1={1}", {12.5}, {"TOW", "USL"}},
+        {"TOWAR", "CENA1={1}", {-3}, {"USL2"}},
+        {"ABONR", "DATA_NASR={1}", {Date::fromParts(2024, 2, 29)}, {"1"}},
+        {"ABONR", "DATA_NASR={1}", {Date()}, {"2"}},
+    };
+    for (const auto& c : cases) {
+        std::string cond = XQLPARSE(c.condition, c.values);
+        EXPECT_EQ(cond.find('{'), std::string::npos) << cond;
+        OTWORZZBIOR(c.table);
+        DbSetFilter(cond);
+        std::vector<std::string> shown;
+        for (DbGoTop(); !Eof(); DbSkip())
+            shown.push_back(std::string(c.table) == "TOWAR" ? trimRight(FieldGet("INDEX").text()) : StrTrim(FieldGet("NUMER").number()));
+        EXPECT_EQ(shown, c.want) << cond;
+        ZamknijZbior();
+        EXPECT_EQ(XQLEXISTS(std::string("FROM ") + c.table + " WHERE " + cond), true) << cond;
+    }
+    EXPECT_THROW(XQLPARSE("NAZWA={2}", {"a"}), RuntimeError);
+    EXPECT_THROW(XQLPARSE("NAZWA={x}", {"a"}), RuntimeError);
+    EXPECT_THROW(XQLPARSE("NAZWA=-", {}), RuntimeError);
+    expectNoLeaks();
+}
+
+TEST_F(Tables_, AnotherWorkstationIsRefusedLocksDeletesAndSections) {
+    long r1 = add("ABONR", {{"NUMER", 1}});
+    long r2 = add("ABONR", {{"NUMER", 2}});
+    Session& mine = Tables::instance().session();
+    OTWORZZBIOR("ABONR");
+    ASSERT_TRUE(RECAPPEND());   // the appended record is locked from the start
+    long r3 = RecNo();
+    ASSERT_TRUE(mine.enterSection("ABONAMENT"));
+    EXPECT_TRUE(mine.enterSection("ABONAMENT"));   // the holder may enter again
+
+    auto other = mine.another();
+    Tables::instance().asSession(*other, [&] {
+        EXPECT_FALSE(other->enterSection("ABONAMENT"));
+        EXPECT_TRUE(other->enterSection("INNA"));
+        other->leaveSection("INNA");
+        OTWORZZBIOR("ABONR");
+        DbGoto(r3);
+        EXPECT_FALSE(RECLOCK());
+        EXPECT_FALSE(Tables::instance().current().locked());
+        EXPECT_THROW(FieldPut("NAZWA", "x"), RuntimeError);
+        EXPECT_FALSE(USUNREKORD());
+        EXPECT_EQ(XQLDELETE("FROM ABONR WHERE NUMER={1}", {0}), 0);
+        DbGoto(r1);
+        EXPECT_TRUE(RECLOCK());
+        RECUNLOCK();
+        ZamknijZbior();
+    });
+    EXPECT_EQ(RecCount(), 3);
+    RECUNLOCK();
+    mine.leaveSection("ABONAMENT");
+    Tables::instance().asSession(*other, [&] {
+        EXPECT_TRUE(other->enterSection("ABONAMENT"));
+        other->leaveSection("ABONAMENT");
+        OTWORZZBIOR("ABONR");
+        DbGoto(r3);
+        FORCERECLOCK();
+        EXPECT_TRUE(Tables::instance().current().locked());
+        RECUNLOCK();
+        DbGoto(r2);
+        EXPECT_TRUE(USUNREKORD());
+        ZamknijZbior();
+    });
+    EXPECT_EQ(RecCount(), 2);
+    ZamknijZbior();
+    expectNoLeaks();
+}
+
+TEST_F(Tables_, LocksOfAnEndedWorkstationAreFreeAndLaterOnesStillSeeTheFirst) {
+    long r = add("ABONR", {{"NUMER", 1}});
+    Session& mine = Tables::instance().session();
+    {
+        auto gone = mine.another();
+        Tables::instance().asSession(*gone, [&] {
+            OTWORZZBIOR("ABONR");   // left open, and locked, when the workstation ends
+            DbGoto(r);
+            ASSERT_TRUE(RECLOCK());
+        });
+    }
+    OTWORZZBIOR("ABONR");
+    DbGoto(r);
+    ASSERT_TRUE(RECLOCK());
+    auto later = mine.another();
+    Tables::instance().asSession(*later, [&] {
+        OTWORZZBIOR("ABONR");
+        DbGoto(r);
+        EXPECT_FALSE(RECLOCK());
+        ZamknijZbior();
+    });
+    RECUNLOCK();
+    ZamknijZbior();
+    expectNoLeaks();
+}
+
+TEST_F(Tables_, LeakCheckNamesWhatWasLeftBehind) {
+    long r = add("ABONR", {{"NUMER", 1}});
+    int area = OTWORZZBIOR("ABONR");
+    DbGoto(r);
+    RECLOCK();
+    ASSERT_TRUE(XQL("FROM ABONR WHERE NUMER={1}", {1}));
+    ASSERT_TRUE(KONTEKSTZBIORU::otworz("ABONR", 1, 1));
+    Tables::instance().session().enterSection("S");
+    auto leaks = Tables::instance().leaks();
+    auto has = [&](const std::string& part) {
+        return std::any_of(leaks.begin(), leaks.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("lock held: ABONR record " + std::to_string(r)));
+    EXPECT_TRUE(has("section S"));
+    EXPECT_TRUE(has("query left open on ABONR"));
+    EXPECT_TRUE(has("context left open on ABONR"));
+    EXPECT_TRUE(has("work area " + std::to_string(area)));
+    EXPECT_EQ(leaks.size(), 5u);
+    KONTEKSTZBIORU::zamknij();
+    XQLCLOSE();
+    Tables::instance().session().leaveSection("S");
+    EXPECT_EQ(Tables::instance().leaks({area}).size(), 1u);   // the lock
+    RECUNLOCK();
+    EXPECT_TRUE(Tables::instance().leaks({area}).empty());
+    ZamknijZbior();
+    expectNoLeaks();
+}
+
+// ---- two processes on one database file ----
+
+// A child process that opens its own session on the database and does what the parent asks,
+// one command byte at a time; it answers with a byte.
+class Workstation {
+public:
+    explicit Workstation(std::string path) : path_(std::move(path)) {
+        if (::pipe(toChild_) != 0 || ::pipe(toParent_) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            ::close(toChild_[1]);
+            ::close(toParent_[0]);
+            ::_exit(serve());
+        }
+        ::close(toChild_[0]);
+        ::close(toParent_[1]);
+    }
+    ~Workstation() {
+        ::close(toChild_[1]);   // a child waiting for a command reads the end and leaves
+        ::close(toParent_[0]);
+        int status = 0;
+        if (pid_ > 0) ::waitpid(pid_, &status, 0);
+    }
+    // Commands: 'l' lock record n and say whether it took it; 'd' delete record n;
+    // 's' enter section "ABONAMENT"; 'q' leave without unlocking anything.
+    char ask(char command, long n = 0) {
+        char buf[1 + sizeof n];
+        buf[0] = command;
+        std::memcpy(buf + 1, &n, sizeof n);
+        if (::write(toChild_[1], buf, sizeof buf) != static_cast<ssize_t>(sizeof buf)) return '!';
+        char answer = '!';
+        if (::read(toParent_[0], &answer, 1) != 1) return '!';
+        return answer;
+    }
+    void quit() {
+        ask('q');
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    int serve() {
+        // Nothing of the parent's database is touched here: the session below is the child's own.
+        Session s(path_);
+        for (;;) {
+            char buf[1 + sizeof(long)];
+            if (::read(toChild_[0], buf, sizeof buf) != static_cast<ssize_t>(sizeof buf)) return 1;
+            long n = 0;
+            std::memcpy(&n, buf + 1, sizeof n);
+            bool ok = false;
+            Tables::instance().asSession(s, [&] {
+                switch (buf[0]) {
+                case 'l': OTWORZZBIOR("ABONR"); DbGoto(n); ok = RECLOCK(); DbSelect(0); break;
+                case 'd': OTWORZZBIOR("ABONR"); DbGoto(n); ok = USUNREKORD(); ZamknijZbior(); break;
+                case 's': ok = s.enterSection("ABONAMENT"); break;
+                case 'q': ok = true; break;
+                }
+            });
+            char answer = ok ? 'y' : 'n';
+            if (::write(toParent_[1], &answer, 1) != 1) return 1;
+            if (buf[0] == 'q') ::_exit(0);   // holding its locks: they die with the process
+        }
+    }
+
+    std::string path_;
+    int toChild_[2]{-1, -1};
+    int toParent_[2]{-1, -1};
+    pid_t pid_ = -1;
+};
+
+TEST_F(Tables_, LocksAndSectionsHoldAcrossProcesses) {
+    char tmpl[] = "/tmp/abon-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl, path = dir + "/abon.db";
+    // The child starts before this process opens the file, so it inherits nothing of it.
+    Workstation child(path);
+    Tables::instance().openDatabase(path);
+    long r1 = add("ABONR", {{"NUMER", 1}});
+    long r2 = add("ABONR", {{"NUMER", 2}});
+    Session& mine = Tables::instance().session();
+
+    OTWORZZBIOR("ABONR");
+    DbGoto(r1);
+    ASSERT_TRUE(RECLOCK());
+    ASSERT_TRUE(mine.enterSection("ABONAMENT"));
+    EXPECT_EQ(child.ask('l', r1), 'n');
+    EXPECT_EQ(child.ask('d', r1), 'n');
+    EXPECT_EQ(child.ask('s'), 'n');
+    RECUNLOCK();
+    mine.leaveSection("ABONAMENT");
+
+    EXPECT_EQ(child.ask('l', r2), 'y');
+    EXPECT_EQ(child.ask('s'), 'y');
+    DbGoto(r2);
+    EXPECT_FALSE(RECLOCK());
+    EXPECT_FALSE(USUNREKORD());
+    EXPECT_FALSE(mine.enterSection("ABONAMENT"));
+    FORCERECLOCK();   // waits a bounded time, then gives up
+    EXPECT_FALSE(Tables::instance().current().locked());
+
+    child.quit();   // without unlocking
+    EXPECT_TRUE(RECLOCK());
+    EXPECT_TRUE(mine.enterSection("ABONAMENT"));
+    RECUNLOCK();
+    mine.leaveSection("ABONAMENT");
+    EXPECT_EQ(RecCount(), 2);
+    ZamknijZbior();
+    expectNoLeaks();
+
+    Tables::instance().openDatabase("");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// The demo host's window commands: what a user does with the module's windows, through the driver.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gui {
+bool isCommand(const std::string& cmd);
+void run(const std::string& cmd, const std::vector<std::string>& args);
+void pump();
+std::string activeWindowText();
+std::string activeWindowTitle();
+std::string windowList();
+std::string fieldText(const std::string& label);
+}  // namespace gui

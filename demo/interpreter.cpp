@@ -1,0 +1,320 @@
+#include "demo/interpreter.h"
+
+#include <sqlite3.h>
+
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "demo/gui_commands.h"
+#include "host/messages.h"
+#include "host/publics.h"
+#include "host/tables.h"
+
+namespace {
+
+std::string upperAscii(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct CommandError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void need(const std::vector<std::string>& a, std::size_t n, const char* usage) {
+    if (a.size() < n) throw CommandError(std::string("usage: ") + usage);
+}
+
+}  // namespace
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string w;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    w += line[i + 1];
+                    i += 2;
+                } else if (line[i] == '"') {
+                    ++i;
+                    closed = true;
+                    break;
+                } else {
+                    w += line[i++];
+                }
+            }
+            if (!closed) throw CommandError("a text is not closed with \"");
+            out.push_back("\x01" + w);   // marks a quoted word
+        } else {
+            // FIELD="a text" splits before the quote, so the text keeps its mark.
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) && line[i] != '"')
+                w += line[i++];
+            out.push_back(w);
+        }
+    }
+    return out;
+}
+
+namespace {
+bool quoted(const std::string& w) { return !w.empty() && w[0] == '\x01'; }
+std::string bare(const std::string& w) { return quoted(w) ? w.substr(1) : w; }
+}  // namespace
+
+Interpreter::Interpreter(std::ostream& out, ClassLookup lookup) : out_(out), lookup_(std::move(lookup)) {}
+
+Value Interpreter::parseValue(const std::string& token) const {
+    if (quoted(token)) return Value(bare(token));
+    if (token == "true" || token == ".T.") return Value(true);
+    if (token == "false" || token == ".F.") return Value(false);
+    if (token == "nil") return Value();
+    if (!token.empty() && token[0] == '@') {
+        if (token == "@main") return ZmiennaPubliczna("GOkno");
+        auto it = objects_.find(token.substr(1));
+        if (it == objects_.end()) throw CommandError("no object named " + token.substr(1));
+        return it->second;
+    }
+    if (token.size() == 10 && token[4] == '-' && token[7] == '-') {
+        Date d = Date::fromText(token.substr(8, 2) + "." + token.substr(5, 2) + "." + token.substr(0, 4));
+        if (d.empty()) throw CommandError("not a date: " + token);
+        return Value(d);
+    }
+    try {
+        std::size_t used = 0;
+        double n = std::stod(token, &used);
+        if (used == token.size()) return Value(n);
+    } catch (const std::exception&) {
+    }
+    throw CommandError("not a value: " + token + " (texts go in double quotes)");
+}
+
+ValueList Interpreter::parseValues(const Args& a, std::size_t from) const {
+    ValueList out;
+    for (std::size_t i = from; i < a.size(); ++i) out.push_back(parseValue(a[i]));
+    return out;
+}
+
+std::shared_ptr<Obiekt> Interpreter::object(const std::string& name) const {
+    auto it = objects_.find(name);
+    if (it == objects_.end() || !it->second.isObject() || !it->second.object())
+        throw CommandError("no object named " + name);
+    return it->second.object();
+}
+
+const Klasa& Interpreter::classNamed(const std::string& name) const {
+    bool exported = false;
+    const Klasa* k = lookup_(upperAscii(name), exported);
+    if (!exported) throw CommandError("the module has no class function " + upperAscii(name));
+    if (!k) throw CommandError("the class " + name + " is not there yet");
+    return *k;
+}
+
+void Interpreter::fail(const std::string& what) {
+    ++failures_;
+    out_ << "line " << line_ << ": " << what << "\n";
+}
+
+bool Interpreter::run(const std::string& line, int lineNumber) {
+    line_ = lineNumber;
+    int before = failures_;
+    try {
+        Args a = splitWords(line);
+        if (a.empty()) return true;
+        dispatch(a);
+    } catch (const std::exception& e) {
+        fail(std::string("error: ") + e.what());
+    }
+    return failures_ == before;
+}
+
+void Interpreter::printActive() {
+    if (printWindows_) out_ << gui::activeWindowText();
+    // Message boxes shown by the action, in order.
+    const auto& log = Messages::instance().log();
+    if (printWindows_)
+        for (std::size_t i = messagesSeen_; i < log.size(); ++i) {
+            const char* kind = log[i].kind == MessageBox::Failure ? "Niepowodzenie"
+                               : log[i].kind == MessageBox::Question ? "Pytanie" : "Informacja";
+            out_ << "[" << kind << "] " << log[i].text;
+            if (log[i].kind == MessageBox::Question) out_ << (log[i].answer ? " -> Tak" : " -> Nie");
+            out_ << "\n";
+        }
+}
+
+void Interpreter::dispatch(const Args& a) {
+    const std::string cmd = a[0];
+    auto act = [&](const std::function<void()>& fn) {
+        messagesSeen_ = Messages::instance().log().size();
+        fn();
+        gui::pump();
+        printActive();
+    };
+
+    if (cmd == "today") {
+        need(a, 2, "today YYYY-MM-DD");
+        setToday(parseValue(a[1]).date());
+    } else if (cmd == "var") {
+        need(a, 3, "var NAME VALUE");
+        UstawZmiennaPubliczna(bare(a[1]), parseValue(a[2]));
+    } else if (cmd == "insert") {
+        need(a, 2, "insert TABLE FIELD=VALUE ...");
+        insert(a);
+    } else if (cmd == "sql") {
+        need(a, 2, "sql \"SELECT ...\"");
+        sql(bare(a[1]));
+    } else if (cmd == "new") {
+        need(a, 3, "new NAME CLASS [ARG ...]");
+        act([&] {
+            const Klasa& k = classNamed(bare(a[2]));
+            objects_[bare(a[1])] = Value(k.nowy(parseValues(a, 3)));
+        });
+    } else if (cmd == "open") {
+        need(a, 2, "open CLASS");
+        act([&] {
+            const Klasa& k = classNamed(bare(a[1]));
+            objects_[bare(a[1])] = Value(k.nowy({ZmiennaPubliczna("GOkno")}));
+        });
+    } else if (cmd == "set") {
+        need(a, 3, "set NAME.MEMBER VALUE");
+        std::string target = bare(a[1]);
+        auto dot = target.find('.');
+        if (dot == std::string::npos) throw CommandError("usage: set NAME.MEMBER VALUE");
+        object(target.substr(0, dot))->ustawZmienna(target.substr(dot + 1), parseValue(a[2]));
+    } else if (cmd == "send") {
+        need(a, 3, "send NAME METHOD [ARG ...]");
+        act([&] {
+            Value r = object(bare(a[1]))->wywolaj(bare(a[2]), parseValues(a, 3));
+            out_ << "=> " << r.display() << "\n";
+        });
+    } else if (cmd == "show") {
+        out_ << gui::activeWindowText();
+    } else if (cmd == "windows") {
+        out_ << gui::windowList();
+    } else if (cmd == "answer") {
+        need(a, 2, "answer yes|no");
+        std::string v = bare(a[1]);
+        if (v != "yes" && v != "no") throw CommandError("usage: answer yes|no");
+        Messages::instance().queueAnswer(v == "yes");
+    } else if (cmd == "expect") {
+        expect(a);
+    } else if (gui::isCommand(cmd)) {
+        Args words;
+        for (std::size_t i = 1; i < a.size(); ++i) words.push_back(bare(a[i]));
+        act([&] { gui::run(cmd, words); });
+    } else {
+        throw CommandError("unknown command " + cmd);
+    }
+}
+
+void Interpreter::expect(const Args& a) {
+    need(a, 2, "expect message|no-message|window|field ...");
+    const std::string what = a[1];
+    const auto& log = Messages::instance().log();
+    if (what == "message") {
+        need(a, 3, "expect message \"TEXT\"");
+        std::string want = bare(a[2]);
+        std::string got = log.size() > messagesSeen_ ? log.back().text : "(no message)";
+        if (got != want) fail("expected message \"" + want + "\", found \"" + got + "\"");
+    } else if (what == "no-message") {
+        if (log.size() > messagesSeen_) fail("expected no message, found \"" + log.back().text + "\"");
+    } else if (what == "window") {
+        need(a, 3, "expect window \"TITLE\"");
+        std::string got = gui::activeWindowTitle();
+        if (got != bare(a[2])) fail("expected window \"" + bare(a[2]) + "\", found \"" + got + "\"");
+    } else if (what == "field") {
+        need(a, 4, "expect field \"LABEL\" \"TEXT\"");
+        std::string got = gui::fieldText(bare(a[2]));
+        if (trimRight(got) != trimRight(bare(a[3])))
+            fail("expected field \"" + bare(a[2]) + "\" to hold \"" + bare(a[3]) + "\", found \"" + got + "\"");
+    } else {
+        throw CommandError("unknown expectation " + what);
+    }
+}
+
+void Interpreter::insert(const Args& a) {
+    std::string table = bare(a[1]);
+    std::vector<std::pair<std::string, Value>> fields;
+    for (std::size_t i = 2; i < a.size(); ++i) {
+        // FIELD=VALUE, where a quoted value arrives as its own word: FIELD= "text"
+        std::string w = bare(a[i]);
+        auto eq = w.find('=');
+        if (eq == std::string::npos) throw CommandError("expected FIELD=VALUE, found " + w);
+        std::string field = w.substr(0, eq);
+        std::string rest = w.substr(eq + 1);
+        Value v;
+        if (rest.empty()) {
+            if (i + 1 >= a.size()) throw CommandError("no value for " + field);
+            v = parseValue(a[++i]);
+        } else {
+            v = parseValue(rest);
+        }
+        fields.emplace_back(field, v);
+    }
+    int before = DbSelect();
+    OTWORZZBIOR(table);
+    try {
+        if (!RECAPPEND()) throw CommandError("the table refused the record");
+        for (const auto& [f, v] : fields) FieldPut(f, v);
+        RECUNLOCK();
+        bool failed = NetErr();
+        if (failed) USUNREKORD();
+        ZamknijZbior();
+        DbSelect(before);
+        if (failed) throw CommandError("the table refused the record (a key that is taken?)");
+    } catch (...) {
+        if (auto w = Tables::instance().currentOrNull()) w->unlock();
+        ZamknijZbior();
+        DbSelect(before);
+        throw;
+    }
+}
+
+void Interpreter::sql(const std::string& query) {
+    sqlite3* db = Tables::instance().session().db();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        throw CommandError(std::string("sql: ") + sqlite3_errmsg(db));
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    if (!sqlite3_stmt_readonly(st)) throw CommandError("sql: only queries that read are allowed");
+    int n = sqlite3_column_count(st);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> head;
+    for (int i = 0; i < n; ++i) head.push_back(sqlite3_column_name(st, i));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<std::string> r;
+        for (int i = 0; i < n; ++i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            std::string v = t ? reinterpret_cast<const char*>(t) : "";
+            if (sqlite3_column_type(st, i) == SQLITE_FLOAT) {
+                double d = sqlite3_column_double(st, i);
+                v = d == static_cast<long long>(d) ? StrTrim(d) : trim(Str(d, 0, 2));
+            }
+            r.push_back(trimRight(v));
+        }
+        rows.push_back(std::move(r));
+    }
+    if (rc != SQLITE_DONE) throw CommandError(std::string("sql: ") + sqlite3_errmsg(db));
+    std::vector<std::size_t> width(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        width[i] = textWidth(head[i]);
+        for (const auto& r : rows) width[i] = std::max(width[i], textWidth(r[i]));
+    }
+    auto line = [&](const std::vector<std::string>& r) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += (i ? " | " : "") + padRight(r[i], width[i]);
+        out_ << trimRight(s) << "\n";
+    };
+    line(head);
+    std::string sep;
+    for (int i = 0; i < n; ++i) sep += (i ? "-+-" : "") + std::string(width[i], '-');
+    out_ << sep << "\n";
+    for (const auto& r : rows) line(r);
+    out_ << "(" << rows.size() << (rows.size() == 1 ? " row)\n" : " rows)\n");
+}

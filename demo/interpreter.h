@@ -1,0 +1,50 @@
+// The demo host's script language: one command per line, acting on the module as a user would.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/classes.h"
+#include "host/value.h"
+
+class Interpreter {
+public:
+    // Calls the module's class function of that upper-case name. Sets `exported` to false when the
+    // library has no such function; answers nullptr for a class that is not built yet.
+    using ClassLookup = std::function<const Klasa*(const std::string& upperName, bool& exported)>;
+
+    Interpreter(std::ostream& out, ClassLookup lookup);
+
+    // Runs one line; false when the line failed (a bad command or a failed expectation).
+    bool run(const std::string& line, int lineNumber);
+    void setPrintWindows(bool v) { printWindows_ = v; }
+    int failures() const { return failures_; }
+
+private:
+    using Args = std::vector<std::string>;
+    void dispatch(const Args& a);
+    Value parseValue(const std::string& token) const;
+    ValueList parseValues(const Args& a, std::size_t from) const;
+    std::shared_ptr<Obiekt> object(const std::string& name) const;
+    const Klasa& classNamed(const std::string& name) const;
+    void printActive();
+    void expect(const Args& a);
+    void sql(const std::string& query);
+    void insert(const Args& a);
+    void fail(const std::string& what);
+
+    std::ostream& out_;
+    ClassLookup lookup_;
+    std::map<std::string, Value> objects_;
+    bool printWindows_ = true;
+    int failures_ = 0;
+    int line_ = 0;
+    std::size_t messagesSeen_ = 0;   // message boxes shown before the last action
+};
+
+// Splits a line into words; texts in double quotes are one word (a quote inside is written \").
+std::vector<std::string> splitWords(const std::string& line);

@@ -1,0 +1,103 @@
+// The demo host: opens a company database, loads the module and lets a script or a person act on
+// its windows as a user would, printing every window as text.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "demo/interpreter.h"
+#include "host/publics.h"
+#include "host/sample_company.h"
+#include "host/tables.h"
+
+namespace {
+
+void usage() {
+    std::cerr << "usage: abonament-demo [--fresh] [--quiet] [--module LIB] DATABASE [SCRIPT]\n"
+                 "  DATABASE  company database file; made with the sample company when absent\n"
+                 "  SCRIPT    commands to run; without it commands are read from standard input\n"
+                 "  --fresh   make the database anew with the sample company\n"
+                 "  --quiet   do not print the active window after each command\n"
+                 "  --module  the module library to load (default: the one built beside this program)\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool fresh = false, quiet = false;
+    std::string module = ABON_MODULE_PATH, database, script;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--fresh") fresh = true;
+        else if (a == "--quiet") quiet = true;
+        else if (a == "--module" && i + 1 < argc) module = argv[++i];
+        else if (a == "--help" || a == "-h") { usage(); return 0; }
+        else if (!a.empty() && a[0] == '-') { usage(); return 2; }
+        else if (database.empty()) database = a;
+        else if (script.empty()) script = a;
+        else { usage(); return 2; }
+    }
+    if (database.empty()) { usage(); return 2; }
+
+    try {
+        namespace fs = std::filesystem;
+        bool make = fresh || !fs::exists(database);
+        if (fresh) {
+            for (const char* suffix : {"", "-wal", "-shm", ".lock"}) fs::remove(database + suffix);
+        }
+        Tables::instance().openDatabase(database);
+        if (make) zbudujPrzykladowaFirme();
+        else ustawZmiennePrzykladowejFirmy();
+    } catch (const std::exception& e) {
+        std::cerr << "cannot open the database " << database << ": " << e.what() << "\n";
+        return 2;
+    }
+
+    void* lib = dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) {
+        std::cerr << "cannot load the module " << module << ": " << dlerror() << "\n";
+        return 2;
+    }
+    auto lookup = [lib](const std::string& name, bool& exported) -> const Klasa* {
+        using ClassFunction = const Klasa* (*)();
+        auto fn = reinterpret_cast<ClassFunction>(dlsym(lib, name.c_str()));
+        exported = fn != nullptr;
+        return fn ? fn() : nullptr;
+    };
+
+    Interpreter interp(std::cout, lookup);
+    interp.setPrintWindows(!quiet);
+    // The host registers the module through its descriptor, once that class is there.
+    bool exported = false;
+    if (lookup("MABONAMENT", exported)) interp.run("new mAbonament mAbonament", 0);
+
+    std::istream* in = &std::cin;
+    std::ifstream file;
+    if (!script.empty()) {
+        file.open(script);
+        if (!file) {
+            std::cerr << "cannot read " << script << "\n";
+            return 2;
+        }
+        in = &file;
+    }
+    bool prompt = script.empty() && isatty(STDIN_FILENO);
+    std::string line;
+    int n = 0;
+    for (;;) {
+        if (prompt) std::cout << "abonament> " << std::flush;
+        if (!std::getline(*in, line)) break;
+        ++n;
+        if (!script.empty() && !quiet && !line.empty() && line[0] != '#') std::cout << "> " << line << "\n";
+        interp.run(line, n);
+    }
+    Tables::instance().close();
+    if (interp.failures() > 0) {
+        std::cout << interp.failures() << " command(s) failed\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include "subscriptions/Abonament.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "host/tables.h"
+
+namespace {
+
+// Two digits with a leading zero; a number that does not fit names no day.
+std::string dwieCyfry(double n) {
+    if (n < 0 || n > 99 || n != std::floor(n)) return "**";
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(n));
+    return buf;
+}
+
+}  // namespace
+
+std::shared_ptr<Abonament> Abonament::nowy(const Value& nNumer) {
+    auto a = std::make_shared<Abonament>();
+    a->init(nNumer);
+    return a;
+}
+
+void Abonament::init(const Value& nNumer) {
+    // A missing record leaves the schedule empty: cycle type 0 gives no date.
+    if (!KONTEKSTZBIORU::otworz("ABONR", 1, nNumer)) return;
+    dDataOstatniejRealizacji = FieldGet("DATA_OSTR").date();
+    nTypCyklicznosci = FieldGet("TYP_CYKL").number();
+    nDzien = FieldGet("DZIEN").number();
+    KONTEKSTZBIORU::zamknij();
+}
+
+Date Abonament::dataNastepnejRealizacji(std::optional<Date> dData) const {
+    Date d = dData ? *dData : dDataOstatniejRealizacji;
+    const double typ = nTypCyklicznosci;
+    if (typ < 2) {
+        if (typ != 1) return Date();
+        return d.empty() ? Today() : d + static_cast<long>(nDzien);
+    }
+    if (typ == 2) {
+        if (d.empty()) d = Today();
+        int miesiac = d.month() + 1;
+        int rok = d.year();
+        if (miesiac > 12) {
+            ++rok;
+            miesiac = 1;
+        }
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " %02d %04d", miesiac, rok);
+        // A day the month lacks converts to the empty date, never to a neighbouring day.
+        return Date::fromText(dwieCyfry(nDzien) + buf);
+    }
+    if (typ != 3) return Date();
+    if (d.empty()) d = Today() - 1;
+    int miesiac = d.month();
+    int rok = d.year();
+    if ((d + 1).month() != miesiac) {
+        if (++miesiac > 12) {
+            ++rok;
+            miesiac = 1;
+        }
+    }
+    return OSTATNIDZIENMIESIACA(rok, miesiac);
+}
+
+Value Abonament::wywolaj(const std::string& name, const ValueList& args) {
+    if (name == "init") {
+        init(args.empty() ? Value() : args[0]);
+        return Value();
+    }
+    if (name == "dataNastepnejRealizacji") {
+        // Only an absent argument is omitted; nil passed reads as the empty date.
+        if (args.empty()) return dataNastepnejRealizacji();
+        return dataNastepnejRealizacji(args[0].date());
+    }
+    return Obiekt::wywolaj(name, args);
+}

@@ -1,0 +1,192 @@
+#include "templates/RealizujSzablonFaktury.h"
+
+#include "host/messages.h"
+#include "host/publics.h"
+#include "host/reference.h"
+#include "host/tables.h"
+#include "host/warehouse.h"
+#include "host/warehouse_documents.h"
+
+std::shared_ptr<RealizujSzablonFaktury> RealizujSzablonFaktury::nowy(std::optional<bool> lEdytuj) {
+    auto r = std::make_shared<RealizujSzablonFaktury>();
+    r->init(lEdytuj);
+    return r;
+}
+
+void RealizujSzablonFaktury::init(std::optional<bool> edytuj) {
+    nazwaSzablonu = "";
+    lEdytuj = edytuj.value_or(true);
+}
+
+std::string RealizujSzablonFaktury::transformujNazwe(const WartosciNaglowkaFaktury& w, const std::string& tekst) const {
+    std::string s = tekst;
+    const Date sprzedaz = w.dataDokumentu;
+    // Without a sale date there is no month to name: the month placeholders stay as written.
+    if (!sprzedaz.empty()) {
+        const int m = sprzedaz.month();
+        const Value::List& miesiace = ZmiennaPubliczna("MiesiacE").list();
+        auto nazwa = [&](int i) { return lowerPl(miesiace->at(static_cast<std::size_t>(i - 1)).text()); };
+        s = replaceAll(s, "$miesiac+1$", nazwa(m == 12 ? 1 : m + 1));
+        s = replaceAll(s, "$miesiac$", nazwa(m));
+        s = replaceAll(s, "$miesiac-1$", nazwa(m == 1 ? 12 : m - 1));
+        s = replaceAll(s, "$miesiac_rok_sprzedazy$", nazwa(m) + " " + StrTrim(sprzedaz.year()));
+    }
+    s = replaceAll(s, "$data_faktury$", w.dataFaktury.text());
+    s = replaceAll(s, "$data_sprzedazy$", sprzedaz.text());
+    return s;
+}
+
+bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w) {
+    OTWORZZBIOR("OBROTYD");
+    if (!RECAPPEND()) {
+        ZamknijZbior();
+        return false;
+    }
+    auto dane = [&](std::size_t i) { return i < w.daneKontrahenta.size() ? w.daneKontrahenta[i] : Value(""); };
+    FieldPut("ROK", w.rokDokumentu);
+    FieldPut("SYMBOL", w.symbolDokumentu);
+    FieldPut("MIESIAC", w.miesiacDokumentu);
+    FieldPut("NUMER", w.numerDokumentu);
+    FieldPut("NAZWA_SKR", w.nazwaKontrahenta);
+    FieldPut("PRZED_HAND", w.przedstawicielHandlowy);
+    FieldPut("DATA_DOK", w.dataDokumentu);
+    FieldPut("LFAKT", true);
+    FieldPut("LFAKT_WEW", false);
+    FieldPut("LFAKT_KOM", false);
+    FieldPut("LFAKT_MAR", false);
+    FieldPut("LFAKT_SF", false);
+    FieldPut("LPARA", false);
+    FieldPut("LFISK", false);
+    FieldPut("FAKTURA", w.numerFaktury);
+    FieldPut("FAKTURA_MP", FUNKCJEKSIEGOWE::metodaKasowa(w.dataFaktury));
+    FieldPut("DATA_FAKT", w.dataFaktury);
+    FieldPut("WARTOSC_F", w.wartoscBrutto);
+    FieldPut("WARTOSC_Z", w.wartoscZaplaty);
+    FieldPut("WARTOSC_D", w.wartoscNetto);
+    FieldPut("DATA_DOST", w.dataDostawy);
+    FieldPut("TRANSPORT", w.formaTransportu);
+    FieldPut("ZAPLATA", w.formaPlatnosci);
+    FieldPut("BANK", w.bank);
+    FieldPut("KONTO", w.kontoBankowe);
+    FieldPut("SWIFT", w.swift);
+    FieldPut("VOK", w.czyOsobneKontoVAT);
+    FieldPut("VOK_BANK", w.bankVAT);
+    FieldPut("VOK_KONTO", w.kontoBankoweVAT);
+    FieldPut("VOK_SWIFT", w.swiftVAT);
+    FieldPut("TERMIN", w.terminZaplaty);
+    FieldPut("STAN", 0);
+    FieldPut("CENA_BRT", w.cenyBrutto);
+    FieldPut("KROK", 0);
+    FieldPut("KNUMER", 0);
+    FieldPut("KMIESIAC", 0);
+    FieldPut("KSYMBOL", "   ");
+    FieldPut("TYP_FAKT", w.typTransakcji);
+    FieldPut("NIP", w.NIP);
+    FieldPut("NIP_KOD", w.kodNIPu);
+    FieldPut("NAZWA_PEL", dane(0));
+    FieldPut("ADRES", dane(1));
+    FieldPut("KOD", dane(2));
+    FieldPut("MIASTO", dane(3));
+    FieldPut("OPD_KOD", w.opodatkowanoW);
+    FieldPut("WALUTA", w.waluta);
+    FieldPut("KURS", w.kurs);
+    FieldPut("TABELA", w.tabela);
+    FieldPut("TABELA_D", w.tabelaZDnia);
+    FieldPut("FAKTURA_D", "");
+    FieldPut("STAN_R", 0);
+    FieldPut("OPIS", transformujNazwe(w, w.uwagi));
+    FieldPut("PODZWO_F", w.podstawaZwolnieniaVAT);
+    FieldPut("PODZWO_T", w.podstawaZwolnieniaVATTyp);
+    RECUNLOCK();
+    // The database refuses a second document with a stored document key: take the blank record back.
+    bool zapisany = !NetErr();
+    if (!zapisany) USUNREKORD();
+    ZamknijZbior();
+    return zapisany;
+}
+
+RealizujSzablonFaktury& RealizujSzablonFaktury::zapiszFakture(const ZrodloNaglowkaFaktury& oStruktura) {
+    zapisana_ = false;
+    // Values of a template that was not found: its message was shown when they were made.
+    if (!oStruktura.maWartosciNaglowka()) return *this;
+    const WartosciNaglowkaFaktury w = oStruktura.wartosciNaglowka();
+    const std::string numer = trim(w.numerFaktury);
+    if (!zapiszNaglowek(w)) {
+        Niepowodzenie("Nie udało się zapisać faktury " + numer + ".");
+        return *this;
+    }
+    zapisana_ = true;
+    const int rok = static_cast<int>(w.rokDokumentu);
+    const int miesiac = static_cast<int>(w.miesiacDokumentu);
+    const long nr = static_cast<long>(w.numerDokumentu);
+
+    if (XQL("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)})) {
+        while (XQLNEXT()) {
+            // Everything the line gives is read before the warehouse library works in its own tables.
+            const double ilosc = FieldGet("ILOSC").number();
+            const double rabat = FieldGet("RABAT").number();
+            const double cena = FieldGet("CENA").number();
+            const std::string magazyn = FieldGet("MAGAZYN").text();
+            const std::string index = FieldGet("INDEX").text();
+            const double stawka = FieldGet("STAWKAVAT").number();
+            const std::string nazwa = transformujNazwe(w, FieldGet("NAZWA").text());
+            const std::string opis = transformujNazwe(w, FieldGet("OPIS").text());
+
+            WSTAWTOWAR wstaw(rok, w.symbolDokumentu, miesiac, nr);
+            wstaw.nStawkaVAT = stawka;
+            wstaw.rabat = rabat;
+            wstaw.waluta = w.waluta;
+            wstaw.kurs = w.kurs;
+            wstaw.nazwa = nazwa;
+            wstaw.opis = opis;
+            const long pozycja = wstaw.wstaw(magazyn, index);
+            if (pozycja <= 0) {
+                // No line: no goods transaction may be booked on another line's record.
+                Niepowodzenie("Nie udało się wstawić pozycji \"" + trim(nazwa) + "\" do faktury " + numer + ".");
+                continue;
+            }
+            TRANSAKCJATOWARU transakcja(rok, w.symbolDokumentu, miesiac, nr);
+            transakcja.absolutnyRekord(pozycja);
+            transakcja.cenaObrotu = cena;
+            transakcja.ilosc = ilosc;
+            transakcja.wykonaj();
+            transakcja.zakoncz();
+        }
+        XQLCLOSE();
+    }
+    if (lEdytuj) FAKTUROWANIEUSLUG::nowy(std::nullopt, false, false, true, rok, w.symbolDokumentu, miesiac, nr, true);
+    return *this;
+}
+
+Value RealizujSzablonFaktury::pobierzZmienna(const std::string& name) {
+    if (name == "nazwaSzablonu") return Value(nazwaSzablonu);
+    return Obiekt::pobierzZmienna(name);
+}
+
+void RealizujSzablonFaktury::ustawZmienna(const std::string& name, const Value& value) {
+    if (name == "nazwaSzablonu") {
+        nazwaSzablonu = value.text();
+        return;
+    }
+    Obiekt::ustawZmienna(name, value);
+}
+
+Value RealizujSzablonFaktury::wywolaj(const std::string& name, const ValueList& args) {
+    if (name == "init") {
+        init(args.empty() || args[0].isNil() ? std::nullopt : std::optional<bool>(args[0].logical()));
+        return Value();
+    }
+    if (name == "realizuj") {
+        realizuj();
+        return Value();
+    }
+    if (name == "zapiszFakture") {
+        auto zrodlo = args.empty() ? nullptr : std::dynamic_pointer_cast<ZrodloNaglowkaFaktury>(args[0].object());
+        if (!zrodlo) throw RuntimeError("zapiszFakture needs an invoice header values object");
+        zapiszFakture(*zrodlo);
+        return Value(std::static_pointer_cast<Obiekt>(shared_from_this()));
+    }
+    return Obiekt::wywolaj(name, args);
+}
+
+void RealizujSzablonFaktury::realizuj() { throw RuntimeError("the issue dialog is not built yet"); }

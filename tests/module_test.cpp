@@ -1,0 +1,45 @@
+#include <thread>
+
+#include "host/classes.h"
+#include "module/entry.h"
+#include "tests/fixture.h"
+
+namespace {
+
+class Module_ : public HostTest {};
+
+TEST_F(Module_, EachClassIsMadeOnceWhateverTheRequests) {
+    std::vector<std::thread> threads;
+    std::vector<const Klasa*> seen(8);
+    for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[i] = STRUKTURASZABLONU(); });
+    for (auto& t : threads) t.join();
+    ASSERT_NE(seen[0], nullptr);
+    for (auto* k : seen) EXPECT_EQ(k, seen[0]);
+    EXPECT_EQ(ileRazyUtworzono("StrukturaSzablonu"), 1);
+    EXPECT_EQ(seen[0]->nazwa(), "StrukturaSzablonu");
+}
+
+TEST_F(Module_, ClassesNotBuiltYetAnswerNothing) {
+    auto missing = klasyNiegotowe();
+    EXPECT_EQ(nazwyKlasModulu().size(), 17u);
+    for (const auto& n : missing) EXPECT_EQ(klasaModulu(n), nullptr) << n;
+    EXPECT_EQ(klasaModulu("NieMaTakiej"), nullptr);
+}
+
+TEST_F(Module_, ObjectsAreMadeAndReachedByName) {
+    dodajRekord("SZABLONF", {{"NAZWA_SZ", "S"}, {"WARTOSC_F", 123}});
+    auto s = STRUKTURASZABLONU()->nowy({Value("S")});
+    EXPECT_EQ(s->pobierzZmienna("wartoscBrutto"), Value(123.0));
+    s->ustawZmienna("numerFaktury", Value("FA/1/2025"));
+    EXPECT_EQ(s->pobierzZmienna("numerFaktury"), Value("FA/1/2025"));
+    EXPECT_THROW(s->pobierzZmienna("nazwaSzablonu"), RuntimeError);   // hidden
+    EXPECT_THROW(s->ustawZmienna("numerFaktury", Value(5)), RuntimeError);
+
+    auto w = REALIZUJSZABLONFAKTURY()->nowy({Value(false)});
+    w->ustawZmienna("nazwaSzablonu", Value("S"));
+    EXPECT_EQ(w->pobierzZmienna("nazwaSzablonu"), Value("S"));
+    EXPECT_THROW(w->pobierzZmienna("lEdytuj"), RuntimeError);   // hidden
+    EXPECT_THROW(w->wywolaj("transformujNazwe", {}), RuntimeError);   // protected
+}
+
+}  // namespace
