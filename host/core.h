@@ -3,7 +3,6 @@
 // with the common functions library's column blocks and message boxes that these windows use.
 #pragma once
 
-#include "host/core_blokpola.h"
 #include "host/core_kontrolka.h"
 #include "host/core_kontrolki.h"
 #include "host/core_modul.h"
@@ -12,4 +11,5 @@
 #include "host/core_przegladarki.h"
 #include "host/core_szukanie.h"
 #include "host/core_typy.h"
+#include "host/expr.h"
 #include "host/messages.h"

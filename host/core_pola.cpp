@@ -376,7 +376,7 @@ std::shared_ptr<POLEPRZEGLADARKI> POLEPRZEGLADARKI::nowy(const std::shared_ptr<K
     p->pola_ = std::move(pola);
     p->naglowki_ = std::move(naglowki);
     p->szerokosci_ = std::move(szerokosci);
-    p->pusty_ = std::move(pustyRekord);
+    p->pusty_ = ListaOd1<Value>(std::move(pustyRekord));
     p->rekord_ = p->pusty_;
     p->wartosc_ = Value("");
     return p;
@@ -399,7 +399,7 @@ void POLEPRZEGLADARKI::ustawDana(const Value& v) {
 
 void POLEPRZEGLADARKI::wybierz(const Value& pozycja) {
     if (!wyszukaj(pozycja)) throw RuntimeError("no record " + pozycja.display() + " in " + tabela_);
-    wartosc_ = rekord_.front();
+    wartosc_ = rekord_[1];
     wywolajSlot(itemSelected);
 }
 

@@ -84,6 +84,8 @@ public:
 
     // A number, rounded to the decimals.
     void ustawDana(const Value& v) override;
+    // With a further value, which is the host's setting of the field and changes nothing here.
+    void ustawDana(const Value& v, const Value& dodatkowa) { ustawDana(v); }
     Value pobierzDana() const override { return wartosc_.isNil() ? Value(0.0) : wartosc_; }
     // Digits with a decimal comma or point; refused when it is no number, has too many digits
     // before the decimals, or is negative in a field without a sign.
@@ -264,8 +266,9 @@ public:
     const std::vector<std::string>& pola() const { return pola_; }
     const std::vector<std::string>& naglowki() const { return naglowki_; }
     const std::vector<int>& szerokosci() const { return szerokosci_; }
-    // The column values of the chosen record; the empty record when none matches the value.
-    const ValueList& wybranyRekord() const { return rekord_; }
+    // The column values of the chosen record, the first column first (from 1); the empty record
+    // when none matches the value.
+    const ListaOd1<Value>& wybranyRekord() const { return rekord_; }
 
     std::function<void()> itemSelected;
 
@@ -284,6 +287,6 @@ private:
     std::vector<std::string> pola_;
     std::vector<std::string> naglowki_;
     std::vector<int> szerokosci_;
-    ValueList pusty_;
-    ValueList rekord_;
+    ListaOd1<Value> pusty_;
+    ListaOd1<Value> rekord_;
 };

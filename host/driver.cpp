@@ -111,7 +111,7 @@ std::shared_ptr<PrzegladarkaBazowa> Sterownik::przegladarka(int ktora, std::shar
 
 // ---- acting ----
 
-void Sterownik::sprawdzWejscie(const std::shared_ptr<Kontrolka>& k) const {
+void Sterownik::sprawdzWejscie(const std::shared_ptr<Kontrolka>& k) {
     if (!k) throw BladSterownika("no control");
     if (k->isDestroyed()) throw BladSterownika(opis(k) + " is destroyed");
     auto w = k->okno();
@@ -121,6 +121,7 @@ void Sterownik::sprawdzWejscie(const std::shared_ptr<Kontrolka>& k) const {
         throw BladSterownika("window \"" + w->tytul() + "\" takes no input while \"" + d->tytul() + "\" is open");
     if (!k->widocznaWOknie()) throw BladSterownika(opis(k) + " is hidden");
     if (!k->aktywnaWOknie()) throw BladSterownika(opis(k) + " is disabled");
+    Pulpit::instance().naWierzch(*w);
 }
 
 void Sterownik::dokoncz() const {

@@ -87,6 +87,7 @@ public:
 
 private:
     std::shared_ptr<Okno> wybraneOkno(std::shared_ptr<Okno> w) const;
-    void sprawdzWejscie(const std::shared_ptr<Kontrolka>& k) const;
+    // Refuses input that the control cannot take; the control's window comes on top.
+    void sprawdzWejscie(const std::shared_ptr<Kontrolka>& k);
     void dokoncz() const;
 };

@@ -304,7 +304,11 @@ std::string roundedText(double n, int decimals) {
     } else {
         fraction.append(keep - fraction.size(), '0');
     }
-    std::string out = keep > 0 ? whole + "." + fraction : whole;
+    std::string out = std::move(whole);
+    if (keep > 0) {
+        out += '.';
+        out += fraction;
+    }
     // No negative zero.
     if (n < 0 && out.find_first_not_of("0.") != std::string::npos) out.insert(0, "-");
     return out;
@@ -399,7 +403,11 @@ std::string Value::display() const {
     }
     default: {
         const auto& o = std::get<Object>(v_);
-        return o ? "<" + o->nazwaKlasy() + ">" : "NIL";
+        if (!o) return "NIL";
+        std::string out = "<";
+        out += o->nazwaKlasy();
+        out += '>';
+        return out;
     }
     }
 }

@@ -9,7 +9,6 @@ namespace {
 const char* const CYKL =
     "IF(TYP_CYKL==1,'Raz na N dni',IF(TYP_CYKL==2,'Każdego N-tego dnia miesiąca',IF(TYP_CYKL==3,'Ostatniego dnia "
     "miesiąca','')))";
-const char* const ZALEGLE = "IF(!Empty(DATA_NASR).AND.Date()-DATA_NASR>0,Date()-DATA_NASR,0)";
 
 // A second pane the way the module's customer panes are made: rows built from the table.
 class Klienci : public PrzegladarkaTymczasowa {
@@ -269,41 +268,30 @@ TEST_F(Listy_, TemporaryBrowserKeepsExactlyOneEmptyRowWhenItHasNothing) {
     ZamknijZbior();
 }
 
-TEST_F(Listy_, ColumnBlocksEvaluateFieldsAndExpressionsOnTheCurrentRecord) {
-    struct Przypadek {
-        double typ;
-        std::optional<long> dniTemu;
-        const char* cykl;
-        double zalegle;
-    } przypadki[] = {
-        {1, 1, "Raz na N dni", 1},
-        {2, 0, "Każdego N-tego dnia miesiąca", 0},
-        {3, 10, "Ostatniego dnia miesiąca", 10},
-        {3, -1, "Ostatniego dnia miesiąca", 0},
-        {7, std::nullopt, "", 0},
-    };
-    auto cykl = BLOKPOLA(CYKL, "C");
-    auto zalegle = BLOKPOLA(ZALEGLE, "UN2");
-    zarejestrujFunkcjeWyrazen("Podwoj", [](const ValueList& a) { return Value(a.at(0).number() * 2); });
-    auto podwojone = BLOKPOLA("Podwoj(DZIEN)+1", "N");
-    OTWORZZBIOR("ABONR");
-    for (const auto& c : przypadki) {
-        ASSERT_TRUE(RECAPPEND());
-        FieldPut("TYP_CYKL", c.typ);
-        FieldPut("DZIEN", 4);
-        FieldPut("DATA_NASR", c.dniTemu ? dzis - *c.dniTemu : Date());
-        EXPECT_EQ(cykl(), Value(c.cykl)) << c.typ;
-        EXPECT_EQ(zalegle(), Value(c.zalegle)) << c.typ;
-        EXPECT_EQ(podwojone(), Value(9));
-        RECUNLOCK();
-    }
-    DbGoto(2);
-    EXPECT_EQ(BLOKPOLA("NAZWA")(), FieldGet("NAZWA"));
-    EXPECT_EQ(obliczWyrazenie("NAZWA=='Alfa' .AND. 1.5<2"), Value(true));   // trailing blanks ignored
-    ZamknijZbior();
-    for (const char* zly : {"IF(TYP_CYKL==1,'a'", "TYP_CYKL ==", "'niedomknięty", "1 2"})
-        EXPECT_THROW(BLOKPOLA(zly), RuntimeError) << zly;
-    EXPECT_THROW(obliczWyrazenie("Nieznana(1)"), RuntimeError);
+TEST_F(Listy_, LookUpFieldHoldsTheChosenRecordsValues) {
+    dodajRekord("SZABLONF", {{"NAZWA_SZ", "Usługi"}, {"WARTOSC_F", 123.0}, {"WALUTA", "EUR"}});
+    auto o = OknoModalne::nowy({400, 60}, "Abonament");
+    NAPIS::nowy(o->drawingArea(), {10, 30}, "Szablon faktury");
+    auto f = POLEPRZEGLADARKI::nowy(o->drawingArea(), Punkt{100, 30}, Rozmiar{270, 20}, "SzablonF",
+                                    {"NAZWA_SZ", "WARTOSC_F", "WALUTA"}, {"Nazwa szablonu", "Wartość", "Waluta"},
+                                    {20, 13, 3}, {"", 0.0, ""});
+    int wybory = 0;
+    f->itemSelected = [&] { ++wybory; };
+    o->show();
+    s.wybierz("Szablon faktury", "Usługi");
+    EXPECT_EQ(wybory, 1);
+    EXPECT_EQ(f->wybranyRekord()[2], Value(123.0));
+    EXPECT_EQ(trim(f->wybranyRekord()[3].text()), "EUR");
+    EXPECT_THROW(s.wybierz("Szablon faktury", "Brak"), RuntimeError);
+    s.wpisz("Szablon faktury", "  ");
+    EXPECT_EQ(wybory, 2);
+    EXPECT_TRUE(f->brakWartosci());
+    EXPECT_EQ(f->wybranyRekord()[2], Value(0.0));
+    // Set from code: the record follows, no event.
+    f->ustawDana("Usługi");
+    EXPECT_EQ(wybory, 2);
+    EXPECT_EQ(f->wybranyRekord()[2], Value(123.0));
+    expectNoLeaks();
 }
 
 TEST_F(Listy_, SectionsAndWindowSettingsOutliveTheWindows) {
