@@ -1,13 +1,157 @@
 #include "demo/gui_commands.h"
 
+#include <map>
 #include <stdexcept>
 
+#include "host/driver.h"
+#include "host/textview.h"
+
 namespace gui {
-bool isCommand(const std::string&) { return false; }
-void run(const std::string& cmd, const std::vector<std::string>&) { throw std::runtime_error("unknown command " + cmd); }
-void pump() {}
-std::string activeWindowText() { return ""; }
-std::string activeWindowTitle() { return ""; }
-std::string windowList() { return ""; }
-std::string fieldText(const std::string&) { return ""; }
+
+namespace {
+
+Sterownik& driver() {
+    static Sterownik s;
+    return s;
+}
+
+struct CommandError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void need(const std::vector<std::string>& a, std::size_t n, const char* usage) {
+    if (a.size() < n) throw CommandError(std::string("usage: ") + usage);
+}
+
+std::shared_ptr<Okno> active() {
+    auto w = driver().aktywne();
+    if (!w) throw CommandError("no window is open");
+    return w;
+}
+
+// A field by its label, or by its index in the active window's field list `Pole` ("#N").
+std::shared_ptr<Kontrolka> field(const std::string& name) {
+    if (name.size() > 1 && name[0] == '#') {
+        std::size_t n = 0;
+        try {
+            n = std::stoul(name.substr(1));
+        } catch (const std::exception&) {
+            throw CommandError("not a field index: " + name);
+        }
+        Value pole;
+        try {
+            pole = active()->pobierzZmienna("Pole");
+        } catch (const RuntimeError&) {
+            throw CommandError("the window \"" + active()->tytul() + "\" has no field list");
+        }
+        const auto& list = pole.list();
+        if (n < 1 || n > list->size()) throw CommandError("the field list has no index " + name.substr(1));
+        auto k = std::dynamic_pointer_cast<Kontrolka>((*list)[n - 1].object());
+        if (!k) throw CommandError("the field list holds nothing at index " + name.substr(1));
+        return k;
+    }
+    auto f = driver().pole(name);
+    if (!f) throw CommandError("no field labelled \"" + name + "\" in \"" + active()->tytul() + "\"");
+    return f;
+}
+
+std::shared_ptr<PrzegladarkaBazowa> browser() {
+    // The browser that holds the focus, else the window's first one.
+    auto f = driver().fokus();
+    if (auto b = std::dynamic_pointer_cast<PrzegladarkaBazowa>(f)) return b;
+    auto b = driver().przegladarka(1);
+    if (!b) throw CommandError("the window \"" + active()->tytul() + "\" has no list");
+    return b;
+}
+
+long number(const std::string& s) {
+    try {
+        std::size_t used = 0;
+        long n = std::stol(s, &used);
+        if (used == s.size()) return n;
+    } catch (const std::exception&) {
+    }
+    throw CommandError("not a row number: " + s);
+}
+
+const std::map<std::string, int>& keys() {
+    static const std::map<std::string, int> k = {
+        {"F2", Klawisz::F2}, {"F3", Klawisz::F3}, {"F4", Klawisz::F4}, {"F5", Klawisz::F5},
+        {"F6", Klawisz::F6}, {"F7", Klawisz::F2 + 5}, {"F8", Klawisz::F2 + 6}, {"F9", Klawisz::F2 + 7},
+        {"F10", Klawisz::F2 + 8}, {"Insert", Klawisz::Insert}, {"Delete", Klawisz::Delete},
+        {"Enter", Klawisz::Enter}, {"Escape", Klawisz::Escape},
+    };
+    return k;
+}
+
+}  // namespace
+
+bool isCommand(const std::string& cmd) {
+    static const char* commands[] = {"type", "choose", "tick", "press", "key", "row", "pick", "close"};
+    for (const char* c : commands)
+        if (cmd == c) return true;
+    return false;
+}
+
+void run(const std::string& cmd, const std::vector<std::string>& a) {
+    Sterownik& d = driver();
+    try {
+        if (cmd == "type") {
+            need(a, 2, "type \"LABEL\" TEXT");
+            auto f = field(a[0]);
+            d.wpisz(f, a[1]);
+        } else if (cmd == "choose") {
+            need(a, 2, "choose \"LABEL\" \"ITEM\"");
+            d.wybierz(field(a[0]), Value(a[1]));
+        } else if (cmd == "tick") {
+            need(a, 1, "tick \"CAPTION\"");
+            auto box = d.poleZaznaczenia(a[0]);
+            if (!box) throw CommandError("no check box \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
+            d.zaznacz(box, !box->pobierzDana().logical());
+        } else if (cmd == "press") {
+            need(a, 1, "press \"CAPTION\"");
+            if (!d.przycisk(a[0])) throw CommandError("no button \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
+            d.nacisnij(a[0]);
+        } else if (cmd == "key") {
+            need(a, 1, "key F2..F10|Insert|Delete|Enter|Escape");
+            auto k = keys().find(a[0]);
+            if (k == keys().end()) throw CommandError("unknown key " + a[0]);
+            if (!d.klawisz(k->second)) throw CommandError("nothing reacted to " + a[0]);
+        } else if (cmd == "row") {
+            need(a, 1, "row N");
+            d.ustawWiersz(browser(), number(a[0]));
+        } else if (cmd == "pick") {
+            need(a, 1, "pick N");
+            d.wybierzWiersz(browser(), number(a[0]));
+        } else if (cmd == "close") {
+            d.zamknij(active());
+        }
+    } catch (const BladSterownika& e) {
+        throw CommandError(e.what());
+    }
+}
+
+void pump() { STABLEEVENTS(); }
+
+std::string activeWindowText() {
+    auto w = driver().aktywne();
+    if (!w) return "(no window is open)\n";
+    std::string v = driver().widok(w);
+    if (!v.empty() && v.back() != '\n') v += '\n';
+    return v;
+}
+
+std::string activeWindowTitle() {
+    auto w = driver().aktywne();
+    return w ? w->tytul() : std::string();
+}
+
+std::string windowList() {
+    std::string out;
+    for (const auto& w : driver().okna()) out += "- " + w->tytul() + "\n";
+    return out.empty() ? "(no window is open)\n" : out;
+}
+
+std::string fieldText(const std::string& label) { return driver().tekst(field(label)); }
+
 }  // namespace gui
