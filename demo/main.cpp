@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
         Tables::instance().openDatabase(database);
         if (make) zbudujPrzykladowaFirme();
         else ustawZmiennePrzykladowejFirmy();
+        // Printouts, e-mails and envelopes go beside the database, where a user can open them.
+        fs::path out = fs::absolute(database).parent_path() / "out";
+        UstawZmiennaPubliczna("KatalogWydrukow", out.string());
     } catch (const std::exception& e) {
         std::cerr << "cannot open the database " << database << ": " << e.what() << "\n";
         return 2;

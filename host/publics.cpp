@@ -43,6 +43,10 @@ std::map<std::string, Value> domyslne() {
         {"oFirma.Kod", Value("")},
         {"oFirma.Miasto", Value("")},
         {"oFirma.NIP", Value("")},
+        // The sender of the invoices sent by e-mail.
+        {"oFirma.Email", Value("")},
+        // Where the printing library writes printouts, e-mails and envelopes; "" for the temp folder.
+        {"KatalogWydrukow", Value("")},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/core_pola.h"
 #include "host/publics.h"
 #include "host/tables.h"
 
@@ -74,6 +75,10 @@ std::vector<KODKRAJU::Kraj> KODKRAJU::kody() {
     ZamknijZbior();
     DbSelect(poprzedni);
     return wynik;
+}
+
+void KODKRAJU::dodajDoPolaZwijanego(POLEZWIJANE& pole) {
+    for (const Kraj& k : kody()) pole.dodaj(k.kod);
 }
 
 bool FUNKCJEKSIEGOWE::metodaKasowa(Date) { return ZmiennaPubliczna("oFirma.MetodaKasowa").logical(); }

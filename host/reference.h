@@ -9,6 +9,8 @@
 
 #include "host/value.h"
 
+class POLEZWIJANE;
+
 // Customer data, texts without trailing blanks: 1 full name, 2 address, 3 postal code, 4 city (the
 // module uses these four), then 5 country code, 6 tax number, 7 tax number's country code, 8 e-mail.
 struct KONTRAHENT {
@@ -26,6 +28,8 @@ struct KODKRAJU {
         bool ue = false;
     };
     static std::vector<Kraj> kody();   // in code order
+    // Adds the codes to a drop-down as its items, in code order.
+    static void dodajDoPolaZwijanego(POLEZWIJANE& pole);
 };
 
 struct FUNKCJEKSIEGOWE {

@@ -269,6 +269,7 @@ void ustawZmiennePrzykladowejFirmy() {
     UstawZmiennaPubliczna("oFirma.Kod", "31-147");
     UstawZmiennaPubliczna("oFirma.Miasto", "Kraków");
     UstawZmiennaPubliczna("oFirma.NIP", "737-186-25-21");
+    UstawZmiennaPubliczna("oFirma.Email", "faktury@bitowo.example.pl");
     UstawZmiennaPubliczna("oFirma.CzyWVAT", true);
     UstawZmiennaPubliczna("oFirma.PodstawaZwolnieniaZVAT", "art. 43 ust. 1 pkt 29 lit. c ustawy o VAT");
     UstawZmiennaPubliczna("oFirma.PodstawaZwolnieniaZVATTyp", 0);

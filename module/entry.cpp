@@ -3,6 +3,7 @@
 #include <map>
 
 #include "subscriptions/Abonament.h"
+#include "subscriptions/EdycjaNumeruFaktury.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
 
@@ -19,6 +20,11 @@ std::string tekst(const ValueList& a, std::size_t i) { return i < a.size() ? a[i
 const std::map<std::string, Klasa::Fabryka>& fabryki() {
     static const std::map<std::string, Klasa::Fabryka> f = {
         {"Abonament", [](const ValueList& a) -> std::shared_ptr<Obiekt> { return Abonament::nowy(a.empty() ? Value() : a[0]); }},
+        {"EdycjaNumeruFaktury",
+         [](const ValueList& a) -> std::shared_ptr<Obiekt> {
+             auto lista = a.empty() || !a[0].isObject() ? nullptr : std::dynamic_pointer_cast<Przegladarka>(a[0].object());
+             return EdycjaNumeruFaktury::nowy(lista, opcjonalnyLogiczny(a, 1));
+         }},
         {"StrukturaSzablonu", [](const ValueList& a) -> std::shared_ptr<Obiekt> { return StrukturaSzablonu::nowy(tekst(a, 0)); }},
         {"RealizujSzablonFaktury",
          [](const ValueList& a) -> std::shared_ptr<Obiekt> { return RealizujSzablonFaktury::nowy(opcjonalnyLogiczny(a, 0)); }},

@@ -1,0 +1,297 @@
+// A subscription run from its numbering rows to the subscription's last-run date (utworzFaktury,
+// windows headless, every row automatic), with a template of 5 lines, beside raw SQLite prepared
+// statements writing the same records: per customer the invoice, its 5 lines, their 5 goods
+// transactions, the history record and the customer's date; then the subscription's date.
+// 1,000 and 10,000 customers, on a database file and in memory. The ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/core.h"
+#include "host/host.h"
+#include "host/tables.h"
+#include "host/warehouse.h"
+#include "subscriptions/RealizujAbonament.h"
+#include "templates/StrukturaSzablonu.h"
+
+namespace {
+
+constexpr int kLinie = 5;
+const char* const kSzablon = "Abonament testowy";
+const Date kDzien = Date::fromParts(2025, 3, 14);
+
+std::string tempDir() {
+    static std::string dir = [] {
+        char tmpl[] = "/tmp/abon-bench-run-XXXXXX";
+        const char* d = mkdtemp(tmpl);
+        if (!d) throw std::runtime_error("cannot make a temporary directory");
+        return std::string(d);
+    }();
+    return dir;
+}
+
+std::string freshPath(bool file) {
+    if (!file) return "";
+    std::string p = tempDir() + "/run.db";
+    for (const char* ext : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(p + ext);
+    return p;
+}
+
+std::string klient(int i) { return "KLIENT" + std::to_string(i); }
+
+void dopisz(const char* tabela, const std::vector<std::pair<const char*, Value>>& pola) {
+    OTWORZZBIOR(tabela);
+    RECAPPEND();
+    for (const auto& [f, v] : pola) FieldPut(f, v);
+    RECUNLOCK();
+    ZamknijZbior();
+}
+
+// A fresh host and database with the template, its services and a subscription of n customers.
+void przygotuj(int klientow, bool plik) {
+    resetHost();
+    setToday(kDzien);
+    Tables::instance().openDatabase(freshPath(plik));
+    Tables::instance().session().exec("BEGIN");
+    dopisz("SZABLONF", {{"NAZWA_SZ", kSzablon}, {"CENA_BRT", false}, {"WARTOSC_D", 500}, {"WARTOSC_F", 615},
+                        {"ZAPLATA", "Przelew 14 dni"}, {"TRANSPORT", "Kurier"}});
+    for (int l = 1; l <= kLinie; ++l) {
+        std::string index = "USL-" + std::to_string(l);
+        dopisz("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", index}, {"NAZWA", "Usługa " + std::to_string(l)}, {"JM", "usł"},
+                         {"TOWAR", false}, {"STAWKAVAT", 23}});
+        dopisz("SZABLONT", {{"NAZWA_SZ", kSzablon}, {"MAGAZYN", "01"}, {"INDEX", index},
+                            {"NAZWA", "Usługa " + std::to_string(l) + " za $miesiac$"}, {"CENA", 100}, {"ILOSC", 1},
+                            {"STAWKAVAT", 23}});
+    }
+    dopisz("ABONR", {{"NUMER", 1}, {"NAZWA", "Abonament"}, {"TYP_CYKL", 1}, {"DZIEN", 30}, {"NAZWA_SZ", kSzablon}});
+    for (int i = 1; i <= klientow; ++i) {
+        dopisz("KLIENT", {{"NAZWA_SKR", klient(i)}, {"NAZWA_PEL", "Klient numer " + std::to_string(i)},
+                          {"ADRES", "ul. Długa " + std::to_string(i)}, {"KOD", "30-001"}, {"MIASTO", "Kraków"},
+                          {"NIP", "676" + std::to_string(1000000 + i)}, {"PRZED_HAND", "Nowak"}});
+        dopisz("ABON", {{"NUMER", 1}, {"NAZWA_SKR", klient(i)}});
+    }
+    Tables::instance().session().exec("COMMIT");
+}
+
+long ileRekordow(const char* tabela) {
+    sqlite3_stmt* st = Tables::instance().session().prepare(std::string("SELECT count(*) FROM ") + tabela);
+    sqlite3_step(st);
+    long n = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    return n;
+}
+
+void Run_Module(benchmark::State& state) {
+    const int klientow = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        przygotuj(klientow, state.range(1));
+        auto run = RealizujAbonament::nowy();
+        run->numer = 1;
+        run->nazwaSzablonu = kSzablon;
+        auto wartosci = StrukturaSzablonu::nowy(kSzablon);
+        auto lista = Przegladarka::nowy(nullptr);
+        for (int i = 1; i <= klientow; ++i)
+            lista->aArray->push_back(nowyWiersz({padRight(klient(i), 15), 0, "Automatyczny", "   ", 0, 0, 0, ""}));
+        state.ResumeTiming();
+
+        run->utworzFaktury(wartosci, lista);
+
+        state.PauseTiming();
+        if (ileRekordow("OBROTYD") != klientow || ileRekordow("TRANSAKC") != klientow * kLinie)
+            state.SkipWithError("the run did not write every invoice");
+        run.reset();
+        resetHost();
+        Tables::instance().close();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * klientow);
+}
+
+// ---- the same records through raw prepared statements ----
+
+void check(sqlite3* db, int rc, int want) {
+    if (rc != want) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// One INSERT of a whole record of a catalogued table, key columns included, as the engine stores it.
+class Wstawienie {
+public:
+    Wstawienie(sqlite3* db, const char* tabela) : db_(db), def_(Catalogue::instance().get(tabela)) {
+        std::string cols, marks;
+        for (const auto& f : def_.fields) {
+            cols += (cols.empty() ? "\"" : ", \"") + f.name + "\"";
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        for (std::size_t k = 1; k <= def_.orders.size(); ++k) {
+            cols += ", _k" + std::to_string(k);
+            marks += ", ?";
+        }
+        check(db, sqlite3_prepare_v2(db, ("INSERT INTO " + def_.name + " (" + cols + ") VALUES (" + marks + ")").c_str(),
+                                     -1, &st_, nullptr),
+              SQLITE_OK);
+    }
+    ~Wstawienie() { sqlite3_finalize(st_); }
+
+    void wstaw(const std::map<std::string, Value>& pola) {
+        std::vector<Value> rekord;
+        int n = 1;
+        for (const auto& f : def_.fields) {
+            auto it = pola.find(f.name);
+            Value v = it == pola.end() ? pusta(f) : it->second;
+            if (f.type == 'C') v = padRight(v.text(), static_cast<std::size_t>(f.width));
+            rekord.push_back(v);
+            wiaz(n++, v);
+        }
+        for (const auto& o : def_.orders) {
+            std::string klucz;
+            for (const auto& p : o.parts) {
+                int i = def_.fieldIndex(p.field);
+                klucz += encodeKeyPart(def_.fields[static_cast<std::size_t>(i)], p, rekord[static_cast<std::size_t>(i)]);
+            }
+            wiaz(n++, trimRight(klucz));
+        }
+        check(db_, sqlite3_step(st_), SQLITE_DONE);
+        sqlite3_reset(st_);
+    }
+
+private:
+    static Value pusta(const FieldDef& f) {
+        switch (f.type) {
+        case 'N': return Value(0);
+        case 'L': return Value(false);
+        case 'D': return Value(Date());
+        default: return Value("");
+        }
+    }
+    void wiaz(int n, const Value& v) {
+        if (v.isLogical()) sqlite3_bind_int(st_, n, v.logical());
+        else if (v.isNumber()) sqlite3_bind_double(st_, n, v.number());
+        else if (v.isDate()) {
+            std::string t = v.date().empty() ? "" : v.date().dtos().insert(6, "-").insert(4, "-");
+            sqlite3_bind_text(st_, n, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_text(st_, n, v.text().c_str(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
+        }
+    }
+    sqlite3* db_;
+    const TableDef& def_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+void zapiszSurowo(Session& s, int klientow) {
+    sqlite3* db = s.db();
+    Wstawienie faktura(db, "OBROTYD"), pozycja(db, "OBROTYP"), transakcja(db, "TRANSAKC"), historia(db, "ABONH");
+    sqlite3_stmt* dataKlienta = nullptr;
+    sqlite3_stmt* dataAbonamentu = nullptr;
+    check(db, sqlite3_prepare_v2(db, "UPDATE ABON SET DATA_OSTR=? WHERE _k3=?", -1, &dataKlienta, nullptr), SQLITE_OK);
+    check(db, sqlite3_prepare_v2(db, "UPDATE ABONR SET DATA_OSTR=? WHERE _k1=?", -1, &dataAbonamentu, nullptr), SQLITE_OK);
+    const std::string data = "2025-03-14";
+    for (int i = 1; i <= klientow; ++i) {
+        const std::string numer = NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, i);
+        faktura.wstaw({{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", i}, {"NAZWA_SKR", klient(i)},
+                       {"PRZED_HAND", "Nowak"}, {"DATA_DOK", kDzien}, {"LFAKT", true}, {"FAKTURA", numer},
+                       {"DATA_FAKT", kDzien}, {"WARTOSC_F", 615}, {"WARTOSC_D", 500}, {"DATA_DOST", kDzien},
+                       {"TRANSPORT", "Kurier"}, {"ZAPLATA", "Przelew 14 dni"}, {"TERMIN", kDzien}, {"KSYMBOL", "   "},
+                       {"NIP", "676" + std::to_string(1000000 + i)}, {"NIP_KOD", "  "},
+                       {"NAZWA_PEL", "Klient numer " + std::to_string(i)}, {"ADRES", "ul. Długa " + std::to_string(i)},
+                       {"KOD", "30-001"}, {"MIASTO", "Kraków"}, {"OPD_KOD", "  "}, {"KURS", 1},
+                       {"OPIS", "Uwagi"}});
+        for (int l = 1; l <= kLinie; ++l) {
+            pozycja.wstaw({{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", i}, {"LP", l}, {"MAGAZYN", "01"},
+                           {"INDEX", "USL-" + std::to_string(l)}, {"NAZWA", "Usługa " + std::to_string(l) + " za marzec"},
+                           {"JM", "usł"}, {"STAWKAVAT", 23}, {"KURS", 1}, {"CENA", 100}, {"ILOSC", 1},
+                           {"WARTOSC_N", 100}, {"WARTOSC_V", 23}, {"WARTOSC_B", 123}});
+            transakcja.wstaw({{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", i},
+                              {"POZYCJA", (i - 1) * kLinie + l}, {"MAGAZYN", "01"}, {"INDEX", "USL-" + std::to_string(l)},
+                              {"CENA", 100}, {"ILOSC", 1}, {"DATA", kDzien}});
+        }
+        historia.wstaw({{"NUMER", 1}, {"NAZWA_SKR", klient(i)}, {"DATA", kDzien}, {"ROK", 2025}, {"SYMBOL", "FA "},
+                        {"MIESIAC", 3}, {"NUMER_D", i}});
+        const std::string klucz = trimRight(padRight(klient(i), 15) + Str(1, 10));
+        sqlite3_bind_text(dataKlienta, 1, data.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(dataKlienta, 2, klucz.c_str(), -1, SQLITE_TRANSIENT);
+        check(db, sqlite3_step(dataKlienta), SQLITE_DONE);
+        sqlite3_reset(dataKlienta);
+    }
+    const std::string klucz = Str(1, 10);
+    sqlite3_bind_text(dataAbonamentu, 1, data.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(dataAbonamentu, 2, klucz.c_str(), -1, SQLITE_TRANSIENT);
+    check(db, sqlite3_step(dataAbonamentu), SQLITE_DONE);
+    sqlite3_finalize(dataKlienta);
+    sqlite3_finalize(dataAbonamentu);
+}
+
+void Run_Raw(benchmark::State& state) {
+    const int klientow = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        przygotuj(klientow, state.range(1));
+        state.ResumeTiming();
+        zapiszSurowo(Tables::instance().session(), klientow);
+        state.PauseTiming();
+        if (ileRekordow("OBROTYD") != klientow || ileRekordow("TRANSAKC") != klientow * kLinie)
+            state.SkipWithError("the raw writes missed a record");
+        resetHost();
+        Tables::instance().close();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * klientow);
+}
+
+void rozmiary(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"customers", "file"})->Unit(benchmark::kMillisecond);
+    for (int plik : {1, 0}) {
+        b->Args({1000, plik});
+        b->Args({10000, plik});
+    }
+}
+
+BENCHMARK(Run_Module)->Apply(rozmiary)->Iterations(1);
+BENCHMARK(Run_Raw)->Apply(rozmiary)->Iterations(1);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto czas = [&](const std::string& nazwa, int klientow, const char* plik) {
+        auto it = reporter.times.find(nazwa + "/customers:" + std::to_string(klientow) + "/file:" + plik);
+        return it == reporter.times.end() ? -1.0 : it->second;
+    };
+    std::printf("\n(goal in brackets)\n");
+    for (const char* plik : {"1", "0"}) {
+        const char* gdzie = *plik == '1' ? "file" : "memory";
+        double modul = czas("Run_Module", 1000, plik), surowo = czas("Run_Raw", 1000, plik);
+        double duzy = czas("Run_Module", 10000, plik);
+        if (modul > 0 && surowo > 0)
+            std::printf("run / raw SQLite, 1,000 customers        %-7s %6.2f  [3] %s\n", gdzie, modul / surowo,
+                        modul / surowo <= 3 ? "met" : "MISSED");
+        if (modul > 0 && duzy > 0)
+            std::printf("run of 10,000 / run of 1,000 customers   %-7s %6.2f  [12] %s\n", gdzie, duzy / modul,
+                        duzy / modul <= 12 ? "met" : "MISSED");
+    }
+    std::filesystem::remove_all(tempDir());
+    return 0;
+}

@@ -1,0 +1,220 @@
+#include "subscriptions/EdycjaNumeruFaktury.h"
+
+#include <cmath>
+
+#include "host/messages.h"
+#include "host/warehouse.h"
+
+namespace {
+
+const char* const automatyczny = "Automatyczny";
+
+long liczba(const ListaOd1<Value>& w, std::size_t i) {
+    return i <= w.size() && w[i].isNumber() ? std::lround(w[i].number()) : 0;
+}
+
+std::string tekstZ(const ListaOd1<Value>& w, std::size_t i) {
+    return i <= w.size() && w[i].isText() ? w[i].text() : std::string();
+}
+
+std::optional<int> opcjonalnaLiczba(const ValueList& a, std::size_t i) {
+    if (i >= a.size() || a[i].isNil()) return std::nullopt;
+    return static_cast<int>(std::lround(a[i].number()));
+}
+
+std::optional<std::string> opcjonalnyTekst(const ValueList& a, std::size_t i) {
+    if (i >= a.size() || a[i].isNil()) return std::nullopt;
+    return a[i].text();
+}
+
+// Elements 2 to 8 of a numbering row, in element order.
+void zapiszWiersz(ListaOd1<Value>& w, ValueList wartosci) {
+    if (w.size() < 8) w.resize(8);
+    for (std::size_t i = 0; i < wartosci.size(); ++i) w[i + 2] = std::move(wartosci[i]);
+}
+
+}  // namespace
+
+std::shared_ptr<EdycjaNumeruFaktury> EdycjaNumeruFaktury::nowy(const std::shared_ptr<Przegladarka>& lista,
+                                                               std::optional<bool> pokaz) {
+    auto d = std::make_shared<EdycjaNumeruFaktury>();
+    d->init(lista, pokaz);
+    return d;
+}
+
+void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::optional<bool> pokaz) {
+    if (!lista) throw RuntimeError("EdycjaNumeruFaktury needs the numbering list");
+    const bool lPokaz = pokaz.value_or(true);
+    oPrzegladarka = lista;
+
+    OknoModalne::init({610, 110}, "Edycja numeru faktury");
+    create();
+    auto a = drawingArea();
+    std::weak_ptr<EdycjaNumeruFaktury> ja = std::static_pointer_cast<EdycjaNumeruFaktury>(shared_from_this());
+
+    NAPIS::nowy(a, {10, 80}, "Kontrahent");
+    oKontrahent = POLETEKSTOWE::nowy(a, Punkt{100, 80}, Rozmiar{200, 20}, 25);
+    oKontrahent->create();
+    oKontrahent->disable();
+
+    NAPIS::nowy(a, {310, 80}, "Typ numeracji");
+    oNumeracja = POLEZWIJANE::nowy(a, Punkt{400, -100}, Rozmiar{200, 200});
+    oNumeracja->create(1381);
+    oNumeracja->dodaj("Automatyczna");
+    oNumeracja->dodaj("Ręczna");
+    oNumeracja->ustawDana(1);
+    oNumeracja->itemSelected = [ja] {
+        if (auto d = ja.lock()) d->zmianaNumeracji();
+    };
+
+    oNumerFaktury = NAPIS::nowy(a, {10, 50}, "Numer faktury");
+    oNumer = POLENUMERUFAKTURY::nowy(a, Punkt{100, 50}, "FA ");
+    oNumer->bPierwszyWolny = [ja] {
+        if (auto d = ja.lock()) d->pierwszyWolny();
+    };
+    oNumer->bKolejnyWolny = [ja] {
+        if (auto d = ja.lock()) d->kolejnyWolny();
+    };
+    oNumer->create();
+    oNumer->disable();
+
+    auto bOk = PRZYCISKZIKONA::nowy(a, Punkt{200, 10}, Rozmiar{100, 25}, "OK", 9);
+    bOk->activate = [ja] {
+        if (auto d = ja.lock()) d->ok();
+    };
+    POMOC::nowy(bOk, 1382);
+    auto bAnuluj = PRZYCISKZIKONA::nowy(a, Punkt{310, 10}, Rozmiar{100, 25}, "Anuluj", 24);
+    bAnuluj->activate = [ja] {
+        if (auto d = ja.lock()) d->destroy();
+    };
+    POMOC::nowy(bAnuluj, 1383);
+
+    ustawDane();
+    if (lPokaz) show();
+}
+
+void EdycjaNumeruFaktury::ustawDane() {
+    const auto& w = *oPrzegladarka->wiersz();
+    oKontrahent->ustawDana(tekstZ(w, 1));
+    oNumeracja->ustawDana(liczba(w, 2) + 1);
+    zmianaNumeracji();
+    if (typNumeracji() == 1) {
+        oNumer->numer(liczba(w, 5));
+        // The year is loaded only for a yearly number: a monthly one keeps the field's own year.
+        if (liczba(w, 6) != 0) oNumer->miesiac(static_cast<int>(liczba(w, 6)));
+        else oNumer->rok(static_cast<int>(liczba(w, 7)));
+        oNumer->trzeciCzlon(tekstZ(w, 8));
+    }
+}
+
+int EdycjaNumeruFaktury::typNumeracji() const { return static_cast<int>(oNumeracja->pobierzDana().number()) - 1; }
+
+EdycjaNumeruFaktury& EdycjaNumeruFaktury::zmianaNumeracji() {
+    if (typNumeracji() == 1) {
+        // Visible on screen, not merely not hidden: a manual row loaded before the dialog is shown
+        // opens with its field enabled.
+        if (!oNumer->widocznaWOknie()) {
+            oNumer->show();
+            oNumer->enable();
+            oNumerFaktury->show();
+            kolejnyWolny();
+        }
+    } else {
+        oNumer->hide();
+        oNumer->disable();
+        oNumerFaktury->hide();
+    }
+    return *this;
+}
+
+bool EdycjaNumeruFaktury::numerZajetyWLiscie(int nRok, const std::string& cSymbol, int nMiesiac, long nNumer,
+                                              const Wiersz& pominiety) const {
+    if (!oPrzegladarka->aArray) return false;
+    for (const auto& w : *oPrzegladarka->aArray) {
+        if (!w || w == pominiety) continue;
+        if (liczba(*w, 2) == 1 && trimRight(tekstZ(*w, 4)) == trimRight(cSymbol) && liczba(*w, 5) == nNumer &&
+            liczba(*w, 6) == nMiesiac && liczba(*w, 7) == nRok)
+            return true;
+    }
+    return false;
+}
+
+void EdycjaNumeruFaktury::pierwszyWolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
+                                        std::optional<int> nMiesiac) {
+    if (typNumeracji() != 1) return;
+    const int r = nRok.value_or(rok());
+    const std::string s = cSymbol.value_or(symbol());
+    const int m = nMiesiac.value_or(miesiac());
+    long n = NUMERACJAFAKTUR::pierwszyWolny(r, s, m, 1);
+    while (numerZajetyWLiscie(r, s, m, n)) n = NUMERACJAFAKTUR::pierwszyWolny(r, s, m, n + 1);
+    oNumer->numer(n);
+}
+
+void EdycjaNumeruFaktury::kolejnyWolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
+                                       std::optional<int> nMiesiac) {
+    if (typNumeracji() != 1) return;
+    const int r = nRok.value_or(rok());
+    const std::string s = cSymbol.value_or(symbol());
+    const int m = nMiesiac.value_or(miesiac());
+    long n = NUMERACJAFAKTUR::kolejnyWolny(r, s, m);
+    while (numerZajetyWLiscie(r, s, m, n)) ++n;
+    oNumer->numer(n);
+}
+
+bool EdycjaNumeruFaktury::wolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
+                                std::optional<int> nMiesiac, std::optional<long> nNumer) {
+    const int r = nRok.value_or(rok());
+    const std::string s = cSymbol.value_or(symbol());
+    const int m = nMiesiac.value_or(miesiac());
+    const long n = nNumer.value_or(numer());
+    return NUMERACJAFAKTUR::wolny(r, s, m, n) && !numerZajetyWLiscie(r, s, m, n, oPrzegladarka->wiersz());
+}
+
+bool EdycjaNumeruFaktury::ok() {
+    auto w = oPrzegladarka->wiersz();
+    if (typNumeracji() == 0) {
+        zapiszWiersz(*w, {0, automatyczny, "   ", 0, 0, 0, ""});
+    } else {
+        if (!wolny()) {
+            Niepowodzenie("Numer faktury " + trim(numerFaktury()) + " jest już wykorzystywany w systemie.");
+            kolejnyWolny();
+            return false;
+        }
+        zapiszWiersz(*w, {1, numerFaktury(), symbol(), numer(), miesiac(), rok(), trzeciCzlon()});
+    }
+    destroy();
+    // The run numbers rows after the list's window has closed: there is nothing to redraw then.
+    if (!oPrzegladarka->isDestroyed()) oPrzegladarka->refreshCurrent();
+    return true;
+}
+
+bool EdycjaNumeruFaktury::numerAutomatyczny() {
+    oNumeracja->ustawDana(2);
+    zmianaNumeracji();
+    // A refusal has already proposed the next free number; try that one, a bounded number of times.
+    for (int proba = 0; proba < probyNumeracjiAutomatycznej && !isDestroyed(); ++proba) ok();
+    destroy();
+    return true;
+}
+
+Value EdycjaNumeruFaktury::wywolaj(const std::string& name, const ValueList& args) {
+    if (name == "ok") return Value(ok());
+    if (name == "zmianaNumeracji") return Value(std::static_pointer_cast<Obiekt>(zmianaNumeracji().shared_from_this()));
+    if (name == "pierwszyWolny" || name == "kolejnyWolny") {
+        auto r = opcjonalnaLiczba(args, 0);
+        auto s = opcjonalnyTekst(args, 1);
+        auto m = opcjonalnaLiczba(args, 2);
+        if (name == "pierwszyWolny") pierwszyWolny(r, s, m);
+        else kolejnyWolny(r, s, m);
+        return Value();
+    }
+    if (name == "numer") return Value(numer());
+    if (name == "miesiac") return Value(miesiac());
+    if (name == "rok") return Value(rok());
+    if (name == "trzeciCzlon") return Value(trzeciCzlon());
+    if (name == "symbol") return Value(symbol());
+    if (name == "typNumeracji") return Value(typNumeracji());
+    if (name == "numerFaktury") return Value(numerFaktury());
+    if (name == "numerAutomatyczny") return Value(numerAutomatyczny());
+    return OknoModalne::wywolaj(name, args);
+}

@@ -1,0 +1,75 @@
+// The invoice number dialog of a subscription run: edits the numbering list's current row.
+//
+// Invoice numbering row (one per customer of the run, 8 elements):
+//   1 customer short name as stored in ABON.NAZWA_SKR (never rewritten here)
+//   2 numbering type: 0 automatic, 1 manual
+//   3 invoice number text ("Automatyczny" while automatic)
+//   4 symbol ("   " while automatic, "FA " when manual)
+//   5 number, 6 month (0 for a yearly numbering), 7 year (all 0 while automatic)
+//   8 third segment ("" while automatic)
+// A manual row holds the number of its symbol, number, month and year; the third segment does not
+// count, so two rows that differ only there hold the same number.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/core.h"
+#include "host/warehouse_fields.h"
+
+class EdycjaNumeruFaktury : public OknoModalne {
+public:
+    // Built on the list's current row; shown unless `pokaz` is false.
+    static std::shared_ptr<EdycjaNumeruFaktury> nowy(const std::shared_ptr<Przegladarka>& lista,
+                                                     std::optional<bool> pokaz = std::nullopt);
+    void init(const std::shared_ptr<Przegladarka>& lista, std::optional<bool> pokaz);
+
+    // Rewrites elements 2 to 8 of the list's current row and closes the dialog; false, with the
+    // next free number proposed and the row untouched, when the manual number is taken.
+    bool ok();
+    // The drop-down's selection: hides the number field for automatic numbering, shows it with
+    // the next free number for manual numbering.
+    EdycjaNumeruFaktury& zmianaNumeracji();
+    // The number field's requests; missing arguments are the dialog's own year, symbol and month.
+    void pierwszyWolny(std::optional<int> nRok = std::nullopt, std::optional<std::string> cSymbol = std::nullopt,
+                       std::optional<int> nMiesiac = std::nullopt);
+    void kolejnyWolny(std::optional<int> nRok = std::nullopt, std::optional<std::string> cSymbol = std::nullopt,
+                      std::optional<int> nMiesiac = std::nullopt);
+
+    long numer() const { return oNumer->numer(); }
+    int miesiac() const { return oNumer->miesiac(); }
+    int rok() const { return oNumer->rok(); }
+    std::string trzeciCzlon() const { return oNumer->trzeciCzlon(); }
+    std::string symbol() const { return "FA "; }
+    int typNumeracji() const;
+    std::string numerFaktury() const { return oNumer->pobierzDana().text(); }
+
+    // Used by the run on a hidden dialog over a row that is still automatic: numbers the row with
+    // the next free number that no manual row holds. A refused number is asked for again a few
+    // times; when every proposal is refused the row stays automatic (its element 2 stays 0), and
+    // the run must not write an invoice from it. The dialog is closed on every path. Always true.
+    bool numerAutomatyczny();
+
+    // How many numbers a hidden dialog tries before it leaves the row automatic.
+    static constexpr int probyNumeracjiAutomatycznej = 3;
+
+    std::string nazwaKlasy() const override { return "EdycjaNumeruFaktury"; }
+    Value wywolaj(const std::string& name, const ValueList& args) override;
+
+protected:
+    void ustawDane();
+    virtual bool wolny(std::optional<int> nRok = std::nullopt, std::optional<std::string> cSymbol = std::nullopt,
+                       std::optional<int> nMiesiac = std::nullopt, std::optional<long> nNumer = std::nullopt);
+
+private:
+    // Whether a manual row of the list other than `pominiety` holds the number.
+    bool numerZajetyWLiscie(int nRok, const std::string& cSymbol, int nMiesiac, long nNumer,
+                            const Wiersz& pominiety = nullptr) const;
+
+    std::shared_ptr<Przegladarka> oPrzegladarka;
+    std::shared_ptr<POLETEKSTOWE> oKontrahent;
+    std::shared_ptr<NAPIS> oNumerFaktury;
+    std::shared_ptr<POLENUMERUFAKTURY> oNumer;
+    std::shared_ptr<POLEZWIJANE> oNumeracja;
+};

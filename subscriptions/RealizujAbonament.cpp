@@ -1,0 +1,381 @@
+#include "subscriptions/RealizujAbonament.h"
+
+#include "host/messages.h"
+#include "host/publics.h"
+#include "host/reference.h"
+#include "host/tables.h"
+#include "host/warehouse.h"
+#if __has_include("subscriptions/EdycjaNaglowkaAbonamentu.h")
+#include "subscriptions/EdycjaNaglowkaAbonamentu.h"
+#define TMP_NAGLOWEK 1
+#endif
+#include "subscriptions/EdycjaNumeruFaktury.h"
+#include "subscriptions/KluczKontrahenta.h"
+#include "templates/RealizujSzablonFaktury.h"
+#include "templates/StrukturaSzablonu.h"
+
+namespace {
+
+constexpr long TLO_PARZYSTE = 32890569;
+
+Value& el(const Wiersz& w, std::size_t i) { return (*w)[i]; }
+
+bool bezKoloru() { return ZmiennaPubliczna("Opcje.tabelaBezKoloru").logical(); }
+
+// Odd positions on colour 0, even ones on the host's second row colour.
+std::optional<Kolory> tloPozycji(long pozycja) { return Kolory{std::nullopt, pozycja % 2 ? 0L : TLO_PARZYSTE}; }
+
+// The document key of a numbering row: year 7, symbol 4, month 6, number 5.
+KluczDokumentu kluczWiersza(const Wiersz& w) {
+    return {static_cast<int>(el(w, 7).number()), el(w, 4).text(), static_cast<int>(el(w, 6).number()),
+            static_cast<long>(el(w, 5).number())};
+}
+
+bool wolnyWNumeracjach(const KluczDokumentu& k) {
+    return NUMERACJAFAKTUR::wolny(k.rok, k.symbol, k.miesiac, k.numer) && NUMERACJADOKUMENTOWMAGAZYNU::wolny(k);
+}
+
+// Whether a manual row other than `pomin` holds the number (the third segment does not count).
+bool trzymaInnyWiersz(const Wiersze& wiersze, const Wiersz& pomin, const KluczDokumentu& k) {
+    for (const Wiersz& w : *wiersze) {
+        if (w == pomin || el(w, 2).number() != 1) continue;
+        KluczDokumentu inny = kluczWiersza(w);
+        if (inny.numer == k.numer && inny.rok == k.rok && inny.miesiac == k.miesiac &&
+            trimRight(inny.symbol) == trimRight(k.symbol))
+            return true;
+    }
+    return false;
+}
+
+Wiersze wierszeZWartosci(const Value& v) {
+    Wiersze out = noweWiersze();
+    if (!v.isList()) return out;
+    for (const Value& w : *v.list()) out->push_back(w.isList() ? nowyWiersz(*w.list()) : nowyWiersz());
+    return out;
+}
+
+std::string polaczone(const std::vector<std::string>& nazwy) {
+    std::string out;
+    for (const auto& n : nazwy) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<RealizujAbonament> RealizujAbonament::nowy() {
+    auto r = std::make_shared<RealizujAbonament>();
+    r->init();
+    return r;
+}
+
+void RealizujAbonament::init() {}
+
+std::shared_ptr<RealizujAbonament> RealizujAbonament::ja() {
+    return std::static_pointer_cast<RealizujAbonament>(shared_from_this());
+}
+
+RealizujAbonament& RealizujAbonament::realizuj() {
+    if (numer == 0) return *this;
+    if (KONTEKSTZBIORU::otworz("ABONR", 1, Value(numer))) {
+        nazwaSzablonu = FieldGet("NAZWA_SZ").text();
+        KONTEKSTZBIORU::zamknij();
+    }
+    // Made also for a missing subscription: the dialog reports it and closes itself.
+#ifdef TMP_NAGLOWEK
+    auto naglowek = EdycjaNaglowkaAbonamentu::nowy(nazwaSzablonu, numer);
+    naglowek->bOK = [run = ja()](const std::shared_ptr<StrukturaSzablonu>& s) { run->wyborKontrahentow(s); };
+#endif
+    return *this;
+}
+
+bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablonu>& wartosci) {
+    Wiersze kontrahenci = noweWiersze();
+    if (KONTEKSTZBIORU::otworz("ABON", 1, Value(numer))) {
+        while (!Eof() && FieldGet("NUMER").number() == numer) {
+            kontrahenci->push_back(nowyWiersz({true, FieldGet("NAZWA_SKR")}));
+            DbSkip();
+        }
+        KONTEKSTZBIORU::zamknij();
+    }
+    if (kontrahenci->empty()) return false;
+
+    auto okno = OknoModalne::nowy({300, 435}, "Wybierz kontrahentów");
+    okno->create();
+    auto lista = Przegladarka::nowy(okno->drawingArea(), Punkt{10, 65}, Rozmiar{280, 360});
+    lista->aArray = kontrahenci;
+    lista->nWiersze = 2;
+    // The list's own callbacks outlive nothing of it, so they may hold it plainly.
+    Przegladarka* p = lista.get();
+    BlokKoloru kolor;
+    if (!bezKoloru()) {
+        kolor = [p]() -> std::optional<Kolory> {
+            if (!el(p->wiersz(), 1).logical()) return Kolory{std::nullopt, RGB(217, 83, 79)};
+            return tloPozycji(p->nPos);
+        };
+    }
+    lista->addColumn([p] { return ZmiennaPubliczna(el(p->wiersz(), 1).logical() ? "XbpBitmapYes" : "XbpBitmapNo"); },
+                     3, "", kolor, 2);
+    lista->addColumn([p] { return el(p->wiersz(), 2); }, 25, "Nazwa skrócona kontrahenta", kolor, std::nullopt, 2);
+    lista->itemSelected = [p] {
+        Value& zaznaczony = el(p->wiersz(), 1);
+        zaznaczony = !zaznaczony.logical();
+        p->refreshCurrent();
+    };
+
+    auto ramka = RAMKAPRZYCISKOW::nowy(okno->drawingArea(), Punkt{10, 10});
+    std::weak_ptr<OknoModalne> wOkno = okno;
+    ramka->dodaj("OK", 9, 1371, [run = ja(), wartosci, wOkno, p] {
+             auto o = wOkno.lock();
+             Wiersze wiersze = p->aArray;
+             if (o) o->destroy();
+             run->wyborNumeracji(wartosci, wiersze);
+         })->skrotKlawiszowy(Klawisz::F2);
+    ramka->dodaj("Anuluj", 24, 1372, [wOkno] {
+        if (auto o = wOkno.lock()) o->destroy();
+    });
+    ramka->rozmiesc();
+
+    lista->refreshAll();
+    lista->przeskalujProporcjonalnie(2);
+    lista->indeksuj(2);
+    okno->show();
+    return true;
+}
+
+bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>& wartosci, const Wiersze& aKontrahenci) {
+    Wiersze numeracja = noweWiersze();
+    for (const Wiersz& k : *aKontrahenci)
+        if (el(k, 1).logical()) numeracja->push_back(nowyWiersz({el(k, 2), 0, "Automatyczny", "   ", 0, 0, 0, ""}));
+    if (numeracja->empty()) return false;
+
+    auto okno = OknoModalne::nowy({400, 435}, "Wybierz numery faktur");
+    okno->create();
+    auto lista = Przegladarka::nowy(okno->drawingArea(), Punkt{10, 65}, Rozmiar{380, 360});
+    lista->nWiersze = 2;
+    lista->aArray = numeracja;
+    Przegladarka* p = lista.get();
+    BlokKoloru kolor;
+    if (!bezKoloru()) kolor = [p] { return tloPozycji(p->nPos); };
+    lista->addColumn([p] { return el(p->wiersz(), 1); }, 25, "Nazwa skrócona kontrahenta", kolor, std::nullopt, 1);
+    lista->addColumn([p] { return el(p->wiersz(), 3); }, 25, "Numer faktury", kolor, std::nullopt, 3);
+    std::weak_ptr<Przegladarka> wLista = lista;
+    auto edytuj = [run = ja(), wLista] {
+        if (auto l = wLista.lock()) run->edytujNumer(l);
+    };
+    lista->itemSelected = edytuj;
+
+    auto ramka = RAMKAPRZYCISKOW::nowy(okno->drawingArea(), Punkt{10, 10});
+    std::weak_ptr<OknoModalne> wOkno = okno;
+    ramka->dodaj("OK", 9, 1373, [run = ja(), wartosci, wOkno, wLista] {
+             auto o = wOkno.lock();
+             auto l = wLista.lock();
+             if (o) o->destroy();
+             if (l) run->utworzFaktury(wartosci, l);
+         })->skrotKlawiszowy(Klawisz::F2);
+    ramka->dodaj("Zmień", 8, 1374, edytuj)->skrotKlawiszowy(Klawisz::F4);
+    ramka->dodaj("Anuluj", 24, 1372, [wOkno] {
+        if (auto o = wOkno.lock()) o->destroy();
+    });
+    ramka->rozmiesc();
+
+    lista->refreshAll();
+    lista->przeskalujProporcjonalnie(2);
+    lista->indeksuj(1);
+    okno->show();
+    return true;
+}
+
+std::shared_ptr<EdycjaNumeruFaktury> RealizujAbonament::edytujNumer(const std::shared_ptr<Przegladarka>& lista) {
+    return EdycjaNumeruFaktury::nowy(lista);
+}
+
+bool RealizujAbonament::ponumeruj(const std::shared_ptr<Przegladarka>& lista) {
+    const Wiersz w = lista->wiersz();
+    const bool automatyczny = el(w, 2).number() == 0;
+    if (automatyczny) {
+        auto dialog = EdycjaNumeruFaktury::nowy(lista, false);
+        dialog->numerAutomatyczny();
+        // A refused number leaves the hidden dialog in place; nobody would ever close it.
+        if (!dialog->isDestroyed()) dialog->destroy();
+        if (el(w, 2).number() == 0) return false;
+    }
+    // Another workstation may have taken the number since it was chosen.
+    KluczDokumentu k = kluczWiersza(w);
+    if (wolnyWNumeracjach(k)) return true;
+    if (!automatyczny) return false;
+    do {
+        ++k.numer;
+    } while (!wolnyWNumeracjach(k) || trzymaInnyWiersz(lista->aArray, w, k));
+    el(w, 5) = k.numer;
+    el(w, 3) = NUMERACJAFAKTUR::tekstNumeru(k.rok, k.symbol, k.miesiac, k.numer, el(w, 8).text());
+    return true;
+}
+
+bool RealizujAbonament::utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& wartosci,
+                                      const std::shared_ptr<Przegladarka>& lista) {
+    StrukturaSzablonu& s = *wartosci;
+    const long ile = lista->iloscWierszy();
+    auto postep = OKNOPOSTEPU::nowy(ile, "Trwa generowanie faktur");
+    aNumeracja_ = lista->aArray;
+    zapisane_.assign(static_cast<std::size_t>(ile), false);
+    std::vector<std::string> bezFaktury;
+    long zapisanych = 0;
+
+    for (long pozycja = 1; pozycja <= ile; ++pozycja) {
+        lista->nPos = pozycja;
+        const Wiersz w = lista->wiersz();
+        const std::string nazwaSkr = el(w, 1).text();
+        bool zapisana = false;
+        if (ponumeruj(lista)) {
+            s.nazwaKontrahenta = nazwaSkr;
+            std::string przedstawiciel;
+            if (XQL("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(nazwaSkr)})) {
+                s.daneKontrahenta = KONTRAHENT::kopiuj();
+                s.NIP = FieldGet("NIP").text();
+                s.kodNIPu = FieldGet("NIP_KOD").text();
+                przedstawiciel = FieldGet("PRZED_HAND").text();
+                XQLCLOSE();
+            } else {
+                s.daneKontrahenta = KONTRAHENT::pusteDane();
+                s.NIP = "";
+                s.kodNIPu = "  ";
+            }
+            s.przedstawicielHandlowy = przedstawiciel;
+            s.numerDokumentu = el(w, 5).number();
+            s.rokDokumentu = el(w, 7).number();
+            s.symbolDokumentu = el(w, 4).text();
+            s.miesiacDokumentu = el(w, 6).number();
+            s.numerFaktury = el(w, 3).text();
+
+            auto pisarz = RealizujSzablonFaktury::nowy(false);
+            pisarz->nazwaSzablonu = nazwaSzablonu;
+            zapisana = pisarz->zapiszFakture(s).fakturaZapisana();
+        }
+        // No history and no date for an invoice that does not exist.
+        if (zapisana) {
+            zapiszHistorie(s);
+            zapiszDateKontrahenta(nazwaSkr, s.dataFaktury);
+            zapisane_[static_cast<std::size_t>(pozycja - 1)] = true;
+            ++zapisanych;
+        } else {
+            bezFaktury.push_back(trim(nazwaSkr));
+        }
+        postep->zrob();
+    }
+    // The subscription counts as run only when something was issued.
+    const bool dataZapisana = zapisanych == 0 || zapiszDateAbonamentu(s.dataFaktury);
+    postep->destroy();
+
+    if (!bezFaktury.empty())
+        Niepowodzenie("Nie wystawiono faktur dla następujących kontrahentów: " + polaczone(bezFaktury) + ".");
+    if (!dataZapisana)
+        Niepowodzenie("Nie udało się zapisać daty ostatniej realizacji abonamentu, ponieważ jest on zablokowany przez "
+                      "innego użytkownika. Przed kolejną realizacją sprawdź, czy faktury za ten okres nie zostały już "
+                      "wystawione.");
+    if (zapisanych > 0) drukowanieFaktur(numeracjaZapisanychFaktur());
+    return true;
+}
+
+void RealizujAbonament::zapiszHistorie(const StrukturaSzablonu& w) {
+    const int poprzedni = DbSelect();
+    OTWORZZBIOR("ABONH");
+    RECAPPEND();
+    FieldPut("NUMER", numer);
+    FieldPut("NAZWA_SKR", w.nazwaKontrahenta);
+    FieldPut("DATA", w.dataFaktury);
+    FieldPut("ROK", w.rokDokumentu);
+    FieldPut("SYMBOL", w.symbolDokumentu);
+    FieldPut("MIESIAC", w.miesiacDokumentu);
+    FieldPut("NUMER_D", w.numerDokumentu);
+    RECUNLOCK();
+    ZamknijZbior(true);
+    DbSelect(poprzedni);
+}
+
+void RealizujAbonament::zapiszDateKontrahenta(const std::string& nazwaSkr, Date data) {
+    if (!KONTEKSTZBIORU::otworzDoZapisu("ABON", 3, Value(kluczKontrahenta(nazwaSkr, numer)))) return;
+    if (RECLOCK()) {
+        FieldPut("DATA_OSTR", data);
+        RECUNLOCK();
+    }
+    KONTEKSTZBIORU::zamknij();
+}
+
+bool RealizujAbonament::zapiszDateAbonamentu(Date data) {
+    if (!KONTEKSTZBIORU::otworzDoZapisu("ABONR", 1, Value(numer))) return true;
+    const bool zablokowany = RECLOCK();
+    if (zablokowany) {
+        FieldPut("DATA_OSTR", data);
+        RECUNLOCK();
+    }
+    KONTEKSTZBIORU::zamknij();
+    return zablokowany;
+}
+
+Wiersze RealizujAbonament::numeracjaZapisanychFaktur() const {
+    Wiersze out = noweWiersze();
+    for (std::size_t i = 0; i < zapisane_.size() && i < aNumeracja_->size(); ++i)
+        if (zapisane_[i]) out->push_back((*aNumeracja_)[i + 1]);
+    return out;
+}
+
+bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
+    auto okno = OknoModalne::nowy({480, 435}, "Drukowanie faktur");
+    okno->create();
+    auto lista = Przegladarka::nowy(okno->drawingArea(), Punkt{10, 125}, Rozmiar{460, 300});
+    lista->nWiersze = 2;
+    lista->aArray = aNumeracja;
+    Przegladarka* p = lista.get();
+    lista->addColumn([p] { return el(p->wiersz(), 1); }, 25, "Nazwa skrócona kontrahenta", {}, std::nullopt, 2);
+    lista->addColumn([p] { return el(p->wiersz(), 3); }, 25, "Numer faktury", {}, std::nullopt, 3);
+    lista->refreshAll();
+    okno->show();
+    std::weak_ptr<OknoModalne> wOkno = okno;
+    okno->close = [wOkno] {
+        if (auto o = wOkno.lock()) o->destroy();
+    };
+    return true;
+}
+
+Value RealizujAbonament::pobierzZmienna(const std::string& name) {
+    if (name == "numer") return Value(numer);
+    if (name == "nazwaSzablonu") return Value(nazwaSzablonu);
+    return Obiekt::pobierzZmienna(name);
+}
+
+void RealizujAbonament::ustawZmienna(const std::string& name, const Value& value) {
+    if (name == "numer") {
+        numer = value.number();
+        return;
+    }
+    if (name == "nazwaSzablonu") {
+        nazwaSzablonu = value.text();
+        return;
+    }
+    Obiekt::ustawZmienna(name, value);
+}
+
+Value RealizujAbonament::wywolaj(const std::string& name, const ValueList& args) {
+    auto arg = [&](std::size_t i) { return i < args.size() ? args[i] : Value(); };
+    auto wartosci = [&] {
+        auto s = arg(0).isObject() ? std::dynamic_pointer_cast<StrukturaSzablonu>(arg(0).object()) : nullptr;
+        if (!s) throw RuntimeError(name + " needs the invoice header values");
+        return s;
+    };
+    auto lista = [&](std::size_t i) {
+        auto l = arg(i).isObject() ? std::dynamic_pointer_cast<Przegladarka>(arg(i).object()) : nullptr;
+        if (!l) throw RuntimeError(name + " needs the numbering list");
+        return l;
+    };
+    if (name == "init") {
+        init();
+        return Value();
+    }
+    if (name == "realizuj") return Value(realizuj().ja());
+    if (name == "wyborKontrahentow") return Value(wyborKontrahentow(wartosci()));
+    if (name == "wyborNumeracji") return Value(wyborNumeracji(wartosci(), wierszeZWartosci(arg(1))));
+    if (name == "edytujNumer") return Value(edytujNumer(lista(0)));
+    if (name == "utworzFaktury") return Value(utworzFaktury(wartosci(), lista(1)));
+    if (name == "drukowanieFaktur") return Value(drukowanieFaktur(wierszeZWartosci(arg(0))));
+    return Obiekt::wywolaj(name, args);
+}

@@ -1,0 +1,380 @@
+#include "templates/DialogNaglowkaFaktury.h"
+
+#include "host/publics.h"
+#include "host/reference.h"
+#include "host/tables.h"
+
+namespace P = PoleNaglowka;
+
+namespace {
+
+// The label of each date field, as the date checks name it.
+const char* etykietaDaty(std::size_t indeks) {
+    switch (indeks) {
+    case P::DataFaktury: return "Data faktury";
+    case P::DataSprzedazy: return "Data sprzedaży";
+    case P::TerminZaplaty: return "Termin zapłaty";
+    default: return "Data dostawy";
+    }
+}
+
+}  // namespace
+
+// ---- making the dialog ----
+
+void DialogNaglowkaFaktury::zacznij(Rozmiar rozmiar, const std::string& tytul) {
+    OknoModalne::init(rozmiar, tytul);
+    create();
+    Pole = ListaOd1<std::shared_ptr<PoleBazowe>>(P::Liczba);
+}
+
+void DialogNaglowkaFaktury::etykieta(Punkt p, const std::string& tekst) { NAPIS::nowy(drawingArea(), p, tekst); }
+
+void DialogNaglowkaFaktury::utworzDateFaktury(int y) {
+    etykieta({10, y}, "Data faktury");
+    auto p = PoleDaty::nowy(drawingArea(), Punkt{100, y});
+    p->dataZmieniona = [this] { zmianaWaluty(true); };
+    p->create(863);
+    Pole[P::DataFaktury] = p;
+}
+
+void DialogNaglowkaFaktury::utworzTypTransakcji(Punkt e, Punkt pozycja, Rozmiar rozmiar) {
+    etykieta(e, "Transakcja");
+    auto p = POLETYPUTRANSAKCJI::nowy(drawingArea(), pozycja, rozmiar);
+    p->itemSelected = [this] { zmianaTypuTransakcji(); };
+    p->ustawRodzajRejestru(1, false);
+    p->create(1296);
+    Pole[P::TypTransakcji] = p;
+}
+
+void DialogNaglowkaFaktury::utworzKrajOpodatkowania(int y) {
+    etykieta({535, y}, "Opodatkowano w");
+    auto p = POLEZWIJANE::nowy(drawingArea(), Punkt{625, y - 180}, Rozmiar{40, 200});
+    KODKRAJU::dodajDoPolaZwijanego(*p);
+    p->create(1298);
+    Pole[P::OpodatkowanoW] = p;
+}
+
+void DialogNaglowkaFaktury::utworzDateSprzedazy(int y) {
+    etykieta({10, y}, "Data sprzedaży");
+    auto p = PoleDaty::nowy(drawingArea(), Punkt{100, y});
+    p->dataZmieniona = [this] { zmianaFormyTransportu(); };
+    p->create(952);
+    Pole[P::DataSprzedazy] = p;
+}
+
+void DialogNaglowkaFaktury::utworzFormePlatnosci(int y) {
+    etykieta({10, y}, "Forma płatności");
+    auto forma = POLEFORMYZAPLATY::nowy(drawingArea(), Punkt{100, y}, Rozmiar{180, 20});
+    forma->create(866);
+    forma->wymagane();
+    forma->itemSelected = [this] { zmianaFormyPlatnosci(); };
+    Pole[P::FormaPlatnosci] = forma;
+
+    etykieta({320, y}, "Termin zapłaty");
+    auto termin = PoleDaty::nowy(drawingArea(), Punkt{430, y});
+    termin->create(865);
+    Pole[P::TerminZaplaty] = termin;
+}
+
+void DialogNaglowkaFaktury::utworzKonta(int y) {
+    etykieta({10, y}, "Konto");
+    auto konto = POLEKONTABANKOWEGO::nowy(drawingArea(), Punkt{100, y}, Rozmiar{420, 20});
+    konto->create();
+    Pole[P::Konto] = konto;
+
+    auto osobne = POLEZAZNACZENIA::nowy(drawingArea(), Punkt{10, y - 30}, std::nullopt, "Konto VAT");
+    osobne->selected = [this] { zmianaOsobnychKont(); };
+    osobne->create();
+    Pole[P::OsobneKontoVAT] = osobne;
+
+    auto kontoVAT = POLEKONTABANKOWEGO::nowy(drawingArea(), Punkt{100, y - 30}, Rozmiar{420, 20});
+    kontoVAT->create();
+    Pole[P::KontoVAT] = kontoVAT;
+    zmianaOsobnychKont();
+}
+
+void DialogNaglowkaFaktury::utworzFormeTransportu(int y) {
+    etykieta({10, y}, "Forma transportu");
+    auto forma = POLETRANSPORTU::nowy(drawingArea(), Punkt{100, y}, Rozmiar{180, 20});
+    forma->create(864);
+    forma->itemSelected = [this] { zmianaFormyTransportu(); };
+    Pole[P::FormaTransportu] = forma;
+
+    etykieta({320, y}, "Data dostawy");
+    auto dostawa = PoleDaty::nowy(drawingArea(), Punkt{430, y});
+    dostawa->create(1730);
+    Pole[P::DataDostawy] = dostawa;
+}
+
+void DialogNaglowkaFaktury::utworzWalute(int y) {
+    etykieta({565, y}, "Waluta");
+    auto waluta = POLEWALUTY::nowy(drawingArea(), Punkt{605, y}, Rozmiar{40, 20});
+    waluta->itemSelected = [this] { zmianaWaluty(true); };
+    waluta->killInputFocus = [this] { zmianaWaluty(false); };
+    waluta->create(1299);
+    Pole[P::Waluta] = waluta;
+
+    etykieta({565, y - 30}, "Kurs");
+    auto kurs = POLEKURSU::nowy(drawingArea(), Punkt{605, y - 30}, Rozmiar{60, 20}, waluta, Pole[P::DataFaktury]);
+    kurs->create(1300);
+    Pole[P::Kurs] = kurs;
+}
+
+void DialogNaglowkaFaktury::utworzKwoty(int y) {
+    etykieta({10, y}, "Zapłacono");
+    auto zaplacono = POLEZLOTOWKI::nowy(drawingArea(), Punkt{100, y}, Rozmiar{90, 20}, "zł     ");
+    zaplacono->ustaw(13, 2, true);
+    zaplacono->create();
+    Pole[P::Zaplacono] = zaplacono;
+
+    etykieta({220, y}, "Wartość faktury");
+    auto wartosc = POLEZLOTOWKI::nowy(drawingArea(), Punkt{320, y}, Rozmiar{90, 20}, "zł     ");
+    wartosc->ustaw(13, 2, true);
+    wartosc->create();
+    wartosc->disable();
+    Pole[P::WartoscFaktury] = wartosc;
+}
+
+void DialogNaglowkaFaktury::utworzPrzyciski(const Value& pomocOk, const Value& pomocAnuluj,
+                                            std::optional<int> klawiszOk) {
+    auto ok = PRZYCISKZIKONA::nowy(drawingArea(), Punkt{235, 10}, Rozmiar{100, 25}, "OK", 9);
+    POMOC::nowy(ok, pomocOk);
+    if (klawiszOk) ok->ustawSkrotKlawiszowy(*klawiszOk);
+    ok->activate = [this] { this->ok(); };
+    auto anuluj = PRZYCISKZIKONA::nowy(drawingArea(), Punkt{345, 10}, Rozmiar{100, 25}, "Anuluj", 24);
+    POMOC::nowy(anuluj, pomocAnuluj);
+    anuluj->activate = [this] { destroy(); };
+}
+
+void DialogNaglowkaFaktury::pokaz() {
+    show();
+    close = [this] { destroy(); };
+}
+
+DialogNaglowkaFaktury::NaglowekSzablonu DialogNaglowkaFaktury::czytajNaglowekSzablonu() {
+    NaglowekSzablonu s;
+    s.nazwaKontrahenta = FieldGet("NAZWA_SKR").text();
+    s.zaplata = FieldGet("ZAPLATA").text();
+    s.termin = FieldGet("TERMIN").number();
+    s.transport = FieldGet("TRANSPORT").text();
+    s.cenyBrutto = FieldGet("CENA_BRT").logical();
+    s.waluta = FieldGet("WALUTA").text();
+    s.typTransakcji = FieldGet("TYP_FAKT").number();
+    s.uwagi = FieldGet("UWAGI").text();
+    s.wartoscNetto = FieldGet("WARTOSC_D").number();
+    s.wartoscBrutto = FieldGet("WARTOSC_F").number();
+    s.podstawaZwolnieniaVATTyp = FieldGet("PODZWO_T").number();
+    s.podstawaZwolnieniaVAT = FieldGet("PODZWO_F").text();
+    return s;
+}
+
+void DialogNaglowkaFaktury::wypelnijZSzablonu(const NaglowekSzablonu& s) {
+    Pole[P::WartoscFaktury]->ustawDana(s.wartoscBrutto);
+    Pole[P::FormaTransportu]->ustawDana(s.transport);
+    Pole[P::FormaPlatnosci]->ustawDana(s.zaplata);
+    const Date d = dataFaktury();
+    Pole[P::TerminZaplaty]->ustawDana(d.empty() ? d : d + static_cast<long>(s.termin));
+    cenyBrutto = s.cenyBrutto;
+    Pole[P::Waluta]->ustawDana(s.waluta);
+}
+
+void DialogNaglowkaFaktury::zapamietajZSzablonu(const NaglowekSzablonu& s) {
+    wartoscNetto = s.wartoscNetto;
+    wartoscBrutto = s.wartoscBrutto;
+    cPodstawaZwolnieniaVAT = s.podstawaZwolnieniaVAT;
+    nPodstawaZwolnieniaVATTyp = s.podstawaZwolnieniaVATTyp;
+}
+
+// ---- field reactions ----
+
+void DialogNaglowkaFaktury::zmianaWaluty(std::optional<bool> lPobierzKurs) {
+    auto waluta = pole<POLEWALUTY>(P::Waluta);
+    auto kurs = pole<POLEKURSU>(P::Kurs);
+    if (!waluta) return;
+    const std::string symbol = waluta->pobierzDana().text();
+    for (std::size_t i : {P::Zaplacono, P::WartoscFaktury})
+        if (auto kwota = pole<POLEZLOTOWKI>(i)) kwota->setSymbol(symbol);
+    if (!kurs) return;
+    if (lPobierzKurs.value_or(false)) kurs->pobierzZDniaPoprzedzajacego();
+    else if (waluta->brakWartosci()) kurs->ustawDana(0.0);
+}
+
+void DialogNaglowkaFaktury::zmianaFormyPlatnosci() {
+    auto forma = pole<POLEFORMYZAPLATY>(P::FormaPlatnosci);
+    if (!forma) return;
+    Pole[P::TerminZaplaty]->ustawDana(forma->ObliczTerminZaplaty(dataFaktury()));
+    Pole[P::Zaplacono]->ustawDana(forma->rozliczCalosc ? Pole[P::WartoscFaktury]->pobierzDana() : Value(0.0));
+}
+
+void DialogNaglowkaFaktury::zmianaFormyTransportu() {
+    auto forma = pole<POLETRANSPORTU>(P::FormaTransportu);
+    if (!forma) return;
+    Pole[P::DataDostawy]->ustawDana(forma->ObliczDateDostawy(dataDokumentu()));
+}
+
+void DialogNaglowkaFaktury::zmianaOsobnychKont() {
+    auto osobne = pole<POLEZAZNACZENIA>(P::OsobneKontoVAT);
+    auto konto = pole<POLEKONTABANKOWEGO>(P::KontoVAT);
+    if (!osobne || !konto) return;
+    if (osobne->pobierzDana().logical()) {
+        konto->enable();
+        if (konto->brakWartosci()) konto->ustawDomyslneVAT();
+    } else {
+        konto->disable();
+        konto->ustawDana(Value(""));
+    }
+}
+
+void DialogNaglowkaFaktury::zmianaTypuTransakcji() {
+    auto typ = pole<POLETYPUTRANSAKCJI>(P::TypTransakcji);
+    if (typ && typ->isEnabled()) typ->zmianaTypuTransakcji();
+}
+
+// ---- accessors ----
+
+namespace {
+Date dataPola(const std::shared_ptr<PoleBazowe>& p) { return p ? p->pobierzDana().date() : Date(); }
+std::string tekstPola(const std::shared_ptr<PoleBazowe>& p) { return p ? p->pobierzDana().text() : std::string(); }
+}  // namespace
+
+Date DialogNaglowkaFaktury::terminZaplaty() const { return dataPola(Pole[P::TerminZaplaty]); }
+Date DialogNaglowkaFaktury::dataFaktury() const { return dataPola(Pole[P::DataFaktury]); }
+Date DialogNaglowkaFaktury::dataDokumentu() const { return dataPola(Pole[P::DataSprzedazy]); }
+Date DialogNaglowkaFaktury::dataDostawy() const { return dataPola(Pole[P::DataDostawy]); }
+std::string DialogNaglowkaFaktury::formaTransportu() const { return tekstPola(Pole[P::FormaTransportu]); }
+std::string DialogNaglowkaFaktury::formaPlatnosci() const { return tekstPola(Pole[P::FormaPlatnosci]); }
+
+double DialogNaglowkaFaktury::typTransakcji() const {
+    auto typ = pole<POLETYPUTRANSAKCJI>(P::TypTransakcji);
+    return typ ? typ->pobierzTypTransakcji() : 0;
+}
+
+std::string DialogNaglowkaFaktury::bank() const {
+    auto k = pole<POLEKONTABANKOWEGO>(P::Konto);
+    return k ? k->cBank : std::string();
+}
+std::string DialogNaglowkaFaktury::kontoBankowe() const {
+    auto k = pole<POLEKONTABANKOWEGO>(P::Konto);
+    return k ? k->cKonto : std::string();
+}
+std::string DialogNaglowkaFaktury::swift() const {
+    auto k = pole<POLEKONTABANKOWEGO>(P::Konto);
+    return k ? k->cSwift : std::string();
+}
+bool DialogNaglowkaFaktury::czyOsobneKontoVAT() const {
+    auto p = Pole[P::OsobneKontoVAT];
+    return p && p->pobierzDana().logical();
+}
+std::string DialogNaglowkaFaktury::bankVAT() const {
+    auto k = pole<POLEKONTABANKOWEGO>(P::KontoVAT);
+    return k ? k->cBank : std::string();
+}
+std::string DialogNaglowkaFaktury::kontoBankoweVAT() const {
+    auto k = pole<POLEKONTABANKOWEGO>(P::KontoVAT);
+    return k ? k->cKonto : std::string();
+}
+std::string DialogNaglowkaFaktury::swiftVAT() const {
+    auto k = pole<POLEKONTABANKOWEGO>(P::KontoVAT);
+    return k ? k->cSwift : std::string();
+}
+
+// ---- checks ----
+
+void DialogNaglowkaFaktury::niepowodzenie(const std::string& komunikat, std::size_t indeks) {
+    Niepowodzenie(komunikat);
+    auto p = Pole[indeks];
+    if (std::dynamic_pointer_cast<PoleJednowierszowe>(p) || std::dynamic_pointer_cast<PoleDaty>(p)) ustawFokus(p);
+}
+
+void DialogNaglowkaFaktury::fokusNaCzesc(std::size_t indeks, int czesc) {
+    if (auto d = pole<PoleDaty>(indeks)) ustawFokus(d->Pole[static_cast<std::size_t>(czesc)]);
+}
+
+bool DialogNaglowkaFaktury::datyPoprawne() {
+    for (std::size_t i : {P::DataFaktury, P::DataSprzedazy, P::TerminZaplaty, P::DataDostawy}) {
+        if (!Pole[i] || !dataPola(Pole[i]).empty()) continue;
+        niepowodzenie(std::string("Proszę wpisać poprawną datę w polu \"") + etykietaDaty(i) + "\".", i);
+        return false;
+    }
+    return true;
+}
+
+bool DialogNaglowkaFaktury::terminZaplatyPoprawny() {
+    if (!(terminZaplaty() < dataFaktury())) return true;
+    Niepowodzenie("Termin zapłaty nie może być wcześniejszy niż data faktury");
+    fokusNaCzesc(P::TerminZaplaty, CzescDaty::Dzien);
+    return false;
+}
+
+bool DialogNaglowkaFaktury::formaPlatnosciPodana() {
+    if (!Pole[P::FormaPlatnosci]->brakWartosci()) return true;
+    Niepowodzenie("Proszę wypełnić pole formy płatności");
+    ustawFokus(Pole[P::FormaPlatnosci]);
+    return false;
+}
+
+double DialogNaglowkaFaktury::rokKsiegowy() { return ZmiennaPubliczna("RokKsiegowy").number(); }
+
+double DialogNaglowkaFaktury::miesiacKsiegowy() { return ZmiennaPubliczna("MiesiacKsiegowy").number(); }
+
+std::string DialogNaglowkaFaktury::nazwaMiesiacaKsiegowego() {
+    const Value::List& miesiace = ZmiennaPubliczna("MiesiacE").list();
+    const double m = miesiacKsiegowy();
+    if (!miesiace || m < 1 || m > static_cast<double>(miesiace->size())) return "";
+    return miesiace->at(static_cast<std::size_t>(m) - 1).text();
+}
+
+// ---- reached by name ----
+
+Value DialogNaglowkaFaktury::pobierzZmienna(const std::string& name) {
+    if (name == "Pole") {
+        ValueList l;
+        for (const auto& p : Pole) l.push_back(p ? Value(p) : Value());
+        return Value(l);
+    }
+    if (name == "nazwaSzablonu") return Value(nazwaSzablonu);
+    if (name == "cenyBrutto") return Value(cenyBrutto);
+    if (name == "wartoscNetto") return Value(wartoscNetto);
+    if (name == "wartoscBrutto") return Value(wartoscBrutto);
+    if (name == "terminZaplaty") return Value(terminZaplaty());
+    if (name == "dataFaktury") return Value(dataFaktury());
+    if (name == "dataDokumentu") return Value(dataDokumentu());
+    if (name == "formaTransportu") return Value(formaTransportu());
+    if (name == "formaPlatnosci") return Value(formaPlatnosci());
+    if (name == "typTransakcji") return Value(typTransakcji());
+    if (name == "uwagi") return Value(uwagi());
+    if (name == "dataDostawy") return Value(dataDostawy());
+    if (name == "podstawaZwolnieniaVAT") return Value(podstawaZwolnieniaVAT());
+    if (name == "podstawaZwolnieniaVATTyp") return Value(podstawaZwolnieniaVATTyp());
+    if (name == "bank") return Value(bank());
+    if (name == "kontoBankowe") return Value(kontoBankowe());
+    if (name == "swift") return Value(swift());
+    if (name == "czyOsobneKontoVAT") return Value(czyOsobneKontoVAT());
+    if (name == "bankVAT") return Value(bankVAT());
+    if (name == "kontoBankoweVAT") return Value(kontoBankoweVAT());
+    if (name == "swiftVAT") return Value(swiftVAT());
+    return OknoModalne::pobierzZmienna(name);
+}
+
+void DialogNaglowkaFaktury::ustawZmienna(const std::string& name, const Value& value) {
+    if (name == "nazwaSzablonu") nazwaSzablonu = value.text();
+    else if (name == "cenyBrutto") cenyBrutto = value.logical();
+    else if (name == "wartoscNetto") wartoscNetto = value.number();
+    else if (name == "wartoscBrutto") wartoscBrutto = value.number();
+    else OknoModalne::ustawZmienna(name, value);
+}
+
+Value DialogNaglowkaFaktury::wywolaj(const std::string& name, const ValueList& args) {
+    if (name == "zmianaWaluty") {
+        zmianaWaluty(args.empty() || args[0].isNil() ? std::nullopt : std::optional<bool>(args[0].logical()));
+        return Value();
+    }
+    if (name == "ok") ok();
+    else if (name == "zmianaFormyPlatnosci") zmianaFormyPlatnosci();
+    else if (name == "zmianaFormyTransportu") zmianaFormyTransportu();
+    else if (name == "zmianaOsobnychKont") zmianaOsobnychKont();
+    else if (name == "zmianaTypuTransakcji") zmianaTypuTransakcji();
+    else return OknoModalne::wywolaj(name, args);
+    return Value();
+}

@@ -1,0 +1,300 @@
+#include <map>
+
+#include "host/core.h"
+#include "host/driver.h"
+#include "host/messages.h"
+#include "host/tables.h"
+#include "host/warehouse.h"
+#include "subscriptions/RealizujAbonament.h"
+#include "templates/StrukturaSzablonu.h"
+#include "tests/fixture.h"
+
+namespace {
+
+const Date marzec = Date::fromParts(2025, 3, 14);
+const Date luty = Date::fromParts(2025, 2, 14);
+
+std::string skr(const std::string& n) { return padRight(n, 15); }
+
+Wiersz automatyczny(const std::string& n) { return nowyWiersz({skr(n), 0, "Automatyczny", "   ", 0, 0, 0, ""}); }
+Wiersz reczny(const std::string& n, long numer) {
+    return nowyWiersz({skr(n), 1, NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, numer), "FA ", numer, 3, 2025, ""});
+}
+
+// A stored invoice of someone else, with its own invoice number and document number.
+void obcaFaktura(long numerFaktury, long numerDokumentu) {
+    dodajRekord("OBROTYD", {{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", numerDokumentu},
+                            {"NAZWA_SKR", "OBCY"}, {"FAKTURA", NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, numerFaktury)}});
+}
+
+class Run_ : public HostTest {
+protected:
+    Sterownik s;
+
+    void SetUp() override {
+        HostTest::SetUp();
+        setToday(marzec);
+        dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "ABON-1"}, {"NAZWA", "Abonament"}, {"JM", "usł"},
+                              {"TOWAR", false}, {"STAWKAVAT", 23}});
+        dodajRekord("SZABLONF", {{"NAZWA_SZ", "Serwis"}, {"CENA_BRT", false}, {"WARTOSC_D", 100}, {"WARTOSC_F", 123},
+                                 {"ZAPLATA", "Przelew 14 dni"}, {"TRANSPORT", "Kurier"}});
+        dodajRekord("SZABLONT", {{"NAZWA_SZ", "Serwis"}, {"MAGAZYN", "01"}, {"INDEX", "ABON-1"},
+                                 {"NAZWA", "Abonament za $miesiac$"}, {"CENA", 100}, {"ILOSC", 1}, {"STAWKAVAT", 23}});
+        dodajRekord("KLIENT", {{"NAZWA_SKR", "ALFA"}, {"NAZWA_PEL", "Alfa sp. z o.o."}, {"ADRES", "ul. Długa 1"},
+                               {"KOD", "30-001"}, {"MIASTO", "Kraków"}, {"NIP", "6760000001"}, {"NIP_KOD", "PL"},
+                               {"PRZED_HAND", "Nowak"}});
+        dodajRekord("KLIENT", {{"NAZWA_SKR", "BETA"}, {"NAZWA_PEL", "Beta SA"}, {"NIP", "6760000002"}});
+        dodajRekord("KLIENT", {{"NAZWA_SKR", "GAMMA"}, {"NAZWA_PEL", "Gamma s.c."}, {"NIP", "6760000003"}});
+        dodajRekord("ABONR", {{"NUMER", 1}, {"NAZWA", "Serwis miesięczny"}, {"TYP_CYKL", 1}, {"DZIEN", 30},
+                              {"NAZWA_SZ", "Serwis"}, {"DATA_OSTR", luty}});
+        // Listed by order 1: another subscription's customer follows and ends the list.
+        for (const char* n : {"GAMMA", "ALFA", "BETA"}) dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", n}, {"DATA_OSTR", luty}});
+        dodajRekord("ABON", {{"NUMER", 2}, {"NAZWA_SKR", "DELTA"}});
+    }
+
+    std::shared_ptr<RealizujAbonament> run() {
+        auto r = RealizujAbonament::nowy();
+        r->numer = 1;
+        r->nazwaSzablonu = "Serwis";
+        return r;
+    }
+    static std::shared_ptr<StrukturaSzablonu> wartosci(const std::string& szablon = "Serwis") {
+        auto w = StrukturaSzablonu::nowy(szablon);
+        w->dataFaktury = marzec;
+        return w;
+    }
+    static std::shared_ptr<Przegladarka> lista(std::vector<Wiersz> wiersze) {
+        auto l = Przegladarka::nowy(nullptr);
+        l->aArray = noweWiersze(std::move(wiersze));
+        return l;
+    }
+    // The run's invoices (not the stored ones of others) as customer → invoice number text.
+    static std::vector<std::pair<std::string, std::string>> faktury() {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (auto& f : rekordy("OBROTYD"))
+            if (trim(f["NAZWA_SKR"].text()) != "OBCY") {
+                EXPECT_EQ(f["FAKTURA"].text().find("/" + StrTrim(f["NUMER"].number()) + "/"), 2u)
+                    << "the document number is the invoice's number";
+                out.emplace_back(trim(f["NAZWA_SKR"].text()), trim(f["FAKTURA"].text()));
+            }
+        return out;
+    }
+    // Last-run dates of the customers of subscription 1.
+    static std::map<std::string, Date> datyKontrahentow() {
+        std::map<std::string, Date> out;
+        for (auto& a : rekordy("ABON"))
+            if (a["NUMER"].number() == 1) out[trim(a["NAZWA_SKR"].text())] = a["DATA_OSTR"].date();
+        return out;
+    }
+    static Date dataAbonamentu() { return rekordy("ABONR").at(0)["DATA_OSTR"].date(); }
+    std::vector<std::string> wierszeListy(const std::shared_ptr<PrzegladarkaBazowa>& p) {
+        std::vector<std::string> out;
+        for (const auto& w : s.wiersze(p)) {
+            std::string t;
+            for (const auto& k : w.komorki) t += (t.empty() ? "" : "|") + trim(k);
+            out.push_back(t);
+        }
+        return out;
+    }
+};
+
+TEST_F(Run_, ThreeCustomersOneUntickedThroughTheWindows) {
+    auto r = run();
+    std::weak_ptr<RealizujAbonament> slad = r;
+    ASSERT_TRUE(r->wyborKontrahentow(wartosci()));
+    r.reset();
+
+    auto wybor = s.aktywne();
+    ASSERT_EQ(wybor->tytul(), "Wybierz kontrahentów");
+    auto p = s.przegladarka();
+    EXPECT_EQ(wierszeListy(p), (std::vector<std::string>{"[x]|ALFA", "[x]|BETA", "[x]|GAMMA"}));
+    s.wybierzWiersz(p, 2);
+    auto narysowane = s.wiersze(p);
+    EXPECT_EQ(narysowane[1].komorki[0], "[ ]");
+    EXPECT_EQ(narysowane[1].kolory[1], (Kolory{std::nullopt, RGB(217, 83, 79)}));
+    EXPECT_EQ(narysowane[2].kolory[0], (Kolory{std::nullopt, 0L}));
+    s.nacisnij("OK");
+    EXPECT_TRUE(wybor->isDestroyed());
+
+    auto numery = s.aktywne();
+    ASSERT_EQ(numery->tytul(), "Wybierz numery faktur");
+    EXPECT_EQ(wierszeListy(s.przegladarka()), (std::vector<std::string>{"ALFA|Automatyczny", "GAMMA|Automatyczny"}));
+    EXPECT_FALSE(slad.expired()) << "the run lives while its window refers to it";
+    s.klawisz(Klawisz::F2);
+    EXPECT_TRUE(numery->isDestroyed());
+
+    EXPECT_EQ(faktury(), (std::vector<std::pair<std::string, std::string>>{{"ALFA", "FA/1/03/2025"}, {"GAMMA", "FA/2/03/2025"}}));
+    auto historia = rekordy("ABONH");
+    ASSERT_EQ(historia.size(), 2u);
+    std::map<std::string, Value> pierwszy = {{"NUMER", 1.0}, {"NAZWA_SKR", skr("ALFA")}, {"DATA", marzec},
+                                             {"ROK", 2025.0}, {"SYMBOL", "FA "}, {"MIESIAC", 3.0}, {"NUMER_D", 1.0}};
+    for (const auto& [k, v] : pierwszy) EXPECT_EQ(historia[0][k], v) << k;
+    EXPECT_EQ(trim(historia[1]["NAZWA_SKR"].text()), "GAMMA");
+    EXPECT_EQ(historia[1]["NUMER_D"].number(), 2);
+    EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", marzec}, {"BETA", luty}, {"GAMMA", marzec}}));
+    EXPECT_TRUE(rekordy("ABON").back()["DATA_OSTR"].date().empty()) << "another subscription's customer";
+    EXPECT_EQ(dataAbonamentu(), marzec);
+
+    const auto& postep = OKNOPOSTEPU::utworzone().back();
+    EXPECT_EQ(postep->tekst(), "Trwa generowanie faktur");
+    EXPECT_EQ(postep->kroki(), 2);
+    EXPECT_EQ(postep->wykonane(), 2);
+    EXPECT_TRUE(postep->isDestroyed());
+
+    auto druk = s.aktywne();
+    ASSERT_EQ(druk->tytul(), "Drukowanie faktur");
+    EXPECT_EQ(wierszeListy(s.przegladarka()), (std::vector<std::string>{"ALFA|FA/1/03/2025", "GAMMA|FA/2/03/2025"}));
+    EXPECT_TRUE(s.komunikaty().empty());
+    s.zamknij();
+    EXPECT_TRUE(s.okna().empty());
+    EXPECT_TRUE(slad.expired()) << "a window still holds the run";
+    expectNoLeaks();
+}
+
+TEST_F(Run_, NumbersFollowTheRowsAndSkipTakenOnes) {
+    struct Przypadek {
+        const char* opis;
+        std::vector<std::pair<long, long>> obce;   // invoice number, document number
+        std::vector<Wiersz> wiersze;
+        std::vector<std::pair<std::string, std::string>> oczekiwane;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"all automatic after a stored invoice", {{7, 7}},
+         {automatyczny("ALFA"), automatyczny("BETA"), automatyczny("GAMMA")},
+         {{"ALFA", "FA/8/03/2025"}, {"BETA", "FA/9/03/2025"}, {"GAMMA", "FA/10/03/2025"}}},
+        {"an automatic row skips the number a later manual row holds", {},
+         {automatyczny("ALFA"), reczny("BETA", 1), automatyczny("GAMMA")},
+         {{"ALFA", "FA/2/03/2025"}, {"BETA", "FA/1/03/2025"}, {"GAMMA", "FA/3/03/2025"}}},
+        {"an automatic row whose document key is taken is renumbered", {{1, 2}},
+         {automatyczny("ALFA"), automatyczny("BETA")},
+         {{"ALFA", "FA/3/03/2025"}, {"BETA", "FA/4/03/2025"}}},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Tables::instance().session().exec("DELETE FROM OBROTYD");
+        for (auto [f, d] : c.obce) obcaFaktura(f, d);
+        auto l = lista(c.wiersze);
+        EXPECT_TRUE(run()->utworzFaktury(wartosci(), l));
+        EXPECT_EQ(faktury(), c.oczekiwane);
+        for (const auto& w : *l->aArray) EXPECT_EQ((*w)[2].number(), 1) << "every row is manual after the run";
+        EXPECT_TRUE(s.komunikaty().empty());
+        s.zamknij(s.okno("Drukowanie faktur"));
+    }
+    expectNoLeaks();
+}
+
+TEST_F(Run_, AMissingCustomerCarriesNothingOfThePreviousOne) {
+    run()->utworzFaktury(wartosci(), lista({automatyczny("ALFA"), automatyczny("DELTA")}));
+    auto f = rekordy("OBROTYD");
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(trim(f[0]["NAZWA_PEL"].text()), "Alfa sp. z o.o.");
+    EXPECT_EQ(trim(f[0]["PRZED_HAND"].text()), "Nowak");
+    EXPECT_EQ(f[0]["NIP_KOD"].text(), "PL");
+    std::map<std::string, std::string> brak;
+    for (const char* pole : {"NAZWA_PEL", "ADRES", "KOD", "MIASTO", "NIP", "PRZED_HAND"}) brak[pole] = trim(f[1][pole].text());
+    EXPECT_EQ(brak, (std::map<std::string, std::string>{{"NAZWA_PEL", ""}, {"ADRES", ""}, {"KOD", ""}, {"MIASTO", ""},
+                                                        {"NIP", ""}, {"PRZED_HAND", ""}}));
+    EXPECT_EQ(f[1]["NIP_KOD"].text(), "  ");
+    EXPECT_EQ(rekordy("ABONH").size(), 2u);
+    expectNoLeaks();
+}
+
+TEST_F(Run_, CancelAfterManualNumbersWritesNothingAndTheNextRunIsAutomatic) {
+    auto r = run();
+    r->wyborKontrahentow(wartosci());
+    s.nacisnij("OK");
+    auto p = s.przegladarka();
+    s.wybierzWiersz(p, 1);
+    ASSERT_EQ(s.aktywne()->tytul(), "Edycja numeru faktury");
+    s.wybierz("Typ numeracji", "Ręczna");
+    s.nacisnij("OK");
+    EXPECT_EQ(wierszeListy(p)[0], "ALFA|FA/1/03/2025");
+    s.nacisnij("Anuluj");
+
+    EXPECT_TRUE(s.okna().empty());
+    EXPECT_TRUE(rekordy("OBROTYD").empty());
+    EXPECT_TRUE(rekordy("ABONH").empty());
+    EXPECT_EQ(dataAbonamentu(), luty);
+
+    r->wyborKontrahentow(wartosci());
+    s.nacisnij("OK");
+    EXPECT_EQ(wierszeListy(s.przegladarka()),
+              (std::vector<std::string>{"ALFA|Automatyczny", "BETA|Automatyczny", "GAMMA|Automatyczny"}));
+    s.nacisnij("Anuluj");
+    expectNoLeaks();
+}
+
+TEST_F(Run_, NothingToChooseShowsNothing) {
+    auto r = run();
+    EXPECT_FALSE(r->wyborNumeracji(wartosci(), noweWiersze({nowyWiersz({false, skr("ALFA")})})));
+    r->numer = 3;
+    EXPECT_FALSE(r->wyborKontrahentow(wartosci()));
+    EXPECT_TRUE(s.okna().empty());
+    EXPECT_TRUE(s.komunikaty().empty());
+    expectNoLeaks();
+}
+
+TEST_F(Run_, RecordsLockedByAnotherWorkstationKeepTheirDates) {
+    auto druga = Tables::instance().session().another();
+    int abonr = 0, abon = 0;
+    Tables::instance().asSession(*druga, [&] {
+        abonr = OTWORZZBIOR("ABONR");
+        ASSERT_TRUE(RECLOCK());
+        abon = OTWORZZBIOR("ABON");
+        OrdSetFocus(3);
+        ASSERT_TRUE(DbSeek(Value(skr("ALFA") + Str(1, 10))));
+        ASSERT_TRUE(RECLOCK());
+    });
+    run()->utworzFaktury(wartosci(), lista({automatyczny("ALFA"), automatyczny("BETA")}));
+
+    EXPECT_EQ(faktury().size(), 2u);
+    EXPECT_EQ(rekordy("ABONH").size(), 2u);
+    EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", luty}, {"BETA", marzec}, {"GAMMA", luty}}));
+    EXPECT_EQ(dataAbonamentu(), luty);
+    EXPECT_EQ(s.komunikaty(),
+              std::vector<std::string>{"Nie udało się zapisać daty ostatniej realizacji abonamentu, ponieważ jest on "
+                                       "zablokowany przez innego użytkownika. Przed kolejną realizacją sprawdź, czy "
+                                       "faktury za ten okres nie zostały już wystawione."});
+    Tables::instance().asSession(*druga, [&] {
+        for (int a : {abon, abonr}) {
+            DbSelect(a);
+            RECUNLOCK();
+            ZamknijZbior();
+        }
+    });
+    expectNoLeaks();
+}
+
+TEST_F(Run_, ANumberTakenMeanwhileGetsNoInvoice) {
+    auto druga = Tables::instance().session().another();
+    auto r = run();
+    auto l = lista({reczny("ALFA", 1), automatyczny("BETA")});
+    Tables::instance().asSession(*druga, [&] { obcaFaktura(1, 1); });
+    r->utworzFaktury(wartosci(), l);
+
+    EXPECT_EQ(faktury(), (std::vector<std::pair<std::string, std::string>>{{"BETA", "FA/2/03/2025"}}));
+    ASSERT_EQ(rekordy("ABONH").size(), 1u);
+    EXPECT_EQ(trim(rekordy("ABONH")[0]["NAZWA_SKR"].text()), "BETA");
+    EXPECT_EQ(datyKontrahentow()["ALFA"], luty);
+    EXPECT_EQ(dataAbonamentu(), marzec);
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów: ALFA."});
+    EXPECT_EQ(r->zapisaneFaktury(), (std::vector<bool>{false, true}));
+    EXPECT_EQ(wierszeListy(s.przegladarka(1, s.okno("Drukowanie faktur"))), std::vector<std::string>{"BETA|FA/2/03/2025"});
+    s.zamknij();
+    expectNoLeaks();
+}
+
+TEST_F(Run_, NoInvoiceWrittenLeavesTheSubscriptionAsItWas) {
+    auto w = wartosci("Brak");   // a template that is gone: the writer writes nothing
+    Messages::instance().clear();
+    run()->utworzFaktury(w, lista({automatyczny("ALFA"), automatyczny("GAMMA")}));
+    EXPECT_TRUE(rekordy("OBROTYD").empty());
+    EXPECT_TRUE(rekordy("ABONH").empty());
+    EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", luty}, {"BETA", luty}, {"GAMMA", luty}}));
+    EXPECT_EQ(dataAbonamentu(), luty);
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów: ALFA, GAMMA."});
+    EXPECT_TRUE(s.okna().empty()) << "no print window without an invoice";
+    expectNoLeaks();
+}
+
+}  // namespace
