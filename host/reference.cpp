@@ -8,22 +8,6 @@
 
 namespace {
 
-// A query of our own, closed on every way out, so that the caller's work area is current again.
-class Zapytanie {
-public:
-    Zapytanie(const std::string& tekst, const ValueList& wartosci) : znaleziono_(XQL(tekst, wartosci)) {}
-    ~Zapytanie() {
-        if (znaleziono_) XQLCLOSE();
-    }
-    Zapytanie(const Zapytanie&) = delete;
-    Zapytanie& operator=(const Zapytanie&) = delete;
-    bool znaleziono() const { return znaleziono_; }
-    bool nastepny() { return znaleziono_ && XQLNEXT(); }
-
-private:
-    bool znaleziono_;
-};
-
 std::string tekstPola(std::string_view pole) { return trimRight(FieldGet(pole).text()); }
 
 const char* const polaDanych[KONTRAHENT::liczbaDanych] = {"NAZWA_PEL", "ADRES", "KOD",     "MIASTO",

@@ -279,6 +279,23 @@ bool XQLEXISTS(const std::string& query, const ValueList& values = {});
 long XQLDELETE(const std::string& query, const ValueList& values = {});
 std::string XQLPARSE(const std::string& condition, const ValueList& values = {});
 
+// A query of the host's own libraries, closed on every way out, so that the caller's work area is
+// current again.
+class Zapytanie {
+public:
+    Zapytanie(const std::string& tekst, const ValueList& wartosci) : znaleziono_(XQL(tekst, wartosci)) {}
+    ~Zapytanie() {
+        if (znaleziono_) XQLCLOSE();
+    }
+    Zapytanie(const Zapytanie&) = delete;
+    Zapytanie& operator=(const Zapytanie&) = delete;
+    bool znaleziono() const { return znaleziono_; }
+    bool nastepny() { return znaleziono_ && XQLNEXT(); }
+
+private:
+    bool znaleziono_;
+};
+
 // The parsed form of a query or condition text.
 struct ParsedQuery {
     std::string table;                      // empty for a bare condition

@@ -7,26 +7,12 @@
 #include <cstdio>
 #include <set>
 
+#include <sqlite3.h>
+
 #include "host/reference.h"
 #include "host/tables.h"
 
 namespace {
-
-// A query of our own, closed on every way out, so that the caller's work area is current again.
-class Zapytanie {
-public:
-    Zapytanie(const std::string& tekst, const ValueList& wartosci) : znaleziono_(XQL(tekst, wartosci)) {}
-    ~Zapytanie() {
-        if (znaleziono_) XQLCLOSE();
-    }
-    Zapytanie(const Zapytanie&) = delete;
-    Zapytanie& operator=(const Zapytanie&) = delete;
-    bool znaleziono() const { return znaleziono_; }
-    bool nastepny() { return znaleziono_ && XQLNEXT(); }
-
-private:
-    bool znaleziono_;
-};
 
 // A table instance of our own, current while it lives; the caller's work area is current again after.
 class Zbior {
@@ -44,13 +30,6 @@ private:
     int poprzedni_;
     int numer_;
 };
-
-const char* const kwerendaDokumentu = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
-const char* const kwerendaPozycji = "FROM OBROTYP WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
-
-ValueList wartosciKlucza(const KluczDokumentu& k) {
-    return {Value(k.rok), Value(k.symbol), Value(k.miesiac), Value(k.numer)};
-}
 
 bool cyfry(const std::string& s, std::size_t od, std::size_t doIlu) {
     if (s.size() < od || s.size() > doIlu) return false;
@@ -72,6 +51,65 @@ std::set<long> zajeteNumery(int rok, const std::string& symbol, int miesiac) {
                 {Value(rok), Value(symbol), Value(miesiac)});
     while (m.nastepny()) zajete.insert(static_cast<long>(FieldGet("NUMER").number()));
     return zajete;
+}
+
+// Lookups by the number of an invoice and by the document of a line would otherwise scan the whole
+// table on every invoice a run writes. The invoice's number is the integer after the first "/" of
+// its number text: the same number that rozbierz reads there for every text it accepts.
+const std::string numerZTekstu = "CAST(substr(FAKTURA, instr(FAKTURA, '/') + 1) AS INTEGER)";
+
+Session& sesja() {
+    Session& s = Tables::instance().session();
+    for (const std::string& sql :
+         {"CREATE INDEX IF NOT EXISTS \"OBROTYD_numerFaktury\" ON OBROTYD (ROK, " + numerZTekstu + ")",
+          std::string("CREATE INDEX IF NOT EXISTS \"OBROTYP_dokument\" ON OBROTYP (ROK, SYMBOL, MIESIAC, NUMER)")}) {
+        sqlite3_stmt* st = s.prepare(sql);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    return s;
+}
+
+bool taSamaFaktura(const std::optional<NUMERACJAFAKTUR::Czesci>& c, int rok, const std::string& sym, int miesiac) {
+    return c && c->rok == rok && c->symbol == sym && c->miesiac == miesiac;
+}
+
+// Whether a stored invoice of the year has that number (its text read as rozbierz reads it).
+bool fakturaONumerze(int rok, const std::string& symbol, int miesiac, long numer) {
+    sqlite3_stmt* st = sesja().prepare("SELECT FAKTURA FROM OBROTYD WHERE ROK=?1 AND " + numerZTekstu + "=?2");
+    sqlite3_bind_double(st, 1, rok);
+    sqlite3_bind_int64(st, 2, numer);
+    const std::string sym = trim(symbol);
+    bool jest = false;
+    while (!jest && sqlite3_step(st) == SQLITE_ROW)
+        jest = taSamaFaktura(NUMERACJAFAKTUR::rozbierz(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), rok,
+                             sym, miesiac);
+    sqlite3_reset(st);
+    return jest;
+}
+
+// The highest number of the stored invoices of the year, symbol and month; 0 when none.
+long najwyzszaFaktura(int rok, const std::string& symbol, int miesiac) {
+    sqlite3_stmt* st = sesja().prepare("SELECT FAKTURA FROM OBROTYD WHERE ROK=?1 ORDER BY " + numerZTekstu + " DESC");
+    sqlite3_bind_double(st, 1, rok);
+    const std::string sym = trim(symbol);
+    long najwyzszy = 0;
+    while (najwyzszy == 0 && sqlite3_step(st) == SQLITE_ROW) {
+        auto c = NUMERACJAFAKTUR::rozbierz(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (taSamaFaktura(c, rok, sym, miesiac)) najwyzszy = c->numer;
+    }
+    sqlite3_reset(st);
+    return najwyzszy;
+}
+
+// The key of a document in OBROTYD's order 1.
+std::string kluczDokumentu(const KluczDokumentu& k) {
+    const TableDef& def = Catalogue::instance().get("OBROTYD");
+    const Value wartosci[] = {Value(k.rok), Value(k.symbol), Value(k.miesiac), Value(k.numer)};
+    std::string klucz;
+    std::size_t i = 0;
+    for (const KeyPart& p : def.orders.at(0).parts) klucz += encodeKeyPart(*def.field(p.field), p, wartosci[i++]);
+    return klucz;
 }
 
 bool tenSamKlucz(const KluczDokumentu& k) {
@@ -135,13 +173,18 @@ long NUMERACJAFAKTUR::pierwszyWolny(int rok, const std::string& symbol, int mies
 }
 
 long NUMERACJAFAKTUR::kolejnyWolny(int rok, const std::string& symbol, int miesiac) {
-    std::set<long> zajete = zajeteNumery(rok, symbol, miesiac);
-    return zajete.empty() ? 1 : std::max(1L, *zajete.rbegin() + 1);
+    long najwyzszy = najwyzszaFaktura(rok, symbol, miesiac);
+    Zapytanie m("FROM NUMERYZ WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3}",
+                {Value(rok), Value(symbol), Value(miesiac)});
+    while (m.nastepny()) najwyzszy = std::max(najwyzszy, static_cast<long>(FieldGet("NUMER").number()));
+    return std::max(1L, najwyzszy + 1);
 }
 
 bool NUMERACJAFAKTUR::wolny(int rok, const std::string& symbol, int miesiac, long numer,
                             std::optional<std::string>) {
-    return numer > 0 && zajeteNumery(rok, symbol, miesiac).count(numer) == 0;
+    return numer > 0 && !fakturaONumerze(rok, symbol, miesiac, numer) &&
+           !XQLEXISTS("FROM NUMERYZ WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}",
+                      {Value(rok), Value(symbol), Value(miesiac), Value(numer)});
 }
 
 void NUMERACJAFAKTUR::oznaczZajety(int rok, const std::string& symbol, int miesiac, long numer) {
@@ -157,7 +200,10 @@ void NUMERACJAFAKTUR::oznaczZajety(int rok, const std::string& symbol, int miesi
 // ---- warehouse-document numbering ----
 
 bool NUMERACJADOKUMENTOWMAGAZYNU::wolny(const KluczDokumentu& klucz) {
-    return klucz.numer > 0 && !XQLEXISTS(kwerendaDokumentu, wartosciKlucza(klucz));
+    if (klucz.numer <= 0) return false;
+    Zbior z("OBROTYD");
+    OrdSetFocus(1);
+    return !DbSeek(Value(kluczDokumentu(klucz)));
 }
 
 long NUMERACJADOKUMENTOWMAGAZYNU::kolejnyWolny(const KluczDokumentu& klucz) {
@@ -184,8 +230,16 @@ long WSTAWTOWAR::wstaw(const std::string& magazyn, const std::string& index) {
     }
     long lp = 0;
     {
-        Zapytanie p(kwerendaPozycji, wartosciKlucza(klucz_));
-        while (p.nastepny()) lp = std::max(lp, static_cast<long>(FieldGet("LP").number()));
+        const FieldDef& symbol = *Catalogue::instance().get("OBROTYP").field("SYMBOL");
+        sqlite3_stmt* st = sesja().prepare(
+            "SELECT max(LP) FROM OBROTYP WHERE ROK=?1 AND SYMBOL=?2 AND MIESIAC=?3 AND NUMER=?4");
+        const std::string sym = padRight(klucz_.symbol, static_cast<std::size_t>(symbol.width));
+        sqlite3_bind_double(st, 1, klucz_.rok);
+        sqlite3_bind_text(st, 2, sym.c_str(), static_cast<int>(sym.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 3, klucz_.miesiac);
+        sqlite3_bind_double(st, 4, static_cast<double>(klucz_.numer));
+        if (sqlite3_step(st) == SQLITE_ROW) lp = static_cast<long>(sqlite3_column_double(st, 0));
+        sqlite3_reset(st);
     }
     Zbior z("OBROTYP");
     if (!RECAPPEND()) return 0;
@@ -227,8 +281,9 @@ bool TRANSAKCJATOWARU::wykonaj() {
     bool cenyBrutto = false;
     Date data = Today();
     {
-        Zapytanie d(kwerendaDokumentu, wartosciKlucza(klucz_));
-        if (d.znaleziono()) {
+        Zbior d("OBROTYD");
+        OrdSetFocus(1);
+        if (DbSeek(Value(kluczDokumentu(klucz_)))) {
             cenyBrutto = FieldGet("CENA_BRT").logical();
             if (!FieldGet("DATA_DOK").date().empty()) data = FieldGet("DATA_DOK").date();
         }

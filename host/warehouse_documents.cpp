@@ -20,22 +20,6 @@ const bool registered = [] {
     return true;
 }();
 
-// A query of our own, closed on every way out.
-class Zapytanie {
-public:
-    Zapytanie(const std::string& tekst, const ValueList& wartosci) : znaleziono_(XQL(tekst, wartosci)) {}
-    ~Zapytanie() {
-        if (znaleziono_) XQLCLOSE();
-    }
-    Zapytanie(const Zapytanie&) = delete;
-    Zapytanie& operator=(const Zapytanie&) = delete;
-    bool znaleziono() const { return znaleziono_; }
-    bool nastepny() { return znaleziono_ && XQLNEXT(); }
-
-private:
-    bool znaleziono_;
-};
-
 ValueList wartosciKlucza(const KluczDokumentu& k) {
     return {Value(k.rok), Value(k.symbol), Value(k.miesiac), Value(k.numer)};
 }

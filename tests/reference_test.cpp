@@ -10,18 +10,7 @@ namespace {
 
 class Reference_ : public HostTest {
 protected:
-    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) {
-        int before = DbSelect();
-        int area = OTWORZZBIOR(table);
-        EXPECT_TRUE(RECAPPEND());
-        for (auto& [f, v] : fields) FieldPut(f, v);
-        long r = RecNo();
-        RECUNLOCK();
-        DbSelect(area);
-        ZamknijZbior();
-        DbSelect(before);
-        return r;
-    }
+    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) { return dodajRekord(table, fields); }
     std::vector<std::string> texts(const ValueList& l) {
         std::vector<std::string> out;
         for (const auto& v : l) out.push_back(v.text());

@@ -14,17 +14,7 @@ namespace {
 
 class Tables_ : public HostTest {
 protected:
-    // Appends a record through the engine, with field values.
-    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) {
-        int area = OTWORZZBIOR(table);
-        EXPECT_TRUE(RECAPPEND());
-        for (auto& [f, v] : fields) FieldPut(f, v);
-        long r = RecNo();
-        RECUNLOCK();
-        DbSelect(area);
-        ZamknijZbior();
-        return r;
-    }
+    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) { return dodajRekord(table, fields); }
 };
 
 TEST_F(Tables_, SeekIsExactOnTheWholeKeyIgnoringTrailingBlanks) {

@@ -6,18 +6,7 @@ namespace {
 
 class Warehouse_ : public HostTest {
 protected:
-    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) {
-        int before = DbSelect();
-        int area = OTWORZZBIOR(table);
-        EXPECT_TRUE(RECAPPEND());
-        for (auto& [f, v] : fields) FieldPut(f, v);
-        long r = RecNo();
-        RECUNLOCK();
-        DbSelect(area);
-        ZamknijZbior();
-        DbSelect(before);
-        return r;
-    }
+    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) { return dodajRekord(table, fields); }
     // An invoice as the invoice writer stores it: the document key and the number text.
     void invoice(int rok, const char* symbol, int miesiac, long numer, const std::string& faktura, bool brutto = false) {
         add("OBROTYD", {{"ROK", rok}, {"SYMBOL", symbol}, {"MIESIAC", miesiac}, {"NUMER", numer},
