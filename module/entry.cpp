@@ -3,7 +3,9 @@
 #include <map>
 
 #include "subscriptions/Abonament.h"
+#include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
+#include "templates/OknoRealizacjiSzablonu.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
 
@@ -24,6 +26,12 @@ const std::map<std::string, Klasa::Fabryka>& fabryki() {
          [](const ValueList& a) -> std::shared_ptr<Obiekt> {
              auto lista = a.empty() || !a[0].isObject() ? nullptr : std::dynamic_pointer_cast<Przegladarka>(a[0].object());
              return EdycjaNumeruFaktury::nowy(lista, opcjonalnyLogiczny(a, 1));
+         }},
+        {"OknoRealizacjiSzablonu",
+         [](const ValueList& a) -> std::shared_ptr<Obiekt> { return OknoRealizacjiSzablonu::nowy(tekst(a, 0)); }},
+        {"EdycjaNaglowkaAbonamentu",
+         [](const ValueList& a) -> std::shared_ptr<Obiekt> {
+             return EdycjaNaglowkaAbonamentu::nowy(tekst(a, 0), a.size() > 1 ? a[1] : Value());
          }},
         {"StrukturaSzablonu", [](const ValueList& a) -> std::shared_ptr<Obiekt> { return StrukturaSzablonu::nowy(tekst(a, 0)); }},
         {"RealizujSzablonFaktury",

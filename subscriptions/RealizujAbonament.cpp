@@ -5,10 +5,7 @@
 #include "host/reference.h"
 #include "host/tables.h"
 #include "host/warehouse.h"
-#if __has_include("subscriptions/EdycjaNaglowkaAbonamentu.h")
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
-#define TMP_NAGLOWEK 1
-#endif
 #include "subscriptions/EdycjaNumeruFaktury.h"
 #include "subscriptions/KluczKontrahenta.h"
 #include "templates/RealizujSzablonFaktury.h"
@@ -81,10 +78,8 @@ RealizujAbonament& RealizujAbonament::realizuj() {
         KONTEKSTZBIORU::zamknij();
     }
     // Made also for a missing subscription: the dialog reports it and closes itself.
-#ifdef TMP_NAGLOWEK
     auto naglowek = EdycjaNaglowkaAbonamentu::nowy(nazwaSzablonu, numer);
     naglowek->bOK = [run = ja()](const std::shared_ptr<StrukturaSzablonu>& s) { run->wyborKontrahentow(s); };
-#endif
     return *this;
 }
 
@@ -229,12 +224,12 @@ bool RealizujAbonament::utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& 
         if (ponumeruj(lista)) {
             s.nazwaKontrahenta = nazwaSkr;
             std::string przedstawiciel;
-            if (XQL("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(nazwaSkr)})) {
+            if (KONTEKSTZBIORU::otworz("KLIENT", 1, Value(nazwaSkr))) {
                 s.daneKontrahenta = KONTRAHENT::kopiuj();
                 s.NIP = FieldGet("NIP").text();
                 s.kodNIPu = FieldGet("NIP_KOD").text();
                 przedstawiciel = FieldGet("PRZED_HAND").text();
-                XQLCLOSE();
+                KONTEKSTZBIORU::zamknij();
             } else {
                 s.daneKontrahenta = KONTRAHENT::pusteDane();
                 s.NIP = "";

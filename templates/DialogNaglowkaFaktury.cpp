@@ -327,6 +327,17 @@ std::string DialogNaglowkaFaktury::nazwaMiesiacaKsiegowego() {
 
 // ---- reached by name ----
 
+bool DialogNaglowkaFaktury::jestWspolnymAkcesorem(const std::string& name) {
+    static const char* const nazwy[] = {"terminZaplaty", "dataFaktury", "dataDokumentu", "formaTransportu",
+                                        "formaPlatnosci", "typTransakcji", "uwagi", "dataDostawy",
+                                        "podstawaZwolnieniaVAT", "podstawaZwolnieniaVATTyp", "bank",
+                                        "kontoBankowe", "swift", "czyOsobneKontoVAT", "bankVAT",
+                                        "kontoBankoweVAT", "swiftVAT"};
+    for (const char* n : nazwy)
+        if (name == n) return true;
+    return false;
+}
+
 Value DialogNaglowkaFaktury::pobierzZmienna(const std::string& name) {
     if (name == "Pole") {
         ValueList l;
@@ -375,6 +386,7 @@ Value DialogNaglowkaFaktury::wywolaj(const std::string& name, const ValueList& a
     else if (name == "zmianaFormyTransportu") zmianaFormyTransportu();
     else if (name == "zmianaOsobnychKont") zmianaOsobnychKont();
     else if (name == "zmianaTypuTransakcji") zmianaTypuTransakcji();
+    else if (args.empty() && jestWspolnymAkcesorem(name)) return pobierzZmienna(name);
     else return OknoModalne::wywolaj(name, args);
     return Value();
 }

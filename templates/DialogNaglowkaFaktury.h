@@ -163,6 +163,9 @@ protected:
     // The name of the accounting month as MiesiacE holds it.
     static std::string nazwaMiesiacaKsiegowego();
 
+    // One of the 17 accessors that both dialogs offer.
+    static bool jestWspolnymAkcesorem(const std::string& name);
+
 private:
     void etykieta(Punkt p, const std::string& tekst);
 };

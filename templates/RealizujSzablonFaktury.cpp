@@ -6,6 +6,7 @@
 #include "host/tables.h"
 #include "host/warehouse.h"
 #include "host/warehouse_documents.h"
+#include "templates/OknoRealizacjiSzablonu.h"
 
 std::shared_ptr<RealizujSzablonFaktury> RealizujSzablonFaktury::nowy(std::optional<bool> lEdytuj) {
     auto r = std::make_shared<RealizujSzablonFaktury>();
@@ -178,7 +179,7 @@ Value RealizujSzablonFaktury::wywolaj(const std::string& name, const ValueList& 
     }
     if (name == "realizuj") {
         realizuj();
-        return Value();
+        return Value(std::static_pointer_cast<Obiekt>(shared_from_this()));
     }
     if (name == "zapiszFakture") {
         auto zrodlo = args.empty() ? nullptr : std::dynamic_pointer_cast<ZrodloNaglowkaFaktury>(args[0].object());
@@ -189,4 +190,9 @@ Value RealizujSzablonFaktury::wywolaj(const std::string& name, const ValueList& 
     return Obiekt::wywolaj(name, args);
 }
 
-void RealizujSzablonFaktury::realizuj() { throw RuntimeError("the issue dialog is not built yet"); }
+void RealizujSzablonFaktury::realizuj() {
+    // The dialog reports a missing template itself; its callback is in place before the user can confirm.
+    auto dialog = OknoRealizacjiSzablonu::nowy(nazwaSzablonu);
+    auto pisarz = std::static_pointer_cast<RealizujSzablonFaktury>(shared_from_this());
+    dialog->bOK = [pisarz](const std::shared_ptr<OknoRealizacjiSzablonu>& naglowek) { pisarz->zapiszFakture(*naglowek); };
+}

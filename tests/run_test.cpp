@@ -224,6 +224,34 @@ TEST_F(Run_, CancelAfterManualNumbersWritesNothingAndTheNextRunIsAutomatic) {
     expectNoLeaks();
 }
 
+TEST_F(Run_, TheHeaderDialogStartsTheRunOrEndsIt) {
+    auto r = RealizujAbonament::nowy();
+    r->realizuj();
+    EXPECT_TRUE(s.okna().empty()) << "no subscription number, no run";
+
+    r->numer = 1;
+    std::weak_ptr<RealizujAbonament> slad = r;
+    r->realizuj();
+    EXPECT_EQ(trimRight(r->nazwaSzablonu), "Serwis");
+    r.reset();
+    ASSERT_EQ(s.aktywne()->tytul(), "Wystawianie faktur");
+    s.nacisnij("Anuluj");
+    EXPECT_TRUE(s.okna().empty()) << "no customer window after a cancelled header";
+    EXPECT_TRUE(slad.expired());
+
+    r = run();
+    r->realizuj();
+    s.nacisnij("OK");
+    ASSERT_EQ(s.aktywne()->tytul(), "Wybierz kontrahentów");
+    s.nacisnij("Anuluj");
+
+    r->numer = 5;
+    r->realizuj();
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Wskazany abonament nie mógł zostać odnaleziony."});
+    EXPECT_TRUE(s.okna().empty());
+    expectNoLeaks();
+}
+
 TEST_F(Run_, NothingToChooseShowsNothing) {
     auto r = run();
     EXPECT_FALSE(r->wyborNumeracji(wartosci(), noweWiersze({nowyWiersz({false, skr("ALFA")})})));

@@ -1,0 +1,134 @@
+#include "subscriptions/EdycjaNaglowkaAbonamentu.h"
+
+#include "host/tables.h"
+#include "subscriptions/Abonament.h"
+
+namespace P = PoleNaglowka;
+
+std::shared_ptr<EdycjaNaglowkaAbonamentu> EdycjaNaglowkaAbonamentu::nowy(const std::string& cNazwaSzablonu,
+                                                                         const Value& nNumer) {
+    auto o = std::make_shared<EdycjaNaglowkaAbonamentu>();
+    o->init(cNazwaSzablonu, nNumer);
+    return o;
+}
+
+void EdycjaNaglowkaAbonamentu::init(const std::string& cNazwaSzablonu, const Value& nNumer) {
+    nazwaSzablonu = cNazwaSzablonu;
+    zacznij({680, 260}, "Wystawianie faktur");
+
+    // No customer, invoice number or tax number here: a run sets them for each invoice. The user
+    // cannot change the transaction type, the country of taxation or the amount paid.
+    utworzDateFaktury(225);
+    utworzTypTransakcji({220, 225}, {320, 225}, {200, 20});
+    Pole[P::TypTransakcji]->disable();
+    utworzKrajOpodatkowania(225);
+    Pole[P::OpodatkowanoW]->disable();
+    pole<POLETYPUTRANSAKCJI>(P::TypTransakcji)->opodatkowanoW = pole<POLEZWIJANE>(P::OpodatkowanoW);
+    utworzDateSprzedazy(195);
+    utworzFormePlatnosci(165);
+    utworzKonta(135);
+    utworzFormeTransportu(75);
+    utworzWalute(165);
+    utworzKwoty(45);
+    Pole[P::Zaplacono]->disable();
+    utworzPrzyciski("Naciśnij jeśli chcesz zatwierdzić zmiany", "Naciśnij jeśli chcesz porzucić zmiany",
+                    Klawisz::F2);
+
+    if (!XQL("FROM ABONR WHERE NUMER={1}", {nNumer})) {
+        Niepowodzenie("Wskazany abonament nie mógł zostać odnaleziony.");
+        destroy();
+        return;
+    }
+    cUwagi = FieldGet("UWAGI").text();
+    XQLCLOSE();
+
+    if (!KONTEKSTZBIORU::otworz("SzablonF", 1, Value(nazwaSzablonu))) {
+        Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
+        destroy();
+        return;
+    }
+    // Everything is read from the template record first, so the rate fetch below cannot move it.
+    const NaglowekSzablonu s = czytajNaglowekSzablonu();
+    const Date d = Abonament::nowy(nNumer)->dataNastepnejRealizacji();
+    if (!d.empty())
+        for (std::size_t i : {P::DataSprzedazy, P::DataFaktury, P::DataDostawy}) Pole[i]->ustawDana(d);
+    wypelnijZSzablonu(s);
+    zmianaWaluty(true);
+    zapamietajZSzablonu(s);
+    if (isBlank(cUwagi)) cUwagi = s.uwagi;
+    KONTEKSTZBIORU::zamknij();
+
+    pokaz();
+}
+
+void EdycjaNaglowkaAbonamentu::ok() {
+    if (isDestroyed()) return;
+    if (!datyPoprawne()) return;
+    const Date data = dataFaktury();
+    if (rokKsiegowy() != data.year()) {
+        Niepowodzenie("Faktura może być wprowadzona jedynie w obecnym roku księgowym - " + StrTrim(rokKsiegowy()) +
+                      ". Jeżeli chcesz wprowadzić fakturę w innym roku zmień rok księgowy.");
+        fokusNaCzesc(P::DataFaktury, CzescDaty::Rok);
+        return;
+    }
+    if (data.month() != miesiacKsiegowy()) {
+        Niepowodzenie("Faktura może być wprowadzona jedynie w obecnym miesiącu księgowym - " +
+                      nazwaMiesiacaKsiegowego() +
+                      ". Jeżeli chcesz wprowadzić fakturę w innym miesiącu, zmień miesiąc księgowy.");
+        fokusNaCzesc(P::DataFaktury, CzescDaty::Miesiac);
+        return;
+    }
+    if (!terminZaplatyPoprawny()) return;
+    if (!formaPlatnosciPodana()) return;
+
+    auto s = StrukturaSzablonu::nowy(nazwaSzablonu);
+    // The template went away after the dialog opened: its message stands and nothing is handed over.
+    if (!s->maWartosciNaglowka()) {
+        destroy();
+        return;
+    }
+    s->terminZaplaty = terminZaplaty();
+    s->dataFaktury = dataFaktury();
+    s->dataDokumentu = dataDokumentu();
+    s->dataDostawy = dataDostawy();
+    s->formaTransportu = formaTransportu();
+    s->formaPlatnosci = formaPlatnosci();
+    s->wartoscZaplaty = Pole[P::Zaplacono]->pobierzDana().number();
+    s->typTransakcji = typTransakcji();
+    s->NIP = "";
+    s->kodNIPu = "  ";
+    s->opodatkowanoW = "  ";
+    auto kurs = pole<POLEKURSU>(P::Kurs);
+    s->kurs = kurs->pobierzDana().number();
+    s->tabela = kurs->pobierzTabele();
+    s->tabelaZDnia = kurs->pobierzDateTabeli();
+    s->waluta = Pole[P::Waluta]->pobierzDana().text();
+    s->uwagi = uwagi();
+    s->podstawaZwolnieniaVAT = podstawaZwolnieniaVAT();
+    s->podstawaZwolnieniaVATTyp = podstawaZwolnieniaVATTyp();
+    s->bank = bank();
+    s->kontoBankowe = kontoBankowe();
+    s->swift = swift();
+    s->czyOsobneKontoVAT = czyOsobneKontoVAT();
+    s->bankVAT = bankVAT();
+    s->kontoBankoweVAT = kontoBankoweVAT();
+    s->swiftVAT = swiftVAT();
+
+    // Destroying clears the slot: the callback is taken first and runs once the dialog is gone.
+    auto zwrot = bOK;
+    destroy();
+    if (zwrot) zwrot(s);
+}
+
+Value EdycjaNaglowkaAbonamentu::wywolaj(const std::string& name, const ValueList& args) {
+    if (name == "init") {
+        init(args.empty() ? std::string() : args[0].text(), args.size() > 1 ? args[1] : Value());
+        return Value();
+    }
+    return DialogNaglowkaFaktury::wywolaj(name, args);
+}
+
+void EdycjaNaglowkaAbonamentu::wyczyscSloty() {
+    DialogNaglowkaFaktury::wyczyscSloty();
+    bOK = nullptr;
+}

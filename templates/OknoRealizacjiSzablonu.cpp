@@ -1,0 +1,281 @@
+#include "templates/OknoRealizacjiSzablonu.h"
+
+#include <cmath>
+
+#include "host/tables.h"
+#include "host/warehouse.h"
+
+namespace P = PoleNaglowka;
+
+namespace {
+
+// Tries of the warehouse-document numbering before OK gives up: the library's next-free answer is
+// free at once unless other workstations keep taking numbers.
+constexpr int PROBY_NUMERU_DOKUMENTU = 1000;
+
+}  // namespace
+
+std::shared_ptr<OknoRealizacjiSzablonu> OknoRealizacjiSzablonu::nowy(const std::string& nazwaSzablonu) {
+    auto o = std::make_shared<OknoRealizacjiSzablonu>();
+    o->init(nazwaSzablonu);
+    return o;
+}
+
+void OknoRealizacjiSzablonu::init(const std::string& nazwa) {
+    nazwaSzablonu = nazwa;
+    nNumerDokumentu = 1;
+    zacznij({680, 330}, "Wprowadzanie nowej faktury na podstawie szablonu");
+    auto obszar = drawingArea();
+
+    NAPIS::nowy(obszar, {10, 295}, "Numer faktury");
+    auto numer = POLENUMERUFAKTURY::nowy(obszar, Punkt{100, 295}, "FA ");
+    numer->bPierwszyWolny = [this] { pierwszyWolny(); };
+    numer->bKolejnyWolny = [this] { kolejnyWolny(); };
+    numer->create();
+    Pole[P::NumerFaktury] = numer;
+
+    utworzDateFaktury(265);
+
+    NAPIS::nowy(obszar, {230, 265}, "Kontrahent");
+    auto klient = POLEKLIENTA::nowy(obszar, Punkt{320, 265}, Rozmiar{325, 20});
+    klient->pokazRabat();
+    klient->create(824);
+    klient->wymagane();
+    klient->itemSelected = [this] { zmianaKontrahenta(); };
+    klient->zWizytowka();
+    Pole[P::Kontrahent] = klient;
+
+    utworzTypTransakcji({10, 235}, {100, 235}, {210, 20});
+    NAPIS::nowy(obszar, {320, 235}, "NIP");
+    auto nip = POLENIPU::nowy(obszar, Punkt{350, 235});
+    nip->create(1297);
+    Pole[P::Nip] = nip;
+    utworzKrajOpodatkowania(235);
+    auto typ = pole<POLETYPUTRANSAKCJI>(P::TypTransakcji);
+    typ->kontrahent = klient;
+    typ->nip = nip;
+    typ->opodatkowanoW = pole<POLEZWIJANE>(P::OpodatkowanoW);
+
+    utworzDateSprzedazy(205);
+    utworzFormePlatnosci(175);
+    utworzKonta(145);
+    utworzFormeTransportu(85);
+    utworzWalute(175);
+    utworzKwoty(55);
+    utworzPrzyciski(830, 836, std::nullopt);
+
+    kolejnyWolny();
+
+    if (!XQL("FROM SZABLONF WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)})) {
+        Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
+        destroy();
+        return;
+    }
+    const NaglowekSzablonu s = czytajNaglowekSzablonu();
+    XQLCLOSE();
+    szablonZnaleziony_ = true;
+    klient->ustawDana(s.nazwaKontrahenta);
+    wypelnijZSzablonu(s);
+    typ->ustawTypTransakcji(s.typTransakcji, false);
+    zmianaWaluty(true);
+    zapamietajZSzablonu(s);
+    cUwagi = s.uwagi;
+
+    zmianaTypuTransakcji();
+    pokaz();
+    ustawFokus(numer);
+}
+
+// ---- reactions of its own ----
+
+void OknoRealizacjiSzablonu::pierwszyWolny() {
+    poleNumeru()->numer(NUMERACJAFAKTUR::pierwszyWolny(static_cast<int>(rokDokumentu()), symbolDokumentu(),
+                                                       static_cast<int>(miesiacDokumentu())));
+}
+
+void OknoRealizacjiSzablonu::kolejnyWolny() {
+    poleNumeru()->numer(NUMERACJAFAKTUR::kolejnyWolny(static_cast<int>(rokDokumentu()), symbolDokumentu(),
+                                                      static_cast<int>(miesiacDokumentu())));
+}
+
+void OknoRealizacjiSzablonu::zmianaKontrahenta() {
+    wypelnijDomyslneDaneKontrahenta();
+    zmianaTypuTransakcji();
+}
+
+void OknoRealizacjiSzablonu::wypelnijDomyslneDaneKontrahenta() {
+    auto klient = pole<POLEKLIENTA>(P::Kontrahent);
+    auto konto = pole<POLEKONTABANKOWEGO>(P::Konto);
+    if (!klient || !konto) return;
+    // A blank test: the runtime's inexact comparison of texts would find any account "equal" to "".
+    if (!isBlank(klient->cPlatnoscKonto)) konto->ustawDana(klient->cPlatnoscKonto);
+    else konto->ustawDomyslne();
+}
+
+// ---- OK ----
+
+bool OknoRealizacjiSzablonu::wolnyNumerDokumentu() {
+    for (int proba = 0; proba < PROBY_NUMERU_DOKUMENTU; ++proba) {
+        const KluczDokumentu klucz{static_cast<int>(rokDokumentu()), symbolDokumentu(),
+                                   static_cast<int>(miesiacDokumentu()), static_cast<long>(nNumerDokumentu)};
+        if (NUMERACJADOKUMENTOWMAGAZYNU::wolny(klucz)) return true;
+        nNumerDokumentu = static_cast<double>(NUMERACJADOKUMENTOWMAGAZYNU::kolejnyWolny(klucz));
+    }
+    Niepowodzenie("Nie udało się ustalić wolnego numeru dokumentu magazynowego. Faktura nie została zapisana.");
+    return false;
+}
+
+void OknoRealizacjiSzablonu::ok() {
+    if (isDestroyed()) return;
+    if (!wolnyNumerDokumentu()) return;
+
+    auto numer = poleNumeru();
+    if (!NUMERACJAFAKTUR::wolny(static_cast<int>(rokDokumentu()), "FA ", static_cast<int>(miesiacDokumentu()),
+                                numer->numer(), numer->trzeciCzlon())) {
+        Niepowodzenie("Faktura o numerze " + trim(numerFaktury()) +
+                      " już istnieje. Nie można wprowadzić nowej faktury o takim samym numerze.");
+        kolejnyWolny();
+        ustawFokus(numer);
+        return;
+    }
+    if (Pole[P::Kontrahent]->brakWartosci()) {
+        Niepowodzenie("Proszę wypełnić najpierw pole kontrahenta.");
+        ustawFokus(Pole[P::Kontrahent]);
+        return;
+    }
+    if (!datyPoprawne()) return;
+
+    const Date data = dataFaktury();
+    if (rokKsiegowy() != data.year() &&
+        !PYTANIE("Faktura powinna być wprowadzona jedynie w obecnym roku księgowym - " + StrTrim(rokKsiegowy()) +
+                 ". Czy jesteś pewien że chcesz kontynuować?")) {
+        fokusNaCzesc(P::DataFaktury, CzescDaty::Rok);
+        return;
+    }
+    if (data.month() != miesiacKsiegowy() &&
+        !PYTANIE("Faktura powinna być wprowadzona jedynie w obecnym miesiącu księgowym - " +
+                 nazwaMiesiacaKsiegowego() + ". Czy jesteś pewien że chcesz kontynuować?")) {
+        fokusNaCzesc(P::DataFaktury, CzescDaty::Miesiac);
+        return;
+    }
+    if (!terminZaplatyPoprawny()) return;
+    if (!formaPlatnosciPodana()) return;
+
+    const double zaplacono = wartoscZaplaty();
+    const double wartosc = Pole[P::WartoscFaktury]->pobierzDana().number();
+    if (std::abs(zaplacono) > std::abs(wartosc)) {
+        niepowodzenie("Nie można dokonać większej wpłaty niż wartość faktury.", P::Zaplacono);
+        return;
+    }
+    if (zaplacono * wartosc < 0) {
+        niepowodzenie("Kwota zapłaty musi być tego samego znaku co wartość faktury.", P::Zaplacono);
+        return;
+    }
+    if (dataDostawy() > data + 30 &&
+        !PYTANIE("Data faktury nie powinna być wcześniejsza niż 30 dni od daty zakończenia "
+                 "dostawy/usługi/sprzedaży. Czy jesteś tego pewien i chcesz kontynuować?")) {
+        fokusNaCzesc(P::DataFaktury, CzescDaty::Dzien);
+        return;
+    }
+
+    // The receiver reads the live fields: the dialog closes only after it has returned.
+    wywolajSlot(bOK, std::static_pointer_cast<OknoRealizacjiSzablonu>(shared_from_this()));
+    destroy();
+}
+
+// ---- accessors ----
+
+double OknoRealizacjiSzablonu::rabat() const {
+    auto klient = pole<POLEKLIENTA>(P::Kontrahent);
+    return klient && symbolDokumentu() == "FA " ? klient->nRabat : 0;
+}
+
+double OknoRealizacjiSzablonu::rokDokumentu() const { return poleNumeru()->rok(); }
+double OknoRealizacjiSzablonu::miesiacDokumentu() const { return poleNumeru()->miesiac(); }
+std::string OknoRealizacjiSzablonu::numerFaktury() const { return poleNumeru()->pobierzDana().text(); }
+std::string OknoRealizacjiSzablonu::nazwaKontrahenta() const { return Pole[P::Kontrahent]->pobierzDana().text(); }
+
+ValueList OknoRealizacjiSzablonu::daneKontrahenta() const {
+    return pole<POLEKLIENTA>(P::Kontrahent)->pobierzDaneKontrahenta();
+}
+
+std::string OknoRealizacjiSzablonu::przedstawicielHandlowy() const {
+    return pole<POLEKLIENTA>(P::Kontrahent)->cPrzedstawicielHandlowy;
+}
+
+double OknoRealizacjiSzablonu::wartoscZaplaty() const { return Pole[P::Zaplacono]->pobierzDana().number(); }
+std::string OknoRealizacjiSzablonu::NIP() const { return Pole[P::Nip]->pobierzDana().text(); }
+std::string OknoRealizacjiSzablonu::kodNIPu() const { return pole<POLENIPU>(P::Nip)->pobierzKod(); }
+std::string OknoRealizacjiSzablonu::opodatkowanoW() const {
+    return pole<POLEZWIJANE>(P::OpodatkowanoW)->pobierzZawartosc();
+}
+double OknoRealizacjiSzablonu::kurs() const { return Pole[P::Kurs]->pobierzDana().number(); }
+std::string OknoRealizacjiSzablonu::tabela() const { return pole<POLEKURSU>(P::Kurs)->pobierzTabele(); }
+Date OknoRealizacjiSzablonu::tabelaZDnia() const { return pole<POLEKURSU>(P::Kurs)->pobierzDateTabeli(); }
+std::string OknoRealizacjiSzablonu::waluta() const { return Pole[P::Waluta]->pobierzDana().text(); }
+
+WartosciNaglowkaFaktury OknoRealizacjiSzablonu::wartosciNaglowka() const {
+    WartosciNaglowkaFaktury w;
+    w.cenyBrutto = cenyBrutto;
+    w.wartoscNetto = wartoscNetto;
+    w.wartoscBrutto = wartoscBrutto;
+    w.numerDokumentu = numerDokumentu();
+    w.rokDokumentu = rokDokumentu();
+    w.symbolDokumentu = symbolDokumentu();
+    w.nazwaKontrahenta = nazwaKontrahenta();
+    w.miesiacDokumentu = miesiacDokumentu();
+    w.numerFaktury = numerFaktury();
+    w.terminZaplaty = terminZaplaty();
+    w.dataFaktury = dataFaktury();
+    w.dataDokumentu = dataDokumentu();
+    w.formaTransportu = formaTransportu();
+    w.formaPlatnosci = formaPlatnosci();
+    w.wartoscZaplaty = wartoscZaplaty();
+    w.typTransakcji = typTransakcji();
+    w.NIP = NIP();
+    w.kodNIPu = kodNIPu();
+    w.daneKontrahenta = daneKontrahenta();
+    w.opodatkowanoW = opodatkowanoW();
+    w.kurs = kurs();
+    w.tabela = tabela();
+    w.tabelaZDnia = tabelaZDnia();
+    w.waluta = waluta();
+    w.przedstawicielHandlowy = przedstawicielHandlowy();
+    w.uwagi = uwagi();
+    w.dataDostawy = dataDostawy();
+    w.podstawaZwolnieniaVAT = podstawaZwolnieniaVAT();
+    w.podstawaZwolnieniaVATTyp = podstawaZwolnieniaVATTyp();
+    w.bank = bank();
+    w.kontoBankowe = kontoBankowe();
+    w.swift = swift();
+    w.czyOsobneKontoVAT = czyOsobneKontoVAT();
+    w.bankVAT = bankVAT();
+    w.kontoBankoweVAT = kontoBankoweVAT();
+    w.swiftVAT = swiftVAT();
+    return w;
+}
+
+// ---- reached by name ----
+
+Value OknoRealizacjiSzablonu::pobierzZmienna(const std::string& name) {
+    if (name == "rabat") return Value(rabat());
+    if (auto v = wartoscNaglowka(wartosciNaglowka(), name)) return *v;
+    return DialogNaglowkaFaktury::pobierzZmienna(name);
+}
+
+Value OknoRealizacjiSzablonu::wywolaj(const std::string& name, const ValueList& args) {
+    if (name == "init") init(args.empty() ? std::string() : args[0].text());
+    else if (name == "pierwszyWolny") pierwszyWolny();
+    else if (name == "kolejnyWolny") kolejnyWolny();
+    else if (name == "zmianaKontrahenta") zmianaKontrahenta();
+    else if (name == "wypelnijDomyslneDaneKontrahenta") wypelnijDomyslneDaneKontrahenta();
+    else if (args.empty() && (name == "rabat" || wartoscNaglowka(WartosciNaglowkaFaktury(), name)))
+        return pobierzZmienna(name);
+    else return DialogNaglowkaFaktury::wywolaj(name, args);
+    return Value();
+}
+
+void OknoRealizacjiSzablonu::wyczyscSloty() {
+    DialogNaglowkaFaktury::wyczyscSloty();
+    bOK = nullptr;
+}
