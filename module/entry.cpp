@@ -5,6 +5,7 @@
 #include "subscriptions/Abonament.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
+#include "subscriptions/RealizujAbonament.h"
 #include "templates/OknoRealizacjiSzablonu.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
@@ -33,6 +34,7 @@ const std::map<std::string, Klasa::Fabryka>& fabryki() {
          [](const ValueList& a) -> std::shared_ptr<Obiekt> {
              return EdycjaNaglowkaAbonamentu::nowy(tekst(a, 0), a.size() > 1 ? a[1] : Value());
          }},
+        {"RealizujAbonament", [](const ValueList&) -> std::shared_ptr<Obiekt> { return RealizujAbonament::nowy(); }},
         {"StrukturaSzablonu", [](const ValueList& a) -> std::shared_ptr<Obiekt> { return StrukturaSzablonu::nowy(tekst(a, 0)); }},
         {"RealizujSzablonFaktury",
          [](const ValueList& a) -> std::shared_ptr<Obiekt> { return RealizujSzablonFaktury::nowy(opcjonalnyLogiczny(a, 0)); }},

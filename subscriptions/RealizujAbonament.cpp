@@ -99,7 +99,7 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
     auto lista = Przegladarka::nowy(okno->drawingArea(), Punkt{10, 65}, Rozmiar{280, 360});
     lista->aArray = kontrahenci;
     lista->nWiersze = 2;
-    // The list's own callbacks outlive nothing of it, so they may hold it plainly.
+    // Callbacks that the list owns never outlive it: they may hold it by a plain pointer.
     Przegladarka* p = lista.get();
     BlokKoloru kolor;
     if (!bezKoloru()) {
@@ -224,12 +224,12 @@ bool RealizujAbonament::utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& 
         if (ponumeruj(lista)) {
             s.nazwaKontrahenta = nazwaSkr;
             std::string przedstawiciel;
-            if (KONTEKSTZBIORU::otworz("KLIENT", 1, Value(nazwaSkr))) {
+            if (XQL("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(nazwaSkr)})) {
                 s.daneKontrahenta = KONTRAHENT::kopiuj();
                 s.NIP = FieldGet("NIP").text();
                 s.kodNIPu = FieldGet("NIP_KOD").text();
                 przedstawiciel = FieldGet("PRZED_HAND").text();
-                KONTEKSTZBIORU::zamknij();
+                XQLCLOSE();
             } else {
                 s.daneKontrahenta = KONTRAHENT::pusteDane();
                 s.NIP = "";
