@@ -27,7 +27,8 @@ void registerModuleTables(Catalogue& c) {
     c.add({"SZABLONT",
            {C("NAZWA_SZ", 25), C("MAGAZYN", 3), C("INDEX", 20), C("NAZWA", 100), M("OPIS"), C("JM", 10),
             N("CENA", 14, 4), N("RABAT", 6, 2), N("ILOSC", 12, 3), N("STAWKAVAT", 6, 2)},
-           {}});
+           // host: the module uses no order here; this one lets the line query find a template's lines
+           {O({{"NAZWA_SZ"}}, "host: by template name")}});
     c.add({"ABONR",
            {N("NUMER", 10), C("NAZWA", 100), C("OPIS", 255), N("TYP_CYKL", 4, 2), N("DZIEN", 3), C("NAZWA_SZ", 25),
             D("DATA_OSTR"), D("DATA_NASR"), M("UWAGI")},
@@ -62,6 +63,8 @@ void registerHostTables(Catalogue& c) {
     obrotyd.uniqueKey = {"ROK", "SYMBOL", "MIESIAC", "NUMER"};
     obrotyd.uniqueWhere = "NUMER <> 0";   // a blank appended record is not a document yet
     obrotyd.note = "sales documents; one document key per document";
+    // host: the invoice numbering finds an invoice by its year and the number in its number text
+    obrotyd.indexes = {"ROK, CAST(substr(FAKTURA, instr(FAKTURA, '/') + 1) AS INTEGER)"};
     c.add(std::move(obrotyd));
 
     // host: the lines of a sales document and the goods transactions booked on them
@@ -70,7 +73,8 @@ void registerHostTables(Catalogue& c) {
             C("NAZWA", 100), M("OPIS"), C("JM", 10), N("STAWKAVAT", 6, 2), N("RABAT", 6, 2), C("WALUTA", 3),
             N("KURS", 12, 4), N("CENA", 14, 4), N("ILOSC", 12, 3), N("WARTOSC_N", 14, 2), N("WARTOSC_V", 14, 2),
             N("WARTOSC_B", 14, 2)},
-           {O({{"ROK", 4}, {"SYMBOL"}, {"MIESIAC", 2}, {"NUMER", 8}, {"LP", 4}}, "host: document key, line number")}});
+           {O({{"ROK", 4}, {"SYMBOL"}, {"MIESIAC", 2}, {"NUMER", 8}, {"LP", 4}}, "host: document key, line number")},
+           false, {}, {}, {"ROK, SYMBOL, MIESIAC, NUMER"}});
     c.add({"TRANSAKC",
            {N("ROK", 4), C("SYMBOL", 3), N("MIESIAC", 2), N("NUMER", 8), N("POZYCJA", 10), C("MAGAZYN", 3),
             C("INDEX", 20), N("CENA", 14, 4), N("ILOSC", 12, 3), D("DATA")},

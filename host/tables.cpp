@@ -204,7 +204,17 @@ void Session::openConnection() {
     }
     sqlite3_busy_timeout(db_, 5000);
     if (!memory_) {
-        exec("PRAGMA journal_mode=WAL");
+        // Another workstation opening the file at the same moment can hold the lock that switching
+        // the journal needs, and the busy handler does not cover that switch: wait for it here.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                exec("PRAGMA journal_mode=WAL");
+                break;
+            } catch (const RuntimeError&) {
+                if (attempt >= 250) throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
         exec("PRAGMA synchronous=NORMAL");
     }
     lockPath_ = memory_ ? "/tmp/" + path_ + ".lock" : path_ + ".lock";
@@ -344,6 +354,9 @@ void createCatalogueTables(Session& s) {
             s.exec("CREATE INDEX IF NOT EXISTS " + quoteIdent(t->name + k) + " ON " + quoteIdent(t->name) + " (" + k +
                    ", _recno)");
         }
+        for (std::size_t i = 0; i < t->indexes.size(); ++i)
+            s.exec("CREATE INDEX IF NOT EXISTS " + quoteIdent(t->name + "_i" + std::to_string(i + 1)) + " ON " +
+                   quoteIdent(t->name) + " (" + t->indexes[i] + ")");
         if (!t->uniqueKey.empty()) {
             std::string cs;
             for (const auto& f : t->uniqueKey) cs += (cs.empty() ? "" : ", ") + quoteIdent(f);
@@ -1054,24 +1067,74 @@ std::string literal(const Value& v) {
 }
 
 // Runs a parsed query: the matching record numbers, in record-number order.
+// The order whose key is made of condition fields only, covering the most of them: its indexed key
+// column then finds the matches. 0 when no order fits.
+int keyOrderFor(const TableDef& def, const ParsedQuery& q) {
+    int best = 0;
+    std::size_t cover = 0;
+    for (std::size_t o = 0; o < def.orders.size(); ++o) {
+        const auto& parts = def.orders[o].parts;
+        bool fits = !parts.empty();
+        for (const auto& p : parts) {
+            const FieldDef* f = def.field(p.field);
+            bool named = std::any_of(q.conditions.begin(), q.conditions.end(),
+                                     [&](const auto& c) { return sameName(c.first, p.field); });
+            // A text cut shorter than its field would make a prefix match.
+            bool whole = f && (f->type != 'C' || p.width == 0 || p.width == f->width) && f->type != 'M';
+            if (!named || !whole) fits = false;
+        }
+        if (fits && parts.size() > cover) {
+            best = static_cast<int>(o + 1);
+            cover = parts.size();
+        }
+    }
+    return best;
+}
+
 std::vector<long> runQuery(const ParsedQuery& q, bool firstOnly) {
     const TableDef& def = Catalogue::instance().get(q.table);
     std::string sql = "SELECT _recno FROM " + quoteIdent(def.name);
     std::vector<Value> binds;
-    for (std::size_t i = 0; i < q.conditions.size(); ++i) {
-        const auto& [field, value] = q.conditions[i];
+    std::vector<Value> values(def.fields.size());
+    std::vector<bool> named(def.fields.size(), false);
+    for (const auto& [field, value] : q.conditions) {
         const FieldDef* f = def.field(field);
         if (!f) throw RuntimeError(def.name + " has no field " + field);
-        sql += i == 0 ? " WHERE " : " AND ";
         Value v = storable(*f, value);
-        if (f->type == 'C' || f->type == 'M') {
-            sql += "rtrim(" + quoteIdent(f->name) + ",' ')=?";
-            binds.push_back(Value(trimRight(v.text())));
+        // A text wider than its field is in no record.
+        if (f->type == 'C' && value.isText() && textWidth(trimRight(value.text())) > static_cast<std::size_t>(f->width))
+            return {};
+        std::size_t idx = static_cast<std::size_t>(def.fieldIndex(field));
+        if (named[idx] && !(values[idx] == v)) return {};
+        values[idx] = v;
+        named[idx] = true;
+    }
+    const int order = keyOrderFor(def, q);
+    std::vector<bool> covered(def.fields.size(), false);
+    std::string where;
+    if (order > 0) {
+        std::string key;
+        for (const auto& p : def.orders[static_cast<std::size_t>(order - 1)].parts) {
+            std::size_t idx = static_cast<std::size_t>(def.fieldIndex(p.field));
+            key += encodeKeyPart(def.fields[idx], p, values[idx]);
+            covered[idx] = true;
+        }
+        where = "_k" + std::to_string(order) + "=?";
+        binds.push_back(Value(trimRight(key)));
+    }
+    for (std::size_t idx = 0; idx < def.fields.size(); ++idx) {
+        if (!named[idx] || covered[idx]) continue;
+        const FieldDef& f = def.fields[idx];
+        where += where.empty() ? "" : " AND ";
+        if (f.type == 'C' || f.type == 'M') {
+            where += "rtrim(" + quoteIdent(f.name) + ",' ')=?";
+            binds.push_back(Value(trimRight(values[idx].text())));
         } else {
-            sql += quoteIdent(f->name) + "=?";
-            binds.push_back(v);
+            where += quoteIdent(f.name) + "=?";
+            binds.push_back(values[idx]);
         }
     }
+    if (!where.empty()) sql += " WHERE " + where;
     sql += " ORDER BY _recno";
     if (firstOnly) sql += " LIMIT 1";
     Session& s = T().session();

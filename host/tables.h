@@ -43,6 +43,7 @@ struct TableDef {
     bool sql = false;                   // reached as an SQL work area
     std::vector<std::string> uniqueKey; // fields that together may not repeat
     std::string uniqueWhere;            // SQL over fields: which records the unique key binds
+    std::vector<std::string> indexes;   // further SQL indexes (column lists) that host libraries look up by
     std::string note;
 
     const FieldDef* field(std::string_view name) const;   // case-insensitive

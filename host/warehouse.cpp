@@ -53,22 +53,11 @@ std::set<long> zajeteNumery(int rok, const std::string& symbol, int miesiac) {
     return zajete;
 }
 
-// Lookups by the number of an invoice and by the document of a line would otherwise scan the whole
-// table on every invoice a run writes. The invoice's number is the integer after the first "/" of
-// its number text: the same number that rozbierz reads there for every text it accepts.
+// The invoice's number is the integer after the first "/" of its number text: the same number that
+// rozbierz reads there for every text it accepts. The catalogue indexes OBROTYD by it.
 const std::string numerZTekstu = "CAST(substr(FAKTURA, instr(FAKTURA, '/') + 1) AS INTEGER)";
 
-Session& sesja() {
-    Session& s = Tables::instance().session();
-    for (const std::string& sql :
-         {"CREATE INDEX IF NOT EXISTS \"OBROTYD_numerFaktury\" ON OBROTYD (ROK, " + numerZTekstu + ")",
-          std::string("CREATE INDEX IF NOT EXISTS \"OBROTYP_dokument\" ON OBROTYP (ROK, SYMBOL, MIESIAC, NUMER)")}) {
-        sqlite3_stmt* st = s.prepare(sql);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    return s;
-}
+Session& sesja() { return Tables::instance().session(); }
 
 bool taSamaFaktura(const std::optional<NUMERACJAFAKTUR::Czesci>& c, int rok, const std::string& sym, int miesiac) {
     return c && c->rok == rok && c->symbol == sym && c->miesiac == miesiac;

@@ -132,8 +132,9 @@ bool EdycjaNumeruFaktury::numerZajetyWLiscie(int nRok, const std::string& cSymbo
     if (!oPrzegladarka->aArray) return false;
     for (const auto& w : *oPrzegladarka->aArray) {
         if (!w || w == pominiety) continue;
-        if (liczba(*w, 2) == 1 && trimRight(tekstZ(*w, 4)) == trimRight(cSymbol) && liczba(*w, 5) == nNumer &&
-            liczba(*w, 6) == nMiesiac && liczba(*w, 7) == nRok)
+        // Numbers first: they differ on nearly every row, and comparing them allocates nothing.
+        if (liczba(*w, 5) == nNumer && liczba(*w, 2) == 1 && liczba(*w, 6) == nMiesiac && liczba(*w, 7) == nRok &&
+            trimRight(tekstZ(*w, 4)) == trimRight(cSymbol))
             return true;
     }
     return false;
