@@ -2,12 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
 
 #include "demo/gui_commands.h"
 #include "host/messages.h"
+#include "host/printing.h"
 #include "host/publics.h"
 #include "host/tables.h"
 
@@ -194,6 +197,8 @@ void Interpreter::dispatch(const Args& a) {
         });
     } else if (cmd == "show") {
         out_ << gui::activeWindowText();
+    } else if (cmd == "files") {
+        listFiles();
     } else if (cmd == "windows") {
         out_ << gui::windowList();
     } else if (cmd == "answer") {
@@ -235,6 +240,21 @@ void Interpreter::expect(const Args& a) {
     } else {
         throw CommandError("unknown expectation " + what);
     }
+}
+
+// What the printing library wrote: printouts, e-mails and envelopes, with their sizes.
+void Interpreter::listFiles() {
+    namespace fs = std::filesystem;
+    const fs::path root = katalogWydrukow();
+    std::vector<std::string> lines;
+    if (fs::exists(root))
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file())
+                lines.push_back(fs::relative(e.path(), root).string() + "  (" + std::to_string(e.file_size()) + " B)");
+    std::sort(lines.begin(), lines.end());
+    out_ << root.string() << ":\n";
+    for (const auto& l : lines) out_ << "  " << l << "\n";
+    if (lines.empty()) out_ << "  (nothing written)\n";
 }
 
 void Interpreter::insert(const Args& a) {

@@ -35,6 +35,7 @@ private:
     void expect(const Args& a);
     void sql(const std::string& query);
     void insert(const Args& a);
+    void listFiles();
     void fail(const std::string& what);
 
     std::ostream& out_;

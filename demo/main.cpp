@@ -45,14 +45,16 @@ int main(int argc, char** argv) {
     try {
         namespace fs = std::filesystem;
         bool make = fresh || !fs::exists(database);
+        // Printouts, e-mails and envelopes go beside the database, where a user can open them.
+        const fs::path db = fs::absolute(database);
+        const fs::path out = db.parent_path() / (db.stem().string() + "-wydruki");
         if (fresh) {
             for (const char* suffix : {"", "-wal", "-shm", ".lock"}) fs::remove(database + suffix);
+            fs::remove_all(out);
         }
         Tables::instance().openDatabase(database);
         if (make) zbudujPrzykladowaFirme();
         else ustawZmiennePrzykladowejFirmy();
-        // Printouts, e-mails and envelopes go beside the database, where a user can open them.
-        fs::path out = fs::absolute(database).parent_path() / "out";
         UstawZmiennaPubliczna("KatalogWydrukow", out.string());
     } catch (const std::exception& e) {
         std::cerr << "cannot open the database " << database << ": " << e.what() << "\n";

@@ -1,10 +1,15 @@
 #include "subscriptions/RealizujAbonament.h"
 
+#include <map>
+
+#include "host/bank.h"
 #include "host/messages.h"
+#include "host/printing.h"
 #include "host/publics.h"
 #include "host/reference.h"
 #include "host/tables.h"
 #include "host/warehouse.h"
+#include "host/warehouse_documents.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
 #include "subscriptions/KluczKontrahenta.h"
@@ -50,6 +55,31 @@ Wiersze wierszeZWartosci(const Value& v) {
     for (const Value& w : *v.list()) out->push_back(w.isList() ? nowyWiersz(*w.list()) : nowyWiersz());
     return out;
 }
+
+// Print choice rows paired with their numbering rows by row object: the print window's list sorts
+// its rows in place, so a position in it says nothing about the numbering table.
+class ParyWierszy {
+public:
+    void dodaj(const Wiersz& wybor, const Wiersz& numeracja) { pary_[wybor] = numeracja; }
+    // Nothing for a row that was never paired.
+    Wiersz numeracja(const Wiersz& wybor) const {
+        auto it = pary_.find(wybor);
+        return it == pary_.end() ? nullptr : it->second;
+    }
+    // The numbering rows in the order the print choice rows stand in now; an empty row for an
+    // unpaired one, so that row n still meets row n.
+    Wiersze wKolejnosci(const Wiersze& wybor) const {
+        Wiersze out = noweWiersze();
+        for (const Wiersz& w : *wybor) {
+            Wiersz n = numeracja(w);
+            out->push_back(n ? n : nowyWiersz());
+        }
+        return out;
+    }
+
+private:
+    std::map<Wiersz, Wiersz> pary_;
+};
 
 std::string polaczone(const std::vector<std::string>& nazwy) {
     std::string out;
@@ -315,21 +345,136 @@ Wiersze RealizujAbonament::numeracjaZapisanychFaktur() const {
 }
 
 bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
+    Wiersze wybor = noweWiersze();
+    auto pary = std::make_shared<ParyWierszy>();
+    for (const Wiersz& n : *aNumeracja) {
+        Wiersz w = nowyWiersz({false, el(n, 1), el(n, 3)});
+        wybor->push_back(w);
+        pary->dodaj(w, n);
+    }
+
     auto okno = OknoModalne::nowy({480, 435}, "Drukowanie faktur");
     okno->create();
     auto lista = Przegladarka::nowy(okno->drawingArea(), Punkt{10, 125}, Rozmiar{460, 300});
     lista->nWiersze = 2;
-    lista->aArray = aNumeracja;
+    lista->aArray = wybor;
     Przegladarka* p = lista.get();
-    lista->addColumn([p] { return el(p->wiersz(), 1); }, 25, "Nazwa skrócona kontrahenta", {}, std::nullopt, 2);
-    lista->addColumn([p] { return el(p->wiersz(), 3); }, 25, "Numer faktury", {}, std::nullopt, 3);
-    lista->refreshAll();
-    okno->show();
+    BlokKoloru kolor;
+    if (!bezKoloru()) {
+        kolor = [p]() -> std::optional<Kolory> {
+            if (el(p->wiersz(), 1).logical()) return Kolory{std::nullopt, RGB(51, 122, 183)};
+            return tloPozycji(p->nPos);
+        };
+    }
+    lista->addColumn([p] { return ZmiennaPubliczna(el(p->wiersz(), 1).logical() ? "XbpBitmapYes" : "XbpBitmapNo"); },
+                     3, "", kolor, 2);
+    lista->addColumn([p] { return el(p->wiersz(), 2); }, 25, "Nazwa skrócona kontrahenta", kolor, std::nullopt, 2);
+    lista->addColumn([p] { return el(p->wiersz(), 3); }, 25, "Numer faktury", kolor, std::nullopt, 3);
+    lista->itemSelected = [p] {
+        if (p->nPos < 1 || p->nPos > p->iloscWierszy()) return;
+        Value& zaznaczony = el(p->wiersz(), 1);
+        zaznaczony = !zaznaczony.logical();
+        p->refreshCurrent();
+    };
+
+    std::weak_ptr<Przegladarka> wLista = lista;
     std::weak_ptr<OknoModalne> wOkno = okno;
+    // The list may have been sorted since it opened: each print choice row keeps its own numbering row.
+    auto numeracjaBiezacego = [wLista, pary]() -> Wiersz {
+        auto l = wLista.lock();
+        if (!l || l->nPos < 1 || l->nPos > l->iloscWierszy()) return nullptr;
+        return pary->numeracja(l->wiersz());
+    };
+    auto drukuj = [wLista, pary](const std::string& tryb) {
+        if (auto l = wLista.lock()) DrukujAbonamentFaktury(l->aArray, pary->wKolejnosci(l->aArray), Value(), tryb);
+    };
+
+    auto ramka = RAMKAPRZYCISKOW::nowy(okno->drawingArea(), Punkt{10, 10});
+    ramka->dodaj("Wszystko", 9, 1375, [wLista] {
+             auto l = wLista.lock();
+             if (!l) return;
+             for (const Wiersz& w : *l->aArray) el(w, 1) = true;
+             l->refreshAll();
+         })->skrotKlawiszowy(Klawisz::F4);
+    ramka->dodaj("Bez e-maila", 9, std::nullopt, [run = ja(), wLista] {
+        if (auto l = wLista.lock()) run->ZmienZaznaczenieDruk(l);
+    });
+    ramka->dodaj("Z e-mailem", 9, std::nullopt, [run = ja(), wLista] {
+        if (auto l = wLista.lock()) run->ZmienZaznaczenieMail(l);
+    });
+    ramka->dodaj("Faktura", 4, 1376, [drukuj] { drukuj("D"); })->skrotKlawiszowy(Klawisz::F5);
+    ramka->dodaj("E-mail", 7, std::nullopt, [drukuj] { drukuj("M"); })->skrotKlawiszowy(Klawisz::F7);
+    ramka->dodaj("Koperta", 7, 1377, [wLista, pary] {
+             if (auto l = wLista.lock()) DrukujAbonamentKoperty(l->aArray, pary->wKolejnosci(l->aArray));
+         })->skrotKlawiszowy(Klawisz::F6);
+    ramka->dodaj("Księguj", 10, std::nullopt, [run = ja(), numeracjaBiezacego] {
+        if (Wiersz n = numeracjaBiezacego()) {
+            const KluczDokumentu k = kluczWiersza(n);
+            run->Ksieguj(k.rok, k.symbol, k.miesiac, k.numer);
+        }
+    });
+    ramka->dodaj("Przelew", 80, 1215, [run = ja(), numeracjaBiezacego] {
+        if (Wiersz n = numeracjaBiezacego()) {
+            const KluczDokumentu k = kluczWiersza(n);
+            run->przelew(k.rok, k.symbol, k.miesiac, k.numer);
+        }
+    });
+    ramka->dodaj("Zamknij", 24, 1378, [wOkno] {
+             if (auto o = wOkno.lock()) o->destroy();
+         })->skrotKlawiszowy(Klawisz::F2);
+    ramka->rozmiesc(3);
+
+    lista->refreshAll();
+    lista->przeskalujProporcjonalnie(2);
+    lista->indeksuj(2);
     okno->close = [wOkno] {
         if (auto o = wOkno.lock()) o->destroy();
     };
+    okno->show();
     return true;
+}
+
+void RealizujAbonament::Ksieguj(int rok, const std::string& symbol, int miesiac, long numer) {
+    KSIEGOWANIEDOKUMENTUMAGAZYNU::nowy({rok, symbol, miesiac, numer})->rozpocznij();
+}
+
+RealizujAbonament& RealizujAbonament::przelew(int rok, const std::string& symbol, int miesiac, long numer) {
+    if (!XQL("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}",
+             {Value(rok), Value(symbol), Value(miesiac), Value(numer)}))
+        return *this;
+    const double kwota = FieldGet("WARTOSC_F").number() - FieldGet("WARTOSC_Z").number();
+    const std::string nazwaSkr = FieldGet("NAZWA_SKR").text();
+    const std::string faktura = FieldGet("FAKTURA").text();
+    const std::string konto = FieldGet("KONTO").text();
+    XQLCLOSE();
+
+    auto p = EDYCJAPRZELEWU::nowy("Zapłata za abonament");
+    p->ustawKwote(kwota);
+    p->ustawOdbiorce();
+    if (!isBlank(konto)) p->ustawNumerRachunkuOdbiorcy(konto);
+    p->ustawZleceniodawce(nazwaSkr);
+    p->ustawTytulem("Zapłata za dokument " + faktura);
+    return *this;
+}
+
+RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDruk(const std::shared_ptr<Przegladarka>& lista) {
+    return ZmienZaznaczenieDrukMail(lista, false);
+}
+
+RealizujAbonament& RealizujAbonament::ZmienZaznaczenieMail(const std::shared_ptr<Przegladarka>& lista) {
+    return ZmienZaznaczenieDrukMail(lista, true);
+}
+
+RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDrukMail(const std::shared_ptr<Przegladarka>& lista, bool zEmailem) {
+    for (const Wiersz& w : *lista->aArray) el(w, 1) = false;
+    for (const Wiersz& w : *lista->aArray) {
+        if (!XQL("FROM KLIENT WHERE NAZWA_SKR={1}", {el(w, 2)})) continue;
+        const bool maAdres = !isBlank(FieldGet("EMAIL").text());
+        el(w, 1) = maAdres == zEmailem;
+        XQLCLOSE();
+    }
+    lista->refreshAll();
+    return *this;
 }
 
 Value RealizujAbonament::pobierzZmienna(const std::string& name) {
@@ -359,7 +504,7 @@ Value RealizujAbonament::wywolaj(const std::string& name, const ValueList& args)
     };
     auto lista = [&](std::size_t i) {
         auto l = arg(i).isObject() ? std::dynamic_pointer_cast<Przegladarka>(arg(i).object()) : nullptr;
-        if (!l) throw RuntimeError(name + " needs the numbering list");
+        if (!l) throw RuntimeError(name + " needs a list");
         return l;
     };
     if (name == "init") {
@@ -372,5 +517,18 @@ Value RealizujAbonament::wywolaj(const std::string& name, const ValueList& args)
     if (name == "edytujNumer") return Value(edytujNumer(lista(0)));
     if (name == "utworzFaktury") return Value(utworzFaktury(wartosci(), lista(1)));
     if (name == "drukowanieFaktur") return Value(drukowanieFaktur(wierszeZWartosci(arg(0))));
+    if (name == "Ksieguj" || name == "przelew") {
+        const int rok = static_cast<int>(arg(0).number());
+        const std::string symbol = arg(1).text();
+        const int miesiac = static_cast<int>(arg(2).number());
+        const long nr = static_cast<long>(arg(3).number());
+        if (name == "przelew") return Value(przelew(rok, symbol, miesiac, nr).ja());
+        Ksieguj(rok, symbol, miesiac, nr);
+        return Value();
+    }
+    if (name == "ZmienZaznaczenieDruk") return Value(ZmienZaznaczenieDruk(lista(0)).ja());
+    if (name == "ZmienZaznaczenieMail") return Value(ZmienZaznaczenieMail(lista(0)).ja());
+    if (name == "ZmienZaznaczenieDrukMail")
+        return Value(ZmienZaznaczenieDrukMail(lista(0), arg(1).isNil() ? false : arg(1).logical()).ja());
     return Obiekt::wywolaj(name, args);
 }

@@ -1,5 +1,6 @@
 // One run of a subscription: the header dialog, the choice of customers, their invoice numbers,
-// and the writing of one invoice per chosen customer with its history record and last-run dates.
+// the writing of one invoice per chosen customer with its history record and last-run dates, and
+// the print window where the written invoices are printed, mailed, posted and paid by transfer.
 #pragma once
 
 #include <memory>
@@ -29,8 +30,17 @@ public:
     std::shared_ptr<EdycjaNumeruFaktury> edytujNumer(const std::shared_ptr<Przegladarka>& lista);
     // Writes the invoices of the list's numbering rows in the list's order; returns true.
     bool utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& wartosci, const std::shared_ptr<Przegladarka>& lista);
-    // The window of the written invoices, given their numbering rows.
+    // The print window "Drukowanie faktur" over the numbering rows of the written invoices; true.
     bool drukowanieFaktur(const Wiersze& aNumeracja);
+    // Posts the invoice of that document key.
+    void Ksieguj(int rok, const std::string& symbol, int miesiac, long numer);
+    // The bank transfer editor for what is left to pay on that invoice; nothing when it is not stored.
+    RealizujAbonament& przelew(int rok, const std::string& symbol, int miesiac, long numer);
+    // The print window's list marked anew: the customers without an e-mail address ("Bez e-maila"),
+    // resp. those with one ("Z e-mailem"); a customer missing from KLIENT is never marked.
+    RealizujAbonament& ZmienZaznaczenieDruk(const std::shared_ptr<Przegladarka>& lista);
+    RealizujAbonament& ZmienZaznaczenieMail(const std::shared_ptr<Przegladarka>& lista);
+    RealizujAbonament& ZmienZaznaczenieDrukMail(const std::shared_ptr<Przegladarka>& lista, bool zEmailem = false);
 
     // What the last writing step left for the print window: every numbering row of the run in its
     // order, whether its invoice was written, and the rows of the written invoices alone.

@@ -36,17 +36,7 @@ protected:
 
     void linia(const KluczDokumentu& k, double cena, double rabat, double ilosc, double stawka, const std::string& nazwa,
                const std::string& opis) {
-        WSTAWTOWAR w(k.rok, k.symbol, k.miesiac, k.numer);
-        w.nStawkaVAT = stawka;
-        w.rabat = rabat;
-        w.nazwa = nazwa;
-        w.opis = opis;
-        TRANSAKCJATOWARU t(k.rok, k.symbol, k.miesiac, k.numer);
-        t.absolutnyRekord(w.wstaw("01", "ABON"));
-        t.cenaObrotu = cena;
-        t.ilosc = ilosc;
-        ASSERT_TRUE(t.wykonaj());
-        t.zakoncz();
+        dodajPozycje(k, cena, ilosc, stawka, rabat, nazwa, opis);
     }
 
     static bool ksiegowany(long numer) {

@@ -44,3 +44,28 @@ std::vector<std::map<std::string, Value>> rekordy(const char* table) {
     DbSelect(before);
     return out;
 }
+
+void dodajPozycje(const KluczDokumentu& k, double cena, double ilosc, double stawka, double rabat,
+                  const std::string& nazwa, const std::string& opis) {
+    WSTAWTOWAR w(k.rok, k.symbol, k.miesiac, k.numer);
+    w.nStawkaVAT = stawka;
+    w.rabat = rabat;
+    w.nazwa = nazwa;
+    w.opis = opis;
+    TRANSAKCJATOWARU t(k.rok, k.symbol, k.miesiac, k.numer);
+    t.absolutnyRekord(w.wstaw("01", "ABON"));
+    t.cenaObrotu = cena;
+    t.ilosc = ilosc;
+    if (!t.wykonaj()) ADD_FAILURE() << "the line's transaction was not booked";
+    t.zakoncz();
+}
+
+std::vector<std::string> wierszeWidoku(const Sterownik& s, const std::shared_ptr<PrzegladarkaBazowa>& p) {
+    std::vector<std::string> out;
+    for (const auto& w : s.wiersze(p)) {
+        std::string t;
+        for (const auto& k : w.komorki) t += (t.empty() ? "" : "|") + trim(k);
+        out.push_back(t);
+    }
+    return out;
+}

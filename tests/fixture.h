@@ -5,7 +5,9 @@
 
 #include <map>
 
+#include "host/driver.h"
 #include "host/host.h"
+#include "host/warehouse.h"
 #include "host/tables.h"
 
 class HostTest : public ::testing::Test {
@@ -20,3 +22,9 @@ protected:
 long dodajRekord(const char* table, const std::vector<std::pair<const char*, Value>>& fields);
 // Every record of a table as field → value maps, in record order.
 std::vector<std::map<std::string, Value>> rekordy(const char* table);
+
+// Inserts service "ABON" of warehouse "01" as a line of that invoice and books its transaction.
+void dodajPozycje(const KluczDokumentu& k, double cena, double ilosc, double stawka, double rabat = 0,
+                  const std::string& nazwa = "", const std::string& opis = "");
+// A browser's rows as drawn, each row's cells trimmed and joined by "|".
+std::vector<std::string> wierszeWidoku(const Sterownik& s, const std::shared_ptr<PrzegladarkaBazowa>& p);

@@ -9,6 +9,7 @@
 #include "host/publics.h"
 #include "host/warehouse_documents.h"
 #include "tests/fixture.h"
+#include "tests/printed_invoice.h"
 
 namespace fs = std::filesystem;
 
@@ -36,16 +37,6 @@ std::string zBase64(const std::string& tekst) {
             out += static_cast<char>((b >> bity) & 0xFF);
         }
     }
-    return out;
-}
-
-// A money amount as the printout writes it ("1234,56").
-double kwota(const std::string& t) { return std::stod(replaceAll(t, ",", ".")); }
-
-std::vector<std::string> slowa(const std::string& linia) {
-    std::istringstream in(linia);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
     return out;
 }
 
@@ -120,29 +111,10 @@ TEST_F(Printing_, PrintsTheMarkedInvoicesWhoseTotalsAgreeWithTheirLines) {
 
     const std::string tekst = czytaj(z.dokumenty[1].plik);
     EXPECT_EQ(tekst, tekstDokumentu(k2));
-    double netto = 0, vat = 0, brutto = 0;
-    int linie = 0;
-    std::istringstream in(tekst);
-    for (std::string l; std::getline(in, l);) {
-        auto w = slowa(l);
-        if (w.size() < 4) continue;
-        const std::size_t n = w.size();
-        if (w[0] == "Razem" && n == 4 && std::isdigit(static_cast<unsigned char>(w[1][0]))) {
-            EXPECT_NEAR(kwota(w[1]), netto, 0.001);
-            EXPECT_NEAR(kwota(w[2]), vat, 0.001);
-            EXPECT_NEAR(kwota(w[3]), brutto, 0.001);
-            // gross prices: the gross values are the lines' own, the net ones taken out of them
-            EXPECT_NEAR(brutto, 99.99 + 139.93 + 0.01, 0.001);
-            ++linie;
-        } else if (std::isdigit(static_cast<unsigned char>(w[0][0])) && w[n - 4].back() == '%') {
-            EXPECT_NEAR(kwota(w[n - 3]) + kwota(w[n - 2]), kwota(w[n - 1]), 0.001) << l;
-            netto += kwota(w[n - 3]);
-            vat += kwota(w[n - 2]);
-            brutto += kwota(w[n - 1]);
-            ++linie;
-        }
-    }
-    EXPECT_EQ(linie, 4);
+    const PrintedInvoice f = readPrintedInvoice(tekst);
+    expectTotalsAgree(f, 3);
+    // gross prices: the gross values are the lines' own, the net ones taken out of them
+    EXPECT_NEAR(f.gross, 99.99 + 139.93 + 0.01, 0.001);
     expectNoLeaks();
 }
 

@@ -87,15 +87,7 @@ protected:
         return out;
     }
     static Date dataAbonamentu() { return rekordy("ABONR").at(0)["DATA_OSTR"].date(); }
-    std::vector<std::string> wierszeListy(const std::shared_ptr<PrzegladarkaBazowa>& p) {
-        std::vector<std::string> out;
-        for (const auto& w : s.wiersze(p)) {
-            std::string t;
-            for (const auto& k : w.komorki) t += (t.empty() ? "" : "|") + trim(k);
-            out.push_back(t);
-        }
-        return out;
-    }
+    std::vector<std::string> wierszeListy(const std::shared_ptr<PrzegladarkaBazowa>& p) { return wierszeWidoku(s, p); }
 };
 
 TEST_F(Run_, ThreeCustomersOneUntickedThroughTheWindows) {
@@ -143,7 +135,7 @@ TEST_F(Run_, ThreeCustomersOneUntickedThroughTheWindows) {
 
     auto druk = s.aktywne();
     ASSERT_EQ(druk->tytul(), "Drukowanie faktur");
-    EXPECT_EQ(wierszeListy(s.przegladarka()), (std::vector<std::string>{"ALFA|FA/1/03/2025", "GAMMA|FA/2/03/2025"}));
+    EXPECT_EQ(wierszeListy(s.przegladarka()), (std::vector<std::string>{"[ ]|ALFA|FA/1/03/2025", "[ ]|GAMMA|FA/2/03/2025"}));
     EXPECT_TRUE(s.komunikaty().empty());
     s.zamknij();
     EXPECT_TRUE(s.okna().empty());
@@ -307,7 +299,7 @@ TEST_F(Run_, ANumberTakenMeanwhileGetsNoInvoice) {
     EXPECT_EQ(dataAbonamentu(), marzec);
     EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów: ALFA."});
     EXPECT_EQ(r->zapisaneFaktury(), (std::vector<bool>{false, true}));
-    EXPECT_EQ(wierszeListy(s.przegladarka(1, s.okno("Drukowanie faktur"))), std::vector<std::string>{"BETA|FA/2/03/2025"});
+    EXPECT_EQ(wierszeListy(s.przegladarka(1, s.okno("Drukowanie faktur"))), std::vector<std::string>{"[ ]|BETA|FA/2/03/2025"});
     s.zamknij();
     expectNoLeaks();
 }
