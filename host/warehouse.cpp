@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include "host/core_przegladarki.h"
 #include "host/reference.h"
 #include "host/tables.h"
 
@@ -207,6 +208,57 @@ long NUMERACJADOKUMENTOWMAGAZYNU::kolejnyWolny(const KluczDokumentu& klucz) {
 
 WSTAWTOWAR::WSTAWTOWAR(int rok, std::string symbol, int miesiac, long numer)
     : klucz_{rok, std::move(symbol), miesiac, numer} {}
+
+WSTAWTOWAR::WSTAWTOWAR(std::string nazwaSzablonu) : nazwaSzablonu_(std::move(nazwaSzablonu)) {}
+
+bool WSTAWTOWAR::wstawDoSzablonu(const std::string& magazyn, const std::string& index) {
+    std::string nazwaRejestru, opisRejestru, jm;
+    double cena = 0, stawka = 0;
+    {
+        Zapytanie t("FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", {Value(magazyn), Value(index)});
+        if (!t.znaleziono()) return false;
+        nazwaRejestru = FieldGet("NAZWA").text();
+        opisRejestru = FieldGet("OPIS").text();
+        jm = FieldGet("JM").text();
+        cena = FieldGet("CENA1").number();
+        stawka = FieldGet("STAWKAVAT").number();
+    }
+    bool brutto = false;
+    {
+        Zapytanie f("FROM SZABLONF WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu_)});
+        brutto = f.znaleziono() && FieldGet("CENA_BRT").logical();
+    }
+    if (!KURSY::walutaKrajowa(waluta) && kurs > 0) cena /= kurs;
+    if (brutto) cena *= 1 + STAWKIVAT::procent(stawka) / 100;
+    cena = roundHalfAway(cena, 2);
+
+    const int poprzedni = DbSelect();
+    const int obszar = OTWORZZBIOR("SZABLONT");
+    bool wstawiono = RECAPPEND();
+    if (wstawiono) {
+        FieldPut("NAZWA_SZ", nazwaSzablonu_);
+        FieldPut("MAGAZYN", magazyn);
+        FieldPut("INDEX", index);
+        FieldPut("NAZWA", nazwaRejestru);
+        FieldPut("OPIS", opisRejestru);
+        FieldPut("JM", jm);
+        FieldPut("CENA", cena);
+        FieldPut("RABAT", 0);
+        FieldPut("ILOSC", 0);
+        FieldPut("STAWKAVAT", stawka);
+        RECUNLOCK();
+        if (NetErr()) {
+            USUNREKORD();
+            wstawiono = false;
+        }
+    }
+    // The browser builds its row from the new line while it is the current record.
+    if (wstawiono && oPrzegladarka) oPrzegladarka->wstawWiersz();
+    DbSelect(obszar);
+    ZamknijZbior();
+    DbSelect(poprzedni);
+    return wstawiono;
+}
 
 long WSTAWTOWAR::wstaw(const std::string& magazyn, const std::string& index) {
     std::string nazwaRejestru, opisRejestru, jm;

@@ -51,9 +51,13 @@ struct NUMERACJADOKUMENTOWMAGAZYNU {
 // the next line number LP, the name and description given (the register's when blank), the register's
 // unit of measure, and the VAT rate, discount, currency and rate given. Price and quantity come with
 // the goods transaction.
+class PrzegladarkaTymczasowa;
+
 class WSTAWTOWAR {
 public:
     WSTAWTOWAR(int rok, std::string symbol, int miesiac, long numer);
+    // The template form: lines are appended to that template.
+    explicit WSTAWTOWAR(std::string nazwaSzablonu);
     double nStawkaVAT = 0;
     double rabat = 0;
     std::string waluta;
@@ -63,8 +67,18 @@ public:
     // The record number of the new invoice line; 0 when nothing was inserted.
     long wstaw(const std::string& magazyn, const std::string& index);
 
+    // The template form's browser of the template's lines.
+    std::shared_ptr<PrzegladarkaTymczasowa> oPrzegladarka;
+    // Appends one SZABLONT line of the service with quantity 0 (not confirmed yet): the register's
+    // name, description, unit and VAT rate, and its first sale price in the template's currency
+    // (divided by `kurs` for a foreign one) and gross when the template's prices are. Then the
+    // browser adds the line, still current, as its last row. False when the service is not in the
+    // register or the append was refused.
+    bool wstawDoSzablonu(const std::string& magazyn, const std::string& index);
+
 private:
     KluczDokumentu klucz_;
+    std::string nazwaSzablonu_;
 };
 
 // Books the goods transaction of one invoice line: its price and quantity and its net, VAT and gross

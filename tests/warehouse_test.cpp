@@ -1,8 +1,24 @@
 #include "tests/fixture.h"
 
+#include "host/core.h"
 #include "host/warehouse.h"
 
 namespace {
+
+// The template's lines as the template editor's browser lists them.
+class LinieSzablonu : public PrzegladarkaTymczasowa {
+public:
+    static std::shared_ptr<LinieSzablonu> nowy(const std::shared_ptr<Kontrolka>& rodzic) {
+        auto p = std::make_shared<LinieSzablonu>();
+        p->init(rodzic);
+        p->aArray = noweWiersze({p->pustyWiersz()});
+        return p;
+    }
+    Wiersz pustyWiersz() override { return nowyWiersz({Value(""), Value(0)}); }
+    Wiersz utworzWiersz() override {
+        return nowyWiersz({Value(trimRight(FieldGet("NAZWA").text())), FieldGet("ILOSC")});
+    }
+};
 
 class Warehouse_ : public HostTest {
 protected:
@@ -256,6 +272,39 @@ TEST_F(Warehouse_, NoLineForAnUnknownServiceAndNoBookingOnAnotherInvoicesLine) {
 
     EXPECT_TRUE(book(1, line));
     EXPECT_EQ(count("TRANSAKC"), 1);
+    expectNoLeaks();
+}
+
+TEST_F(Warehouse_, TemplateLineIsAppendedUnconfirmedAndShownAsTheBrowsersLastRow) {
+    add("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "SERW"}, {"NAZWA", "Serwis"}, {"JM", "godz"}, {"CENA1", 100},
+                  {"STAWKAVAT", 23}});
+    add("SZABLONF", {{"NAZWA_SZ", "Brutto EUR"}, {"CENA_BRT", true}, {"WALUTA", "EUR"}});
+    add("SZABLONT", {{"NAZWA_SZ", "Brutto EUR"}, {"MAGAZYN", "01"}, {"INDEX", "SERW"}, {"NAZWA", "Pierwsza"},
+                     {"ILOSC", 1}});
+    auto okno = OknoModalne::nowy({300, 200}, "Szablon");
+    auto linie = LinieSzablonu::nowy(okno->drawingArea());
+    (*linie->aArray)[1] = nowyWiersz({Value("Pierwsza"), Value(1.0)});   // the line stored before
+
+    int area = OTWORZZBIOR("KLIENT");
+    WSTAWTOWAR w("Brutto EUR");
+    w.oPrzegladarka = linie;
+    w.waluta = "EUR";
+    w.kurs = 4;
+    ASSERT_TRUE(w.wstawDoSzablonu("01", "SERW"));
+    EXPECT_FALSE(w.wstawDoSzablonu("01", "BRAK"));
+    EXPECT_EQ(DbSelect(), area);   // the caller's work area stays current
+
+    auto stored = rekordy("SZABLONT");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(trimRight(stored[1]["NAZWA"].text()), "Serwis");
+    EXPECT_EQ(stored[1]["ILOSC"].number(), 0);
+    EXPECT_EQ(stored[1]["STAWKAVAT"].number(), 23);
+    EXPECT_NEAR(stored[1]["CENA"].number(), 30.75, 1e-9);   // 100 zł at 4 zł a euro, gross at 23%
+    ASSERT_EQ(linie->iloscWierszy(), 2u);
+    EXPECT_EQ((*linie->wiersz())[1], Value("Serwis"));
+    EXPECT_EQ(linie->nPos, 2);
+    ZamknijZbior();
+    okno->destroy();
     expectNoLeaks();
 }
 
