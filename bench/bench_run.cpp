@@ -15,6 +15,7 @@
 
 #include "host/core.h"
 #include "host/host.h"
+#include "bench/bench_common.h"
 #include "host/tables.h"
 #include "host/warehouse.h"
 #include "subscriptions/RealizujAbonament.h"
@@ -22,26 +23,12 @@
 
 namespace {
 
+std::string freshPathOf(bool file) { return freshPath(file, "run.db"); }
+
 constexpr int kLinie = 5;
 const char* const kSzablon = "Abonament testowy";
 const Date kDzien = Date::fromParts(2025, 3, 14);
 
-std::string tempDir() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/abon-bench-run-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        if (!d) throw std::runtime_error("cannot make a temporary directory");
-        return std::string(d);
-    }();
-    return dir;
-}
-
-std::string freshPath(bool file) {
-    if (!file) return "";
-    std::string p = tempDir() + "/run.db";
-    for (const char* ext : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(p + ext);
-    return p;
-}
 
 std::string klient(int i) { return "KLIENT" + std::to_string(i); }
 
@@ -57,7 +44,7 @@ void dopisz(const char* tabela, const std::vector<std::pair<const char*, Value>>
 void przygotuj(int klientow, bool plik) {
     resetHost();
     setToday(kDzien);
-    Tables::instance().openDatabase(freshPath(plik));
+    Tables::instance().openDatabase(freshPathOf(plik));
     Tables::instance().session().exec("BEGIN");
     dopisz("SZABLONF", {{"NAZWA_SZ", kSzablon}, {"CENA_BRT", false}, {"WARTOSC_D", 500}, {"WARTOSC_F", 615},
                         {"ZAPLATA", "Przelew 14 dni"}, {"TRANSPORT", "Kurier"}});
@@ -292,6 +279,6 @@ int main(int argc, char** argv) {
             std::printf("run of 10,000 / run of 1,000 customers   %-7s %6.2f  [12] %s\n", gdzie, duzy / modul,
                         duzy / modul <= 12 ? "met" : "MISSED");
     }
-    std::filesystem::remove_all(tempDir());
+    std::filesystem::remove_all(benchTempDir());
     return 0;
 }

@@ -16,29 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "host/tables.h"
 
 namespace {
 
+std::string freshPathOf(bool file) { return freshPath(file, "bench.db"); }
+
 constexpr int kRecords = 10000;
 
-std::string tempDir() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/abon-bench-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        if (!d) throw std::runtime_error("cannot make a temporary directory");
-        return std::string(d);
-    }();
-    return dir;
-}
-
-// A fresh database: a file in the temporary directory, or a new in-memory one.
-std::string freshPath(bool file) {
-    if (!file) return "";
-    std::string p = tempDir() + "/bench.db";
-    for (const char* ext : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(p + ext);
-    return p;
-}
 
 // The 54 fields of an invoice record: every OBROTYD field but the host's own posting flag.
 std::vector<const FieldDef*> invoiceFields() {
@@ -150,7 +136,7 @@ std::vector<std::string> shuffledKeys() {
 void Append_Engine(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Tables::instance().openDatabase(freshPath(state.range(0)));
+        Tables::instance().openDatabase(freshPathOf(state.range(0)));
         state.ResumeTiming();
         appendWithEngine(kRecords);
     }
@@ -161,7 +147,7 @@ void Append_Engine(benchmark::State& state) {
 void Append_Raw(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto s = std::make_unique<Session>(freshPath(state.range(0)));
+        auto s = std::make_unique<Session>(freshPathOf(state.range(0)));
         state.ResumeTiming();
         appendRaw(*s, kRecords);
         state.PauseTiming();
@@ -174,7 +160,7 @@ void Append_Raw(benchmark::State& state) {
 // ---- (b) seek ----
 
 void Seek_Engine(benchmark::State& state) {
-    Tables::instance().openDatabase(freshPath(state.range(0)));
+    Tables::instance().openDatabase(freshPathOf(state.range(0)));
     appendWithEngine(kRecords);
     auto keys = shuffledKeys();
     OTWORZZBIOR("OBROTYD");
@@ -188,7 +174,7 @@ void Seek_Engine(benchmark::State& state) {
 }
 
 void Seek_Raw(benchmark::State& state) {
-    Session s(freshPath(state.range(0)));
+    Session s(freshPathOf(state.range(0)));
     appendRaw(s, kRecords);
     auto keys = shuffledKeys();
     sqlite3_stmt* st = prepareRaw(s.db(), "SELECT _recno, " + fieldList() + " FROM OBROTYD WHERE _k1=? ORDER BY _recno LIMIT 1");
@@ -208,7 +194,7 @@ void Seek_Raw(benchmark::State& state) {
 // ---- (c) skip through in an order ----
 
 void Skip_Engine(benchmark::State& state) {
-    Tables::instance().openDatabase(freshPath(state.range(0)));
+    Tables::instance().openDatabase(freshPathOf(state.range(0)));
     appendWithEngine(kRecords);
     OTWORZZBIOR("OBROTYD");
     OrdSetFocus(1);
@@ -223,7 +209,7 @@ void Skip_Engine(benchmark::State& state) {
 }
 
 void Skip_Raw(benchmark::State& state) {
-    Session s(freshPath(state.range(0)));
+    Session s(freshPathOf(state.range(0)));
     appendRaw(s, kRecords);
     sqlite3_stmt* st = prepareRaw(s.db(), "SELECT _recno, " + fieldList() + " FROM OBROTYD ORDER BY _k1, _recno");
     long sum = 0;
@@ -288,6 +274,6 @@ int main(int argc, char** argv) {
             std::printf("%-48s %-7s %6.2f  [%g] %s\n", g.what, *where == '1' ? "file" : "memory", ratio, g.limit,
                         ratio <= g.limit ? "met" : "MISSED");
         }
-    std::filesystem::remove_all(tempDir());
+    std::filesystem::remove_all(benchTempDir());
     return 0;
 }
