@@ -3,7 +3,10 @@
 
 #include <stdlib.h>
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -23,4 +26,25 @@ inline std::string freshPath(bool file, const std::string& name) {
     std::string p = benchTempDir() + "/" + name;
     for (const char* ext : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(p + ext);
     return p;
+}
+
+// Keeps each run's time by "function/args", so that a benchmark can set two of them side by side.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+// Runs the benchmarks the command line names; false on an unknown argument.
+inline bool runBenchmarks(int& argc, char** argv, RatioReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
 }

@@ -243,25 +243,11 @@ void rozmiary(benchmark::internal::Benchmark* b) {
 BENCHMARK(Run_Module)->Apply(rozmiary)->Iterations(1);
 BENCHMARK(Run_Raw)->Apply(rozmiary)->Iterations(1);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
 
     auto czas = [&](const std::string& nazwa, int klientow, const char* plik) {
         auto it = reporter.times.find(nazwa + "/customers:" + std::to_string(klientow) + "/file:" + plik);

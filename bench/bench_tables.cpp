@@ -238,25 +238,11 @@ BENCHMARK(Seek_Raw)->Apply(storage);
 BENCHMARK(Skip_Engine)->Apply(storage);
 BENCHMARK(Skip_Raw)->Apply(storage);
 
-// Keeps each run's time so that the engine can be set beside raw SQLite at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration) times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
 
     struct Goal { const char* name; const char* what; double limit; } goals[] = {
         {"Append", "(a) append, 54 fields, unlock / one INSERT", 3},
