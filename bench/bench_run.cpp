@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "host/core.h"
-#include "host/host.h"
+#include "host/okna/core.h"
+#include "host/runtime/host.h"
 #include "bench/bench_common.h"
-#include "host/tables.h"
-#include "host/warehouse.h"
+#include "host/tables/tables.h"
+#include "host/biblioteki/warehouse.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "templates/StrukturaSzablonu.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/bench_common.h"
-#include "host/tables.h"
+#include "host/tables/tables.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "host/driver.h"
-#include "host/textview.h"
+#include "harness/driver.h"
+#include "host/okna/textview.h"
 
 namespace gui {
 

@@ -1,7 +1,5 @@
 #include "demo/interpreter.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <iomanip>
@@ -9,10 +7,10 @@
 #include <sstream>
 
 #include "demo/gui_commands.h"
-#include "host/messages.h"
-#include "host/printing.h"
-#include "host/publics.h"
-#include "host/tables.h"
+#include "host/runtime/messages.h"
+#include "host/biblioteki/printing.h"
+#include "host/runtime/publics.h"
+#include "host/tables/tables.h"
 
 namespace {
 
@@ -296,31 +294,27 @@ void Interpreter::insert(const Args& a) {
 }
 
 void Interpreter::sql(const std::string& query) {
-    sqlite3* db = Tables::instance().session().db();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        throw CommandError(std::string("sql: ") + sqlite3_errmsg(db));
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
-    if (!sqlite3_stmt_readonly(st)) throw CommandError("sql: only queries that read are allowed");
-    int n = sqlite3_column_count(st);
+    WynikOdczytu wynik;
+    try {
+        wynik = Tables::instance().session().odczytaj(query);
+    } catch (const RuntimeError& e) {
+        throw CommandError(std::string("sql: ") + e.what());
+    }
+    const std::vector<std::string>& head = wynik.kolumny;
+    const int n = static_cast<int>(head.size());
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> head;
-    for (int i = 0; i < n; ++i) head.push_back(sqlite3_column_name(st, i));
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (const auto& w : wynik.wiersze) {
         std::vector<std::string> r;
-        for (int i = 0; i < n; ++i) {
-            const unsigned char* t = sqlite3_column_text(st, i);
-            std::string v = t ? reinterpret_cast<const char*>(t) : "";
-            if (sqlite3_column_type(st, i) == SQLITE_FLOAT) {
-                double d = sqlite3_column_double(st, i);
-                v = d == static_cast<long long>(d) ? StrTrim(d) : trim(Str(d, 0, 2));
+        for (const Value& v : w) {
+            if (v.isNumber()) {
+                const double d = v.number();
+                r.push_back(d == static_cast<long long>(d) ? StrTrim(d) : trim(Str(d, 0, 2)));
+            } else {
+                r.push_back(v.isNil() ? std::string() : trimRight(v.text()));
             }
-            r.push_back(trimRight(v));
         }
         rows.push_back(std::move(r));
     }
-    if (rc != SQLITE_DONE) throw CommandError(std::string("sql: ") + sqlite3_errmsg(db));
     std::vector<std::size_t> width(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         width[i] = textWidth(head[i]);

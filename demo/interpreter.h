@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/classes.h"
-#include "host/value.h"
+#include "host/runtime/classes.h"
+#include "host/runtime/value.h"
 
 class Interpreter {
 public:

@@ -9,9 +9,9 @@
 #include <iostream>
 
 #include "demo/interpreter.h"
-#include "host/publics.h"
-#include "host/sample_company.h"
-#include "host/tables.h"
+#include "host/runtime/publics.h"
+#include "harness/sample_company.h"
+#include "host/tables/tables.h"
 
 namespace {
 

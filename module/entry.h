@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/classes.h"
+#include "host/runtime/classes.h"
 
 // The module's class of that name, made once; nullptr for a class that is not built yet.
 const Klasa* klasaModulu(const std::string& nazwa);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/tables.h"
+#include "host/tables/tables.h"
 
 namespace {
 

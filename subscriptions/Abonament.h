@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "host/value.h"
+#include "host/runtime/value.h"
 
 class Abonament : public Obiekt {
 public:

@@ -1,6 +1,6 @@
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 
-#include "host/tables.h"
+#include "host/tables/tables.h"
 #include "subscriptions/Abonament.h"
 
 namespace P = PoleNaglowka;

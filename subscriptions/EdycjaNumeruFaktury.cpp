@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "host/messages.h"
-#include "host/warehouse.h"
+#include "host/runtime/messages.h"
+#include "host/biblioteki/warehouse.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "host/core.h"
-#include "host/warehouse_fields.h"
+#include "host/okna/core.h"
+#include "host/biblioteki/warehouse_fields.h"
 
 class EdycjaNumeruFaktury : public OknoModalne {
 public:

@@ -2,14 +2,14 @@
 
 #include <map>
 
-#include "host/bank.h"
-#include "host/messages.h"
-#include "host/printing.h"
-#include "host/publics.h"
-#include "host/reference.h"
-#include "host/tables.h"
-#include "host/warehouse.h"
-#include "host/warehouse_documents.h"
+#include "host/biblioteki/bank.h"
+#include "host/runtime/messages.h"
+#include "host/biblioteki/printing.h"
+#include "host/runtime/publics.h"
+#include "host/biblioteki/reference.h"
+#include "host/tables/tables.h"
+#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/warehouse_documents.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
 #include "subscriptions/KluczKontrahenta.h"

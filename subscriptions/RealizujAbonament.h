@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/core.h"
-#include "host/value.h"
+#include "host/okna/core.h"
+#include "host/runtime/value.h"
 
 class EdycjaNumeruFaktury;
 class StrukturaSzablonu;

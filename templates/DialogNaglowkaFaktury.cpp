@@ -1,8 +1,8 @@
 #include "templates/DialogNaglowkaFaktury.h"
 
-#include "host/publics.h"
-#include "host/reference.h"
-#include "host/tables.h"
+#include "host/runtime/publics.h"
+#include "host/biblioteki/reference.h"
+#include "host/tables/tables.h"
 
 namespace P = PoleNaglowka;
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "host/core.h"
-#include "host/fields.h"
-#include "host/register_fields.h"
-#include "host/settlement.h"
+#include "host/okna/core.h"
+#include "host/biblioteki/fields.h"
+#include "host/biblioteki/register_fields.h"
+#include "host/biblioteki/settlement.h"
 
 // The fixed indices of `Pole`.
 namespace PoleNaglowka {

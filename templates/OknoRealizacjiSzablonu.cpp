@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "host/tables.h"
-#include "host/warehouse.h"
+#include "host/tables/tables.h"
+#include "host/biblioteki/warehouse.h"
 
 namespace P = PoleNaglowka;
 

@@ -1,11 +1,11 @@
 #include "templates/RealizujSzablonFaktury.h"
 
-#include "host/messages.h"
-#include "host/publics.h"
-#include "host/reference.h"
-#include "host/tables.h"
-#include "host/warehouse.h"
-#include "host/warehouse_documents.h"
+#include "host/runtime/messages.h"
+#include "host/runtime/publics.h"
+#include "host/biblioteki/reference.h"
+#include "host/tables/tables.h"
+#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/warehouse_documents.h"
 #include "templates/OknoRealizacjiSzablonu.h"
 
 std::shared_ptr<RealizujSzablonFaktury> RealizujSzablonFaktury::nowy(std::optional<bool> lEdytuj) {

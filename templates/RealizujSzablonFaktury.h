@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "host/value.h"
+#include "host/runtime/value.h"
 #include "templates/WartosciNaglowkaFaktury.h"
 
 class RealizujSzablonFaktury : public Obiekt {

@@ -1,8 +1,8 @@
 #include "templates/StrukturaSzablonu.h"
 
-#include "host/messages.h"
-#include "host/reference.h"
-#include "host/tables.h"
+#include "host/runtime/messages.h"
+#include "host/biblioteki/reference.h"
+#include "host/tables/tables.h"
 
 std::shared_ptr<StrukturaSzablonu> StrukturaSzablonu::nowy(const std::string& nazwaSzablonu) {
     auto s = std::make_shared<StrukturaSzablonu>();

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "host/value.h"
+#include "host/runtime/value.h"
 #include "templates/WartosciNaglowkaFaktury.h"
 
 class StrukturaSzablonu : public Obiekt, public WartosciNaglowkaFaktury, public ZrodloNaglowkaFaktury {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/value.h"
+#include "host/runtime/value.h"
 
 struct WartosciNaglowkaFaktury {
     bool cenyBrutto = false;

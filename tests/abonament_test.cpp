@@ -1,7 +1,7 @@
 #include "tests/fixture.h"
 
-#include "host/catalogue.h"
-#include "host/messages.h"
+#include "host/tables/catalogue.h"
+#include "host/runtime/messages.h"
 #include "subscriptions/Abonament.h"
 #include "subscriptions/KluczKontrahenta.h"
 

@@ -1,8 +1,8 @@
 // The core library's dialogs, fields, focus and events, driven through the driver.
 #include "tests/fixture.h"
 
-#include "host/core.h"
-#include "host/driver.h"
+#include "host/okna/core.h"
+#include "harness/driver.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "host/driver.h"
-#include "host/messages.h"
-#include "host/publics.h"
-#include "host/warehouse_documents.h"
+#include "harness/driver.h"
+#include "host/runtime/messages.h"
+#include "host/runtime/publics.h"
+#include "host/biblioteki/warehouse_documents.h"
 #include "tests/fixture.h"
 
 namespace {

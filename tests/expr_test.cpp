@@ -1,4 +1,4 @@
-#include "host/expr.h"
+#include "host/tables/expr.h"
 #include "tests/fixture.h"
 
 #include <iterator>

@@ -1,12 +1,12 @@
 // The host's fields that need host data, driven as a user drives them.
 #include "tests/fixture.h"
 
-#include "host/core.h"
-#include "host/driver.h"
-#include "host/fields.h"
-#include "host/reference.h"
-#include "host/register_fields.h"
-#include "host/settlement.h"
+#include "host/okna/core.h"
+#include "harness/driver.h"
+#include "host/biblioteki/fields.h"
+#include "host/biblioteki/reference.h"
+#include "host/biblioteki/register_fields.h"
+#include "host/biblioteki/settlement.h"
 
 namespace {
 

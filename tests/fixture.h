@@ -5,10 +5,10 @@
 
 #include <map>
 
-#include "host/driver.h"
-#include "host/host.h"
-#include "host/warehouse.h"
-#include "host/tables.h"
+#include "harness/driver.h"
+#include "host/runtime/host.h"
+#include "host/biblioteki/warehouse.h"
+#include "host/tables/tables.h"
 
 class HostTest : public ::testing::Test {
 protected:

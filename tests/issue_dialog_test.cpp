@@ -1,12 +1,13 @@
 // Issuing one invoice from a template in the issue dialog, on the sample company.
+#include "harness/test_hooks.h"
 #include "tests/fixture.h"
 
-#include "host/driver.h"
-#include "host/messages.h"
-#include "host/reference.h"
-#include "host/sample_company.h"
-#include "host/warehouse.h"
-#include "host/warehouse_documents.h"
+#include "harness/driver.h"
+#include "host/runtime/messages.h"
+#include "host/biblioteki/reference.h"
+#include "harness/sample_company.h"
+#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/warehouse_documents.h"
 #include "templates/OknoRealizacjiSzablonu.h"
 #include "templates/RealizujSzablonFaktury.h"
 
@@ -126,7 +127,7 @@ TEST_F(Wystawienie_, UserIssuesAnInvoiceAndSeesItOpened) {
 }
 
 TEST_F(Wystawienie_, TakenInvoiceNumberIsReplacedByTheNextFreeOne) {
-    NUMERACJAFAKTUR::oznaczZajety(2024, "FA ", 3, 3);
+    oznaczNumerZajety(2024, "FA ", 3, 3);
     auto d = otworz();
     EXPECT_EQ(s.tekst("Numer faktury"), "FA/4/03/2024");
     s.wpisz("Numer faktury", "3");

@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "host/classes.h"
+#include "host/runtime/classes.h"
 #include "module/entry.h"
 #include "tests/fixture.h"
 

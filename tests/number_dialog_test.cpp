@@ -1,10 +1,11 @@
 // The invoice number dialog of a subscription run, over a numbering list as the run builds it.
+#include "harness/test_hooks.h"
 #include "tests/fixture.h"
 
-#include "host/core.h"
-#include "host/driver.h"
-#include "host/publics.h"
-#include "host/warehouse.h"
+#include "host/okna/core.h"
+#include "harness/driver.h"
+#include "host/runtime/publics.h"
+#include "host/biblioteki/warehouse.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
 
 namespace {
@@ -50,7 +51,7 @@ protected:
 
     // Numbers 1..n of May 2024 taken in the invoice numbering.
     void zajete(long n) {
-        for (long i = 1; i <= n; ++i) NUMERACJAFAKTUR::oznaczZajety(2024, "FA ", 5, i);
+        for (long i = 1; i <= n; ++i) oznaczNumerZajety(2024, "FA ", 5, i);
     }
 
     std::string numerNaLiscie(const std::shared_ptr<Przegladarka>& p) {
@@ -107,7 +108,7 @@ TEST_F(EdycjaNumeruFaktury_, ManualProposesTheNextFreeNumberSkippingHeldOnes) {
 }
 
 TEST_F(EdycjaNumeruFaktury_, TheFieldsFreeNumberKeysSkipNumbersHeldByTheRun) {
-    NUMERACJAFAKTUR::oznaczZajety(2024, "FA ", 5, 9);
+    oznaczNumerZajety(2024, "FA ", 5, 9);
     auto p = lista({reczny("A", 1), reczny("B", 2), automatyczny("C")});
     auto d = otworz(p, 3);
     s.wybierz("Typ numeracji", "Ręczna");
@@ -137,7 +138,7 @@ TEST_F(EdycjaNumeruFaktury_, ANumberHeldByAnotherRowOrTakenIsRefusedWhateverItsT
         {"FA/7/05/2023", true},      // another year
         {"FA/8/05/2024", true},
     };
-    NUMERACJAFAKTUR::oznaczZajety(2024, "FA ", 5, 3);
+    oznaczNumerZajety(2024, "FA ", 5, 3);
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.wpisany);
         Messages::instance().clear();
@@ -255,7 +256,7 @@ protected:
                std::optional<int> nMiesiac = std::nullopt, std::optional<long> nNumer = std::nullopt) override {
         if (zabierz > 0) {
             --zabierz;
-            NUMERACJAFAKTUR::oznaczZajety(rok(), symbol(), miesiac(), numer());
+            oznaczNumerZajety(rok(), symbol(), miesiac(), numer());
         }
         return EdycjaNumeruFaktury::wolny(nRok, cSymbol, nMiesiac, nNumer);
     }

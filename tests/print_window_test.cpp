@@ -4,14 +4,14 @@
 #include <sstream>
 #include <tuple>
 
-#include "host/bank.h"
-#include "host/core.h"
-#include "host/driver.h"
-#include "host/messages.h"
-#include "host/printing.h"
-#include "host/publics.h"
-#include "host/warehouse.h"
-#include "host/warehouse_documents.h"
+#include "host/biblioteki/bank.h"
+#include "host/okna/core.h"
+#include "harness/driver.h"
+#include "host/runtime/messages.h"
+#include "host/biblioteki/printing.h"
+#include "host/runtime/publics.h"
+#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/warehouse_documents.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "tests/fixture.h"
 #include "tests/printed_invoice.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/value.h"
+#include "host/runtime/value.h"
 
 struct PrintedInvoice {
     int lines = 0;

@@ -2,12 +2,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/bank.h"
-#include "host/driver.h"
-#include "host/messages.h"
-#include "host/printing.h"
-#include "host/publics.h"
-#include "host/warehouse_documents.h"
+#include "host/biblioteki/bank.h"
+#include "harness/driver.h"
+#include "host/runtime/messages.h"
+#include "host/biblioteki/printing.h"
+#include "host/runtime/publics.h"
+#include "host/biblioteki/warehouse_documents.h"
 #include "tests/fixture.h"
 #include "tests/printed_invoice.h"
 

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "host/publics.h"
-#include "host/reference.h"
-#include "host/sample_company.h"
+#include "host/runtime/publics.h"
+#include "host/biblioteki/reference.h"
+#include "harness/sample_company.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The common invoice header of a subscription run, on the sample company.
 #include "tests/fixture.h"
 
-#include "host/driver.h"
-#include "host/messages.h"
-#include "host/reference.h"
-#include "host/sample_company.h"
+#include "harness/driver.h"
+#include "host/runtime/messages.h"
+#include "host/biblioteki/reference.h"
+#include "harness/sample_company.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <map>
 
-#include "host/core.h"
-#include "host/driver.h"
-#include "host/messages.h"
-#include "host/tables.h"
-#include "host/warehouse.h"
+#include "host/okna/core.h"
+#include "harness/driver.h"
+#include "host/runtime/messages.h"
+#include "host/tables/tables.h"
+#include "host/biblioteki/warehouse.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "templates/StrukturaSzablonu.h"
 #include "tests/fixture.h"

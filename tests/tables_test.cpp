@@ -1,5 +1,5 @@
 #include "tests/fixture.h"
-#include "host/catalogue.h"
+#include "host/tables/catalogue.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

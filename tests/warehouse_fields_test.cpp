@@ -1,11 +1,11 @@
 // The invoice number field: its parts, its text, typing and its free-number keys.
 #include "tests/fixture.h"
 
-#include "host/core.h"
-#include "host/driver.h"
-#include "host/publics.h"
-#include "host/warehouse.h"
-#include "host/warehouse_fields.h"
+#include "host/okna/core.h"
+#include "harness/driver.h"
+#include "host/runtime/publics.h"
+#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/warehouse_fields.h"
 
 namespace {
 

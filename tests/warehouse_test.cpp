@@ -1,7 +1,8 @@
+#include "harness/test_hooks.h"
 #include "tests/fixture.h"
 
-#include "host/core.h"
-#include "host/warehouse.h"
+#include "host/okna/core.h"
+#include "host/biblioteki/warehouse.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(Warehouse_, NextAndFirstFreeInvoiceNumber) {
     invoice(2024, "FA ", 0, 1, "FA/1/2024");
     invoice(2024, "FA ", 0, 2, "FA/2/2024");
     invoice(2024, "FA ", 0, 3, "FA/4/2024/KR");
-    NUMERACJAFAKTUR::oznaczZajety(2024, "FA ", 0, 5);
+    oznaczNumerZajety(2024, "FA ", 0, 5);
     // Other years and symbols do not count.
     invoice(2023, "FA ", 0, 1, "FA/9/2023");
     invoice(2024, "FK ", 0, 1, "FK/8/2024");

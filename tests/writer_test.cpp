@@ -1,8 +1,8 @@
 #include <map>
 
-#include "host/messages.h"
-#include "host/tables.h"
-#include "host/warehouse_documents.h"
+#include "host/runtime/messages.h"
+#include "host/tables/tables.h"
+#include "host/biblioteki/warehouse_documents.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
 #include "tests/fixture.h"

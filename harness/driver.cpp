@@ -1,0 +1,305 @@
+#include "harness/driver.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+
+#include "host/okna/textview.h"
+
+namespace {
+
+void kazda(const std::shared_ptr<Kontrolka>& k, const std::function<void(const std::shared_ptr<Kontrolka>&)>& f) {
+    for (const auto& d : k->dzieci()) {
+        f(d);
+        kazda(d, f);
+    }
+}
+
+// Controls of the window that pass the test, the visible ones first.
+template <class T>
+std::vector<std::shared_ptr<T>> znajdz(const std::shared_ptr<Okno>& w, const std::function<bool(T&)>& test) {
+    std::vector<std::shared_ptr<T>> widoczne, ukryte;
+    kazda(w, [&](const std::shared_ptr<Kontrolka>& k) {
+        auto t = std::dynamic_pointer_cast<T>(k);
+        if (!t || t->isDestroyed() || !test(*t)) return;
+        (t->widocznaWOknie() ? widoczne : ukryte).push_back(t);
+    });
+    widoczne.insert(widoczne.end(), ukryte.begin(), ukryte.end());
+    return widoczne;
+}
+
+// The row a control stands on: a drop-down counts from the top of its own box.
+int wierszKontrolki(const Kontrolka& k) { return k.currentPos().y + std::max(0, k.currentSize().h - 20); }
+
+std::string opis(const std::shared_ptr<Kontrolka>& k) {
+    auto w = k->okno();
+    return k->nazwaKlasy() + (w ? " in \"" + w->tytul() + "\"" : std::string());
+}
+
+}  // namespace
+
+// ---- windows ----
+
+std::vector<std::shared_ptr<Okno>> Sterownik::okna() const {
+    std::vector<std::shared_ptr<Okno>> out;
+    for (const auto& o : Pulpit::instance().okna())
+        if (o->isVisible()) out.push_back(o);
+    return out;
+}
+
+std::shared_ptr<Okno> Sterownik::aktywne() const { return Pulpit::instance().oknoPrzyjmujaceWejscie(); }
+
+std::shared_ptr<Okno> Sterownik::okno(const std::string& tytul) const {
+    auto wszystkie = Pulpit::instance().okna();
+    for (auto it = wszystkie.rbegin(); it != wszystkie.rend(); ++it)
+        if ((*it)->tytul() == tytul) return *it;
+    return nullptr;
+}
+
+std::shared_ptr<Okno> Sterownik::wybraneOkno(std::shared_ptr<Okno> w) const {
+    if (!w) w = aktywne();
+    if (!w) throw BladSterownika("no window is open");
+    return w;
+}
+
+// ---- finding controls ----
+
+std::shared_ptr<PoleBazowe> Sterownik::pole(const std::string& etykieta, std::shared_ptr<Okno> w) const {
+    w = wybraneOkno(w);
+    auto napisy = znajdz<NAPIS>(w, [&](NAPIS& n) { return trim(n.tekst()) == trim(etykieta); });
+    for (const auto& n : napisy) {
+        auto r = n->rodzic();
+        if (!r) continue;
+        int y = wierszKontrolki(*n), x = n->currentPos().x;
+        std::shared_ptr<PoleBazowe> najblizsze;
+        for (const auto& s : r->dzieci()) {
+            auto p = std::dynamic_pointer_cast<PoleBazowe>(s);
+            if (!p || p->isDestroyed() || std::abs(wierszKontrolki(*p) - y) > 5) continue;
+            int px = p->currentPos().x;
+            if (px > x && (!najblizsze || px < najblizsze->currentPos().x)) najblizsze = p;
+        }
+        if (najblizsze) return najblizsze;
+    }
+    throw BladSterownika("no field labelled \"" + etykieta + "\" in \"" + w->tytul() + "\"");
+}
+
+std::shared_ptr<PRZYCISKZIKONA> Sterownik::przycisk(const std::string& podpis, std::shared_ptr<Okno> w) const {
+    w = wybraneOkno(w);
+    auto p = znajdz<PRZYCISKZIKONA>(w, [&](PRZYCISKZIKONA& b) { return trim(b.podpis()) == trim(podpis); });
+    if (p.empty()) throw BladSterownika("no button \"" + podpis + "\" in \"" + w->tytul() + "\"");
+    return p.front();
+}
+
+std::shared_ptr<POLEZAZNACZENIA> Sterownik::poleZaznaczenia(const std::string& podpis, std::shared_ptr<Okno> w) const {
+    w = wybraneOkno(w);
+    auto p = znajdz<POLEZAZNACZENIA>(w, [&](POLEZAZNACZENIA& b) { return trim(b.podpis()) == trim(podpis); });
+    if (p.empty()) throw BladSterownika("no check box \"" + podpis + "\" in \"" + w->tytul() + "\"");
+    return p.front();
+}
+
+std::shared_ptr<PrzegladarkaBazowa> Sterownik::przegladarka(int ktora, std::shared_ptr<Okno> w) const {
+    w = wybraneOkno(w);
+    std::vector<std::shared_ptr<PrzegladarkaBazowa>> p;
+    kazda(w, [&](const std::shared_ptr<Kontrolka>& k) {
+        if (auto b = std::dynamic_pointer_cast<PrzegladarkaBazowa>(k); b && !b->isDestroyed()) p.push_back(b);
+    });
+    if (ktora < 1 || ktora > static_cast<int>(p.size()))
+        throw BladSterownika("no browser " + std::to_string(ktora) + " in \"" + w->tytul() + "\"");
+    return p[static_cast<std::size_t>(ktora - 1)];
+}
+
+// ---- acting ----
+
+void Sterownik::sprawdzWejscie(const std::shared_ptr<Kontrolka>& k) {
+    if (!k) throw BladSterownika("no control");
+    if (k->isDestroyed()) throw BladSterownika(opis(k) + " is destroyed");
+    auto w = k->okno();
+    if (!w || w->isDestroyed()) throw BladSterownika(k->nazwaKlasy() + " is not in an open window");
+    if (!w->isVisible()) throw BladSterownika("window \"" + w->tytul() + "\" is not shown");
+    if (auto d = Pulpit::instance().dialogBlokujacy(*w))
+        throw BladSterownika("window \"" + w->tytul() + "\" takes no input while \"" + d->tytul() + "\" is open");
+    if (!k->widocznaWOknie()) throw BladSterownika(opis(k) + " is hidden");
+    if (!k->aktywnaWOknie()) throw BladSterownika(opis(k) + " is disabled");
+    Pulpit::instance().naWierzch(*w);
+}
+
+void Sterownik::dokoncz() const {
+    STABLEEVENTS();
+    Pulpit::instance().zwolnijZniszczone();
+}
+
+void Sterownik::wpisz(const std::string& etykieta, const std::string& tekst) { wpisz(pole(etykieta), tekst); }
+
+void Sterownik::wpisz(const std::shared_ptr<Kontrolka>& k, const std::string& tekst) {
+    sprawdzWejscie(k);
+    auto p = std::dynamic_pointer_cast<PoleBazowe>(k);
+    if (!p) throw BladSterownika(opis(k) + " is not a field");
+    ustawFokus(k);
+    p->wpiszTekst(tekst);
+    dokoncz();
+}
+
+void Sterownik::wybierz(const std::string& etykieta, const Value& pozycja) { wybierz(pole(etykieta), pozycja); }
+
+void Sterownik::wybierz(const std::shared_ptr<Kontrolka>& k, const Value& pozycja) {
+    sprawdzWejscie(k);
+    auto p = std::dynamic_pointer_cast<PoleBazowe>(k);
+    if (!p) throw BladSterownika(opis(k) + " is not a field");
+    ustawFokus(k);
+    p->wybierz(pozycja);
+    dokoncz();
+}
+
+void Sterownik::zaznacz(const std::string& podpis, bool tak) { zaznacz(poleZaznaczenia(podpis), tak); }
+
+void Sterownik::zaznacz(const std::shared_ptr<Kontrolka>& k, bool tak) {
+    sprawdzWejscie(k);
+    auto p = std::dynamic_pointer_cast<POLEZAZNACZENIA>(k);
+    if (!p) throw BladSterownika(opis(k) + " is not a check box");
+    ustawFokus(k);
+    p->zaznacz(tak);
+    dokoncz();
+}
+
+void Sterownik::nacisnij(const std::string& podpis) { nacisnij(przycisk(podpis)); }
+
+void Sterownik::nacisnij(const std::shared_ptr<Kontrolka>& k) {
+    sprawdzWejscie(k);
+    auto b = std::dynamic_pointer_cast<PRZYCISKZIKONA>(k);
+    if (!b) throw BladSterownika(opis(k) + " is not a button");
+    ustawFokus(k);
+    // Leaving the field before may already have closed the window.
+    auto w = b->okno();
+    if (!b->isDestroyed() && w && Pulpit::instance().przyjmujeWejscie(*w)) b->nacisnij();
+    dokoncz();
+}
+
+bool Sterownik::klawisz(int kod) {
+    auto w = wybraneOkno(nullptr);
+    bool zareagowal = false;
+    auto f = Pulpit::instance().fokus();
+    if (f && !f->isDestroyed() && f->okno() == w) {
+        if (f->obsluzKlawisz(kod)) {
+            dokoncz();
+            return true;
+        }
+        for (auto k : {f, f->calePole()}) {
+            if (k->keyboard) {
+                wywolajSlot(k->keyboard, kod);
+                zareagowal = true;
+                break;
+            }
+        }
+    }
+    if (!w->isDestroyed() && Pulpit::instance().przyjmujeWejscie(*w)) {
+        auto b = znajdz<PRZYCISKZIKONA>(w, [&](PRZYCISKZIKONA& p) {
+            return p.klawisz() == kod && p.widocznaWOknie() && p.aktywnaWOknie();
+        });
+        if (!b.empty() && b.front()->widocznaWOknie()) {
+            b.front()->nacisnij();
+            zareagowal = true;
+        }
+    }
+    dokoncz();
+    return zareagowal;
+}
+
+void Sterownik::kliknij(const std::shared_ptr<Kontrolka>& k) {
+    sprawdzWejscie(k);
+    if (!ustawFokus(k)) throw BladSterownika(opis(k) + " takes no focus");
+    dokoncz();
+}
+
+void Sterownik::kliknij(const std::string& etykieta) { kliknij(pole(etykieta)); }
+
+void Sterownik::przesun(const std::shared_ptr<PrzegladarkaBazowa>& p, long oIle) {
+    sprawdzWejscie(p);
+    ustawFokus(p);
+    p->uzytkownikPrzesuwa(oIle);
+    dokoncz();
+}
+
+void Sterownik::ustawWiersz(const std::shared_ptr<PrzegladarkaBazowa>& p, long pozycja) {
+    sprawdzWejscie(p);
+    ustawFokus(p);
+    p->uzytkownikUstawia(pozycja);
+    dokoncz();
+}
+
+void Sterownik::wybierzWiersz(const std::shared_ptr<PrzegladarkaBazowa>& p, std::optional<long> pozycja) {
+    sprawdzWejscie(p);
+    ustawFokus(p);
+    if (pozycja) p->uzytkownikUstawia(*pozycja);
+    p->uzytkownikWybiera();
+    dokoncz();
+}
+
+void Sterownik::sortuj(const std::shared_ptr<PrzegladarkaBazowa>& p, int kolumna) {
+    sprawdzWejscie(p);
+    ustawFokus(p);
+    p->uzytkownikSortuje(kolumna);
+    dokoncz();
+}
+
+void Sterownik::zamknij(std::shared_ptr<Okno> w) {
+    w = wybraneOkno(w);
+    sprawdzWejscie(w);
+    w->zadanieZamkniecia();
+    dokoncz();
+}
+
+void Sterownik::aktywuj(std::shared_ptr<Okno> w) {
+    w = wybraneOkno(w);
+    sprawdzWejscie(w);
+    Pulpit::instance().opuscFokus();
+    Pulpit::instance().aktywuj(w);
+    dokoncz();
+}
+
+void Sterownik::zmienRozmiar(std::shared_ptr<Okno> w, Rozmiar r) {
+    w = wybraneOkno(w);
+    sprawdzWejscie(w);
+    Rozmiar stary = w->currentSize();
+    w->setSize(r);
+    w->drawingAreaResize(stary, r);
+    wywolajSlot(w->resize, stary, r);
+    if (auto a = w->drawingArea()) wywolajSlot(a->resize, stary, r);
+    dokoncz();
+}
+
+void Sterownik::odpowiedz(bool tak) { Messages::instance().queueAnswer(tak); }
+
+// ---- reading ----
+
+Value Sterownik::wartosc(const std::string& etykieta) const { return pole(etykieta)->pobierzDana(); }
+
+Value Sterownik::wartosc(const std::shared_ptr<Kontrolka>& k) const {
+    auto p = std::dynamic_pointer_cast<PoleBazowe>(k);
+    if (!p) throw BladSterownika((k ? k->nazwaKlasy() : std::string("nothing")) + " is not a field");
+    return p->pobierzDana();
+}
+
+std::string Sterownik::tekst(const std::string& etykieta) const { return tekst(pole(etykieta)); }
+
+std::string Sterownik::tekst(const std::shared_ptr<Kontrolka>& k) const {
+    if (auto p = std::dynamic_pointer_cast<PoleBazowe>(k)) return p->tekstWidoku();
+    if (auto n = std::dynamic_pointer_cast<NAPIS>(k)) return n->tekst();
+    if (auto b = std::dynamic_pointer_cast<PRZYCISKZIKONA>(k)) return b->podpis();
+    throw BladSterownika("no text to read");
+}
+
+std::vector<std::string> Sterownik::komunikaty() const { return Messages::instance().texts(); }
+
+std::string Sterownik::ostatniKomunikat() const {
+    auto m = Messages::instance().last();
+    return m ? m->text : std::string();
+}
+
+std::shared_ptr<Kontrolka> Sterownik::fokus() const { return Pulpit::instance().fokus(); }
+
+std::vector<WierszWidoku> Sterownik::wiersze(const std::shared_ptr<PrzegladarkaBazowa>& p) const { return p->narysuj(); }
+
+std::string Sterownik::widok(std::shared_ptr<Okno> w) const { return wybraneOkno(w)->widok(); }
+
+std::string Sterownik::widokWszystkich() const { return widokPulpitu(); }

@@ -1,0 +1,313 @@
+#include "host/biblioteki/printing.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <set>
+
+#include <unistd.h>
+
+#include "host/runtime/host.h"
+#include "host/runtime/messages.h"
+#include "host/runtime/publics.h"
+#include "host/biblioteki/reference.h"
+#include "host/biblioteki/warehouse_documents.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<ZlecenieWydruku>& zlecenia() {
+    static std::vector<ZlecenieWydruku> z;
+    return z;
+}
+const bool registered = [] {
+    registerReset([] { zlecenia().clear(); });
+    return true;
+}();
+
+// A host setting as trimmed text; "" when the host leaves it unset.
+std::string ustawienie(const std::string& nazwa) {
+    const Value& v = ZmiennaPubliczna(nazwa);
+    return v.isText() ? trim(v.text()) : std::string();
+}
+
+struct Dokument {
+    KluczDokumentu klucz;
+    std::string numerWiersza;   // the print choice row's number text
+};
+
+// The selected rows' document keys, in row order.
+std::vector<Dokument> wybraneDokumenty(const Wiersze& wybor, const Wiersze& numeracja) {
+    std::vector<Dokument> out;
+    if (!wybor || !numeracja) return out;
+    const std::size_t n = std::min(wybor->size(), numeracja->size());
+    for (std::size_t i = 1; i <= n; ++i) {
+        const Wiersz& w = (*wybor)[i];
+        const Wiersz& r = (*numeracja)[i];
+        if (!w || w->size() < 1 || !(*w)[1].isLogical() || !(*w)[1].logical()) continue;
+        if (!r || r->size() < 7) continue;
+        Dokument d;
+        d.klucz = {static_cast<int>((*r)[7].number()), (*r)[4].text(), static_cast<int>((*r)[6].number()),
+                   static_cast<long>((*r)[5].number())};
+        d.numerWiersza = w->size() >= 3 && (*w)[3].isText() ? trim((*w)[3].text()) : std::string();
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+// File names given out by one request; a repeated name gets a counter.
+class Nazwy {
+public:
+    explicit Nazwy(fs::path katalog) : katalog_(std::move(katalog)) {}
+    fs::path plik(const FakturaSprzedazy& f, const std::string& rozszerzenie) {
+        const std::string rdzen = bezpiecznaNazwaPliku(f.numer + " " + f.kontrahent);
+        std::string nazwa = rdzen;
+        for (int i = 2; !uzyte_.insert(nazwa).second; ++i) nazwa = rdzen + "_" + std::to_string(i);
+        return katalog_ / (nazwa + rozszerzenie);
+    }
+
+private:
+    fs::path katalog_;
+    std::set<std::string> uzyte_;
+};
+
+bool zapisz(const fs::path& plik, const std::string& tresc) {
+    std::error_code e;
+    fs::create_directories(plik.parent_path(), e);
+    std::ofstream out(plik, std::ios::binary | std::ios::trunc);
+    out << tresc;
+    out.close();
+    if (!out) {
+        Niepowodzenie("Nie udało się zapisać pliku " + plik.string() + ".");
+        return false;
+    }
+    return true;
+}
+
+std::optional<FakturaSprzedazy> faktura(const Dokument& d) {
+    auto f = odczytajFakture(d.klucz);
+    if (!f) Niepowodzenie("Nie odnaleziono faktury " + d.numerWiersza + ".");
+    return f;
+}
+
+// ---- e-mail ----
+
+std::string base64(std::string_view dane) {
+    static const char znaki[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < dane.size(); i += 3) {
+        unsigned long b = static_cast<unsigned char>(dane[i]) << 16;
+        if (i + 1 < dane.size()) b |= static_cast<unsigned char>(dane[i + 1]) << 8;
+        if (i + 2 < dane.size()) b |= static_cast<unsigned char>(dane[i + 2]);
+        out += znaki[(b >> 18) & 63];
+        out += znaki[(b >> 12) & 63];
+        out += i + 1 < dane.size() ? znaki[(b >> 6) & 63] : '=';
+        out += i + 2 < dane.size() ? znaki[b & 63] : '=';
+    }
+    return out;
+}
+
+// Base64 in lines of 76 characters, as a MIME body wants it.
+std::string base64Linie(std::string_view dane) {
+    std::string b = base64(dane), out;
+    for (std::size_t i = 0; i < b.size(); i += 76) out += b.substr(i, 76) + "\r\n";
+    return out;
+}
+
+// A header value holds no line breaks or other control characters, whatever the data holds.
+std::string bezSterujacych(std::string_view s) {
+    std::string out;
+    for (unsigned char c : s)
+        if (c >= 0x20 && c != 0x7F) out += static_cast<char>(c);
+    return out;
+}
+
+// Words of a header in RFC 2047 form, each short enough for a header line and holding whole
+// characters only.
+std::string slowaZakodowane(const std::string& tekst) {
+    std::string out, kawalek;
+    auto domknij = [&] {
+        if (kawalek.empty()) return;
+        if (!out.empty()) out += "\r\n ";
+        out += "=?UTF-8?B?" + base64(kawalek) + "?=";
+        kawalek.clear();
+    };
+    for (std::size_t i = 0; i < tekst.size();) {
+        std::size_t dl = 1;
+        while (i + dl < tekst.size() && (static_cast<unsigned char>(tekst[i + dl]) & 0xC0) == 0x80) ++dl;
+        if (kawalek.size() + dl > 45) domknij();
+        kawalek += tekst.substr(i, dl);
+        i += dl;
+    }
+    domknij();
+    return out;
+}
+
+bool ascii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+std::string naglowekTekstowy(const std::string& tekst) {
+    std::string t = bezSterujacych(tekst);
+    return ascii(t) && t.size() < 900 ? t : slowaZakodowane(t);
+}
+
+std::string skrzynka(const std::string& nazwa, const std::string& adres) {
+    std::string a;
+    for (char c : bezSterujacych(adres))
+        if (c != '<' && c != '>') a += c;
+    a = trim(a);
+    std::string n = trim(bezSterujacych(nazwa));
+    return n.empty() ? "<" + a + ">" : slowaZakodowane(n) + " <" + a + ">";
+}
+
+// The message date as RFC 5322 writes it: the host's day, the clock's time of day and zone.
+std::string dataWiadomosci() {
+    static const char* const dni[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const miesiace[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const Date d = Today();
+    namespace ch = std::chrono;
+    const ch::year_month_day ymd{ch::year{d.year()}, ch::month{static_cast<unsigned>(d.month())},
+                                 ch::day{static_cast<unsigned>(d.day())}};
+    const unsigned dzien = ch::weekday{ch::sys_days{ymd}}.c_encoding();
+    std::time_t teraz = std::time(nullptr);
+    std::tm czas{};
+    localtime_r(&teraz, &czas);
+    char godzina[32];
+    std::strftime(godzina, sizeof godzina, "%H:%M:%S %z", &czas);
+    return std::string(dni[dzien]) + ", " + std::to_string(d.day()) + " " + miesiace[d.month() - 1] + " " +
+           std::to_string(d.year()) + " " + godzina;
+}
+
+std::string wiadomosc(const FakturaSprzedazy& f, const std::string& adres, const std::string& zalacznik) {
+    const std::string granica = "=_abonament_faktura";
+    const std::string firma = ustawienie("oFirma.Nazwa");
+    std::string nadawca = ustawienie("oFirma.Email");
+    if (nadawca.empty()) nadawca = "faktury@localhost";
+    const std::string tresc = "Dzień dobry,\r\n\r\nw załączeniu przesyłamy fakturę nr " + f.numer +
+                              ".\r\n\r\nZ poważaniem\r\n" + firma + "\r\n";
+    std::string m;
+    m += "From: " + skrzynka(firma, nadawca) + "\r\n";
+    m += "To: " + skrzynka(f.nazwa.empty() ? f.kontrahent : f.nazwa, adres) + "\r\n";
+    m += "Subject: " + naglowekTekstowy("Faktura nr " + f.numer) + "\r\n";
+    m += "Date: " + dataWiadomosci() + "\r\n";
+    m += "MIME-Version: 1.0\r\n";
+    m += "Content-Type: multipart/mixed; boundary=\"" + granica + "\"\r\n";
+    m += "\r\n";
+    m += "--" + granica + "\r\n";
+    m += "Content-Type: text/plain; charset=UTF-8\r\n";
+    m += "Content-Transfer-Encoding: base64\r\n\r\n";
+    m += base64Linie(tresc);
+    m += "--" + granica + "\r\n";
+    m += "Content-Type: text/plain; charset=UTF-8; name=\"" + zalacznik + "\"\r\n";
+    m += "Content-Disposition: attachment; filename=\"" + zalacznik + "\"\r\n";
+    m += "Content-Transfer-Encoding: base64\r\n\r\n";
+    m += base64Linie(tekstDokumentu(f.klucz));
+    m += "--" + granica + "--\r\n";
+    return m;
+}
+
+void wyslij(const std::vector<Dokument>& dokumenty, ZlecenieWydruku& z) {
+    Nazwy nazwy(katalogWydrukow() / "poczta");
+    for (const auto& d : dokumenty) {
+        auto f = faktura(d);
+        if (!f) continue;
+        // A customer missing from KLIENT has no address either.
+        const std::string adres = trim(KONTRAHENT::dane(f->kontrahent)[7].text());
+        if (adres.empty()) {
+            Niepowodzenie("Kontrahent " + f->kontrahent + " nie ma adresu e-mail; faktura " + f->numer +
+                          " nie została wysłana.");
+            continue;
+        }
+        const fs::path plik = nazwy.plik(*f, ".eml");
+        const std::string zalacznik = plik.stem().string() + ".txt";
+        if (zapisz(plik, wiadomosc(*f, adres, zalacznik))) z.dokumenty.push_back({d.klucz, plik, adres});
+    }
+}
+
+void drukuj(const std::vector<Dokument>& dokumenty, ZlecenieWydruku& z) {
+    Nazwy nazwy(katalogWydrukow() / "faktury");
+    for (const auto& d : dokumenty) {
+        auto f = faktura(d);
+        if (!f) continue;
+        const fs::path plik = nazwy.plik(*f, ".txt");
+        if (zapisz(plik, tekstDokumentu(d.klucz))) z.dokumenty.push_back({d.klucz, plik, ""});
+    }
+}
+
+}  // namespace
+
+fs::path katalogWydrukow() {
+    const std::string k = ustawienie("KatalogWydrukow");
+    if (!k.empty()) return fs::path(k);
+    std::error_code e;
+    fs::path tmp = fs::temp_directory_path(e);
+    if (e) tmp = "/tmp";
+    return tmp / ("abonament-wydruki-" + std::to_string(::getpid()));
+}
+
+void DrukujAbonamentFaktury(const Wiersze& wybor, const Wiersze& numeracja, const Value&, const std::string& tryb) {
+    if (tryb != "D" && tryb != "M") throw RuntimeError("DrukujAbonamentFaktury: unknown mode \"" + tryb + "\"");
+    ZlecenieWydruku z{tryb, {}};
+    const auto dokumenty = wybraneDokumenty(wybor, numeracja);
+    if (tryb == "D") drukuj(dokumenty, z);
+    else wyslij(dokumenty, z);
+    zlecenia().push_back(std::move(z));
+}
+
+void DrukujAbonamentKoperty(const Wiersze& wybor, const Wiersze& numeracja) {
+    ZlecenieWydruku z{"K", {}};
+    Nazwy nazwy(katalogWydrukow() / "koperty");
+    for (const auto& d : wybraneDokumenty(wybor, numeracja)) {
+        auto f = faktura(d);
+        if (!f) continue;
+        std::string tresc = (f->nazwa.empty() ? f->kontrahent : f->nazwa) + "\n";
+        if (!f->adres.empty()) tresc += f->adres + "\n";
+        const std::string miejscowosc = trim(f->kod + " " + f->miasto);
+        if (!miejscowosc.empty()) tresc += miejscowosc + "\n";
+        const fs::path plik = nazwy.plik(*f, ".txt");
+        if (zapisz(plik, tresc)) z.dokumenty.push_back({d.klucz, plik, ""});
+    }
+    zlecenia().push_back(std::move(z));
+}
+
+const std::vector<ZlecenieWydruku>& zleceniaWydruku() { return zlecenia(); }
+
+std::string bezpiecznaNazwaPliku(const std::string& tekst) {
+    static const std::pair<const char*, char> polskie[] = {
+        {"ą", 'a'}, {"ć", 'c'}, {"ę", 'e'}, {"ł", 'l'}, {"ń", 'n'}, {"ó", 'o'}, {"ś", 's'}, {"ź", 'z'}, {"ż", 'z'},
+        {"Ą", 'A'}, {"Ć", 'C'}, {"Ę", 'E'}, {"Ł", 'L'}, {"Ń", 'N'}, {"Ó", 'O'}, {"Ś", 'S'}, {"Ź", 'Z'}, {"Ż", 'Z'}};
+    std::string out;
+    bool przerwa = false;
+    for (std::size_t i = 0; i < tekst.size();) {
+        char znak = 0;
+        std::size_t dl = 1;
+        const unsigned char c = static_cast<unsigned char>(tekst[i]);
+        if (std::isalnum(c) && c < 0x80) {
+            znak = static_cast<char>(c);
+        } else if (c == '-' && !out.empty()) {
+            // Not first, so that no name reads as a command option.
+            znak = '-';
+        } else if (c >= 0x80) {
+            while (i + dl < tekst.size() && (static_cast<unsigned char>(tekst[i + dl]) & 0xC0) == 0x80) ++dl;
+            for (const auto& [litera, zamiennik] : polskie)
+                if (tekst.compare(i, dl, litera) == 0) znak = zamiennik;
+        }
+        i += dl;
+        if (!znak) {
+            przerwa = true;
+            continue;
+        }
+        if (przerwa && !out.empty()) out += '_';
+        przerwa = false;
+        out += znak;
+        if (out.size() >= 80) break;
+    }
+    return out.empty() ? "dokument" : out;
+}

@@ -1,0 +1,246 @@
+// Every read here runs in queries of its own and leaves the caller's work area, record position and
+// lock as they were.
+#include "host/biblioteki/warehouse_documents.h"
+
+#include <algorithm>
+
+#include "host/runtime/host.h"
+#include "host/runtime/publics.h"
+#include "host/biblioteki/reference.h"
+#include "host/tables/tables.h"
+
+namespace {
+
+std::vector<OtwartyDokument>& dziennik() {
+    static std::vector<OtwartyDokument> d;
+    return d;
+}
+const bool registered = [] {
+    registerReset([] { dziennik().clear(); });
+    return true;
+}();
+
+ValueList wartosciKlucza(const KluczDokumentu& k) {
+    return {Value(k.rok), Value(k.symbol), Value(k.miesiac), Value(k.numer)};
+}
+
+Value kluczTekst(const KluczDokumentu& k) {
+    return Value(Str(k.rok, 4) + padRight(k.symbol, 3) + Str(k.miesiac, 2) + Str(static_cast<double>(k.numer), 8));
+}
+
+std::string pole(std::string_view nazwa) { return trimRight(FieldGet(nazwa).text()); }
+double liczba(std::string_view nazwa) { return FieldGet(nazwa).number(); }
+
+std::string publiczna(const std::string& nazwa) {
+    const Value& v = ZmiennaPubliczna(nazwa);
+    return v.isText() ? trim(v.text()) : std::string();
+}
+
+std::string kwota(double n) { return replaceAll(Str(n, 0, 2), ".", ","); }
+
+std::string ilosc(double n) { return replaceAll(Value(roundHalfAway(n, 3)).display(), ".", ","); }
+
+std::string opisKlucza(const KluczDokumentu& k) {
+    std::string t = trim(k.symbol) + " " + std::to_string(k.numer);
+    if (k.miesiac != 0) t += "/" + std::to_string(k.miesiac);
+    return t + "/" + std::to_string(k.rok);
+}
+
+// A block of lines under a label, the label on the first line only.
+void blok(std::string& out, const std::string& etykieta, const std::vector<std::string>& linie) {
+    bool pierwsza = true;
+    for (const auto& l : linie) {
+        if (isBlank(l)) continue;
+        out += padRight(pierwsza ? etykieta : "", 12) + l + "\n";
+        pierwsza = false;
+    }
+}
+
+void wiersz(std::string& out, const std::string& etykieta, const std::string& wartosc) {
+    if (!isBlank(wartosc)) out += padRight(etykieta, 18) + wartosc + "\n";
+}
+
+std::string data(Date d) { return d.empty() ? std::string() : d.text(); }
+
+constexpr std::size_t szerokoscNazwy = 32;
+
+// The columns after the name: quantity, unit, net price, VAT rate, net value, VAT value, gross value.
+std::string kolumny(const std::string& ilosc, const std::string& jm, const std::string& cena, const std::string& stawka,
+                    const std::string& netto, const std::string& vat, const std::string& brutto) {
+    return padLeft(ilosc, 8) + " " + padRight(jm, 5) + padLeft(cena, 11) + padLeft(stawka, 6) + padLeft(netto, 15) +
+           padLeft(vat, 12) + padLeft(brutto, 16);
+}
+
+}  // namespace
+
+double FakturaSprzedazy::netto() const {
+    double s = 0;
+    for (const auto& p : pozycje) s += p.netto;
+    return roundHalfAway(s, 2);
+}
+
+double FakturaSprzedazy::vat() const {
+    double s = 0;
+    for (const auto& p : pozycje) s += p.vat;
+    return roundHalfAway(s, 2);
+}
+
+double FakturaSprzedazy::brutto() const {
+    double s = 0;
+    for (const auto& p : pozycje) s += p.brutto;
+    return roundHalfAway(s, 2);
+}
+
+std::optional<FakturaSprzedazy> odczytajFakture(const KluczDokumentu& klucz) {
+    FakturaSprzedazy f;
+    f.klucz = klucz;
+    bool cenyBrutto = false;
+    {
+        Zapytanie d("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", wartosciKlucza(klucz));
+        if (!d.znaleziono()) return std::nullopt;
+        f.numer = trim(FieldGet("FAKTURA").text());
+        f.kontrahent = pole("NAZWA_SKR");
+        f.nazwa = pole("NAZWA_PEL");
+        f.adres = pole("ADRES");
+        f.kod = pole("KOD");
+        f.miasto = pole("MIASTO");
+        f.nip = pole("NIP");
+        f.kodNIPu = trim(FieldGet("NIP_KOD").text());
+        f.dataFaktury = FieldGet("DATA_FAKT").date();
+        f.dataSprzedazy = FieldGet("DATA_DOK").date();
+        f.terminZaplaty = FieldGet("TERMIN").date();
+        f.formaPlatnosci = pole("ZAPLATA");
+        f.bank = pole("BANK");
+        f.konto = pole("KONTO");
+        f.waluta = trim(FieldGet("WALUTA").text());
+        f.uwagi = trimRight(FieldGet("OPIS").text());
+        f.zaplacono = liczba("WARTOSC_Z");
+        f.ksiegowany = FieldGet("KSIEGOWANY").logical();
+        cenyBrutto = FieldGet("CENA_BRT").logical();
+    }
+    std::vector<std::pair<double, PozycjaFaktury>> linie;
+    Zapytanie p("FROM OBROTYP WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", wartosciKlucza(klucz));
+    while (p.nastepny()) {
+        PozycjaFaktury l;
+        l.nazwa = pole("NAZWA");
+        l.opis = trimRight(FieldGet("OPIS").text());
+        l.jm = pole("JM");
+        l.ilosc = liczba("ILOSC");
+        l.stawkaVAT = liczba("STAWKAVAT");
+        double cena = liczba("CENA") * (1 - liczba("RABAT") / 100);
+        if (cenyBrutto) cena /= 1 + STAWKIVAT::procent(l.stawkaVAT) / 100;
+        l.cenaNetto = roundHalfAway(cena, 2);
+        l.netto = liczba("WARTOSC_N");
+        l.vat = liczba("WARTOSC_V");
+        l.brutto = liczba("WARTOSC_B");
+        linie.emplace_back(liczba("LP"), std::move(l));
+    }
+    std::stable_sort(linie.begin(), linie.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& l : linie) f.pozycje.push_back(std::move(l.second));
+    return f;
+}
+
+std::string tekstDokumentu(const KluczDokumentu& klucz) {
+    auto f = odczytajFakture(klucz);
+    if (!f) return "Nie odnaleziono dokumentu " + opisKlucza(klucz) + ".\n";
+    const std::string waluta = KURSY::walutaKrajowa(f->waluta) ? "PLN" : f->waluta;
+
+    std::string out = "FAKTURA nr " + f->numer + "\n\n";
+    const std::string nipSprzedawcy = publiczna("oFirma.NIP");
+    blok(out, "Sprzedawca:",
+         {publiczna("oFirma.Nazwa"), publiczna("oFirma.Adres"),
+          trim(publiczna("oFirma.Kod") + " " + publiczna("oFirma.Miasto")),
+          nipSprzedawcy.empty() ? "" : "NIP: " + nipSprzedawcy});
+    blok(out, "Nabywca:",
+         {f->nazwa, f->adres, trim(f->kod + " " + f->miasto),
+          f->nip.empty() ? "" : "NIP: " + trim(f->kodNIPu + " " + f->nip)});
+    out += "\n";
+    wiersz(out, "Data wystawienia:", data(f->dataFaktury));
+    wiersz(out, "Data sprzedaży:", data(f->dataSprzedazy));
+    wiersz(out, "Forma płatności:", f->formaPlatnosci);
+    wiersz(out, "Termin płatności:", data(f->terminZaplaty));
+    wiersz(out, "Bank:", f->bank);
+    wiersz(out, "Rachunek:", f->konto);
+    out += "\n";
+
+    out += "Lp. " + padRight("Nazwa", szerokoscNazwy) +
+           kolumny("Ilość", "J.m.", "Cena netto", "VAT", "Wartość netto", "Kwota VAT", "Wartość brutto") + "\n";
+    int lp = 0;
+    for (const auto& p : f->pozycje) {
+        std::string poczatek = padLeft(std::to_string(++lp), 3) + " ";
+        const std::string liczby = kolumny(ilosc(p.ilosc), p.jm, kwota(p.cenaNetto), STAWKIVAT::tekst(p.stawkaVAT),
+                                           kwota(p.netto), kwota(p.vat), kwota(p.brutto));
+        // A long name keeps a line of its own rather than being cut.
+        if (textWidth(p.nazwa) > szerokoscNazwy - 1) {
+            out += poczatek + p.nazwa + "\n";
+            out += std::string(4 + szerokoscNazwy, ' ') + liczby + "\n";
+        } else {
+            out += poczatek + padRight(p.nazwa, szerokoscNazwy) + liczby + "\n";
+        }
+        if (!isBlank(p.opis)) out += "    " + replaceAll(p.opis, "\n", "\n    ") + "\n";
+    }
+    out += trimRight(padRight("Razem", 4 + szerokoscNazwy) +
+                     kolumny("", "", "", "", kwota(f->netto()), kwota(f->vat()), kwota(f->brutto()))) +
+           "\n\n";
+    wiersz(out, "Zapłacono:", kwota(f->zaplacono) + " " + waluta);
+    wiersz(out, "Do zapłaty:", kwota(roundHalfAway(f->brutto() - f->zaplacono, 2)) + " " + waluta);
+    if (!isBlank(f->uwagi)) out += "\nUwagi:\n" + f->uwagi + "\n";
+    return out;
+}
+
+// ---- the windows ----
+
+void OknoDokumentu::otworz(const std::string& tytul, const KluczDokumentu& klucz) {
+    klucz_ = klucz;
+    if (!drawingArea()) init({640, 480}, tytul);
+    show();
+}
+
+std::string OknoDokumentu::widok() { return "# " + tytul() + "\n" + tresc(); }
+
+std::shared_ptr<FAKTUROWANIEUSLUG> FAKTUROWANIEUSLUG::nowy(std::nullopt_t, bool, bool, bool, int rok,
+                                                           const std::string& symbol, int miesiac, long numer, bool) {
+    auto f = std::make_shared<FAKTUROWANIEUSLUG>();
+    f->otworz("Fakturowanie usług", {rok, symbol, miesiac, numer});
+    dziennik().push_back({"FAKTUROWANIEUSLUG", f->klucz_});
+    return f;
+}
+
+std::shared_ptr<KSIEGOWANIEDOKUMENTUMAGAZYNU> KSIEGOWANIEDOKUMENTUMAGAZYNU::nowy(const KluczDokumentu& klucz) {
+    auto k = std::make_shared<KSIEGOWANIEDOKUMENTUMAGAZYNU>();
+    k->klucz_ = klucz;
+    return k;
+}
+
+void KSIEGOWANIEDOKUMENTUMAGAZYNU::rozpocznij() {
+    dziennik().push_back({"KSIEGOWANIE", klucz_});
+    const std::string dokument = opisKlucza(klucz_);
+    if (!KONTEKSTZBIORU::otworzDoZapisu("OBROTYD", 1, kluczTekst(klucz_))) {
+        wynik_ = "Nie odnaleziono dokumentu " + dokument + ".";
+    } else {
+        if (RECLOCK()) {
+            FieldPut("KSIEGOWANY", true);
+            RECUNLOCK();
+            zaksiegowano_ = true;
+            wynik_ = "Zaksięgowano dokument " + dokument + ".";
+        } else {
+            wynik_ = "Dokument " + dokument + " jest zablokowany przez innego użytkownika; nie został zaksięgowany.";
+        }
+        KONTEKSTZBIORU::zamknij();
+    }
+    otworz("Księgowanie dokumentu", klucz_);
+}
+
+std::string KSIEGOWANIEDOKUMENTUMAGAZYNU::tresc() {
+    return wynik_ + "\n" + (zaksiegowano_ ? "\n" + tekstDokumentu(klucz_) : std::string());
+}
+
+std::shared_ptr<NOWYDOKUMENTMAGAZYNU> NOWYDOKUMENTMAGAZYNU::nowy(std::nullopt_t, bool, std::nullopt_t, std::nullopt_t,
+                                                                 const KluczDokumentu& klucz) {
+    auto n = std::make_shared<NOWYDOKUMENTMAGAZYNU>();
+    n->otworz("Dokument magazynowy", klucz);
+    dziennik().push_back({"NOWYDOKUMENT", klucz});
+    return n;
+}
+
+const std::vector<OtwartyDokument>& otwarteDokumenty() { return dziennik(); }

@@ -1,0 +1,112 @@
+// The warehouse library's document windows: open, post and show a stored invoice. Each opens a
+// window of its own, shows the invoice as text and returns at once.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/okna/core_kontrolka.h"
+#include "host/runtime/value.h"
+#include "host/biblioteki/warehouse.h"
+
+// One line of a stored invoice (OBROTYP), texts without trailing blanks.
+struct PozycjaFaktury {
+    std::string nazwa;
+    std::string opis;
+    std::string jm;
+    double ilosc = 0;
+    double cenaNetto = 0;   // per unit, after the discount
+    double stawkaVAT = 0;   // the rate as stored (-1 exempt)
+    double netto = 0;
+    double vat = 0;
+    double brutto = 0;
+};
+
+// A stored invoice (OBROTYD and its lines), texts without trailing blanks.
+struct FakturaSprzedazy {
+    KluczDokumentu klucz;
+    std::string numer;        // FAKTURA
+    std::string kontrahent;   // NAZWA_SKR
+    std::string nazwa;
+    std::string adres;
+    std::string kod;
+    std::string miasto;
+    std::string nip;
+    std::string kodNIPu;
+    Date dataFaktury;
+    Date dataSprzedazy;
+    Date terminZaplaty;
+    std::string formaPlatnosci;
+    std::string bank;
+    std::string konto;
+    std::string waluta;
+    std::string uwagi;
+    double zaplacono = 0;
+    bool ksiegowany = false;
+    std::vector<PozycjaFaktury> pozycje;   // in line number order
+
+    double netto() const;
+    double vat() const;
+    double brutto() const;
+};
+
+// The stored invoice of that key; nothing when there is none.
+std::optional<FakturaSprzedazy> odczytajFakture(const KluczDokumentu& klucz);
+// The stored invoice as text: seller, buyer, number, dates, payment, lines, totals and remarks.
+std::string tekstDokumentu(const KluczDokumentu& klucz);
+
+// The base of the three windows: the document of a key, drawn as its text.
+class OknoDokumentu : public Okno {
+public:
+    std::string nazwaKlasy() const override { return "OknoDokumentu"; }
+    const KluczDokumentu& klucz() const { return klucz_; }
+    std::string widok() override;
+
+protected:
+    void otworz(const std::string& tytul, const KluczDokumentu& klucz);
+    // What the window shows under its title; the document as it is stored now.
+    virtual std::string tresc() { return tekstDokumentu(klucz_); }
+    KluczDokumentu klucz_;
+};
+
+class FAKTUROWANIEUSLUG : public OknoDokumentu {
+public:
+    std::string nazwaKlasy() const override { return "FAKTUROWANIEUSLUG"; }
+    // (nothing, false, false, true, year, symbol, month, number, true): opens the saved invoice.
+    static std::shared_ptr<FAKTUROWANIEUSLUG> nowy(std::nullopt_t, bool a, bool b, bool c, int rok,
+                                                   const std::string& symbol, int miesiac, long numer, bool d);
+};
+
+// Made hidden; `rozpocznij` posts the invoice (OBROTYD.KSIEGOWANY) and shows how it went.
+class KSIEGOWANIEDOKUMENTUMAGAZYNU : public OknoDokumentu {
+public:
+    std::string nazwaKlasy() const override { return "KSIEGOWANIEDOKUMENTUMAGAZYNU"; }
+    static std::shared_ptr<KSIEGOWANIEDOKUMENTUMAGAZYNU> nowy(const KluczDokumentu& klucz);
+    void rozpocznij();
+    // True once `rozpocznij` has marked the invoice posted.
+    bool zaksiegowano() const { return zaksiegowano_; }
+
+protected:
+    std::string tresc() override;
+
+private:
+    std::string wynik_;
+    bool zaksiegowano_ = false;
+};
+
+class NOWYDOKUMENTMAGAZYNU : public OknoDokumentu {
+public:
+    std::string nazwaKlasy() const override { return "NOWYDOKUMENTMAGAZYNU"; }
+    // (nothing, true, nothing, nothing, key): shows the stored document.
+    static std::shared_ptr<NOWYDOKUMENTMAGAZYNU> nowy(std::nullopt_t, bool a, std::nullopt_t, std::nullopt_t,
+                                                      const KluczDokumentu& klucz);
+};
+
+// What the document windows were asked to do, in order: "FAKTUROWANIEUSLUG", "KSIEGOWANIE", "NOWYDOKUMENT".
+struct OtwartyDokument {
+    std::string rodzaj;
+    KluczDokumentu klucz;
+};
+const std::vector<OtwartyDokument>& otwarteDokumenty();

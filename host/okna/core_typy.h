@@ -1,0 +1,116 @@
+// The core library's shared types: geometry, colours, key codes, 1-based lists, browser rows.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/runtime/value.h"
+
+// Positions are pixels from the lower-left corner of the parent's drawing area, y growing upwards.
+struct Punkt {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Punkt&) const = default;
+};
+
+struct Rozmiar {
+    int w = 0;
+    int h = 0;
+    bool operator==(const Rozmiar&) const = default;
+};
+
+// A colour number as the host makes it from {r, g, b}.
+constexpr long RGB(int r, int g, int b) { return r + g * 256L + b * 65536L + 16777216L; }
+
+// The colours of a drawn row or cell; nothing keeps the browser's own colour.
+struct Kolory {
+    std::optional<long> tekst;
+    std::optional<long> tlo;
+    bool operator==(const Kolory&) const = default;
+};
+
+// Key codes: 65536 plus the Windows virtual-key code.
+namespace Klawisz {
+constexpr int Enter = 65549;
+constexpr int Escape = 65563;
+constexpr int PageUp = 65569;
+constexpr int PageDown = 65570;
+constexpr int End = 65571;
+constexpr int Home = 65572;
+constexpr int Gora = 65574;
+constexpr int Dol = 65576;
+constexpr int Insert = 65581;
+constexpr int Delete = 65582;
+constexpr int F1 = 65648;
+constexpr int F2 = 65649;
+constexpr int F3 = 65650;
+constexpr int F4 = 65651;
+constexpr int F5 = 65652;
+constexpr int F6 = 65653;
+constexpr int F7 = 65654;
+constexpr int F8 = 65655;
+constexpr int F9 = 65656;
+constexpr int F10 = 65657;
+constexpr int F11 = 65658;
+constexpr int F12 = 65659;
+// "F2", "Ins", ... for the text view; the code itself for a key without a name.
+std::string nazwa(int kod);
+}  // namespace Klawisz
+
+// A list indexed from 1, as the runtime's lists are; index 0 and indices past the end throw.
+template <class T>
+class ListaOd1 {
+public:
+    ListaOd1() = default;
+    explicit ListaOd1(std::size_t n) : v_(n) {}
+    ListaOd1(std::initializer_list<T> l) : v_(l) {}
+    explicit ListaOd1(std::vector<T> v) : v_(std::move(v)) {}
+
+    T& operator[](std::size_t i) { return v_.at(i - 1); }
+    const T& operator[](std::size_t i) const { return v_.at(i - 1); }
+    std::size_t size() const { return v_.size(); }
+    bool empty() const { return v_.empty(); }
+    void push_back(T t) { v_.push_back(std::move(t)); }
+    void resize(std::size_t n) { v_.resize(n); }
+    void clear() { v_.clear(); }
+    auto begin() { return v_.begin(); }
+    auto end() { return v_.end(); }
+    auto begin() const { return v_.begin(); }
+    auto end() const { return v_.end(); }
+    std::vector<T>& wektor() { return v_; }
+    const std::vector<T>& wektor() const { return v_; }
+
+private:
+    std::vector<T> v_;
+};
+
+// A row of an array browser: a shared list of values, element 1 first; a table of rows is shared
+// as well, so that whoever holds it sees the browser's changes and the browser sees theirs.
+using Wiersz = std::shared_ptr<ListaOd1<Value>>;
+using Wiersze = std::shared_ptr<ListaOd1<Wiersz>>;
+Wiersz nowyWiersz(std::initializer_list<Value> wartosci = {});
+Wiersz nowyWiersz(std::vector<Value> wartosci);
+Wiersze noweWiersze(std::vector<Wiersz> wiersze = {});
+
+// Column callbacks and colour callbacks of the browsers.
+using BlokKolumny = std::function<Value()>;
+using BlokKoloru = std::function<std::optional<Kolory>()>;
+
+// The runtime's Empty(): nothing, blank text, 0, the empty date, false, an empty list.
+bool pustaWartosc(const Value& v);
+// The runtime's less-than: numbers, texts (bytewise), dates, logicals (false first); nothing first.
+bool mniejszaWartosc(const Value& a, const Value& b);
+
+// Evaluates a callback slot through a copy, so that a slot cleared by its own callback (a window
+// destroying itself from a button) stays alive until it returns.
+template <class F, class... A>
+void wywolajSlot(const F& slot, A&&... a) {
+    if (!slot) return;
+    F kopia = slot;
+    kopia(std::forward<A>(a)...);
+}

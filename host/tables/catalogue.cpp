@@ -1,0 +1,114 @@
+// The schema catalogue: every table that the module or the host stand-in reads or writes.
+// Orders that the module names are as it uses them; the others are the host's choice, noted here.
+#include "host/tables/catalogue.h"
+
+namespace {
+
+FieldDef C(const char* n, int w) { return {n, 'C', w, 0}; }
+FieldDef M(const char* n) { return {n, 'M', 0, 0}; }
+FieldDef N(const char* n, int w, int d = 0) { return {n, 'N', w, d}; }
+FieldDef D(const char* n) { return {n, 'D', 8, 0}; }
+FieldDef L(const char* n) { return {n, 'L', 1, 0}; }
+OrderDef O(std::vector<KeyPart> parts, std::string note = {}) { return {std::move(parts), std::move(note)}; }
+
+// The document key of the sales documents and everything hung on them.
+std::vector<KeyPart> documentKey(const char* number = "NUMER") {
+    return {{"ROK", 4}, {"SYMBOL"}, {"MIESIAC", 2}, {number, 8}};
+}
+
+}  // namespace
+
+void registerModuleTables(Catalogue& c) {
+    c.add({"SZABLONF",
+           {C("NAZWA_SZ", 25), C("OPIS", 255), C("NAZWA_SKR", NAZWA_SKR_WIDTH), C("ZAPLATA", 30), N("TERMIN", 8),
+            C("TRANSPORT", 30), N("TERMIN_D", 8), L("CENA_BRT"), C("WALUTA", 3), N("TYP_FAKT", 2), M("UWAGI"),
+            N("WARTOSC_D", 14, 2), N("WARTOSC_F", 14, 2), N("PODZWO_T", 1), M("PODZWO_F")},
+           {O({{"NAZWA_SZ"}}), O({{"NAZWA_SKR"}})}});
+    c.add({"SZABLONT",
+           {C("NAZWA_SZ", 25), C("MAGAZYN", 3), C("INDEX", 20), C("NAZWA", 100), M("OPIS"), C("JM", 10),
+            N("CENA", 14, 4), N("RABAT", 6, 2), N("ILOSC", 12, 3), N("STAWKAVAT", 6, 2)},
+           // host: the module uses no order here; this one lets the line query find a template's lines
+           {O({{"NAZWA_SZ"}}, "host: by template name")}});
+    c.add({"ABONR",
+           {N("NUMER", 10), C("NAZWA", 100), C("OPIS", 255), N("TYP_CYKL", 4, 2), N("DZIEN", 3), C("NAZWA_SZ", 25),
+            D("DATA_OSTR"), D("DATA_NASR"), M("UWAGI")},
+           {O({{"NUMER"}}), O({{"NAZWA_SZ"}}), O({{"NAZWA"}})}});
+    c.add({"ABON",
+           {N("NUMER", 10), C("NAZWA_SKR", NAZWA_SKR_WIDTH), D("DATA_OSTR")},
+           {O({{"NUMER"}}), O({{"NAZWA_SKR"}}, "host: by customer short name"),
+            O({{"NAZWA_SKR"}, {"NUMER", 10}}, "the customer key")}});
+    c.add({"ABONH",
+           {N("NUMER", 10), C("NAZWA_SKR", NAZWA_SKR_WIDTH), D("DATA"), N("ROK", 4), C("SYMBOL", 3), N("MIESIAC", 2),
+            N("NUMER_D", 8)},
+           {O({{"NUMER"}}), O({{"NAZWA_SKR"}, {"DATA"}}, "host: by customer, then invoice date"),
+            O({{"NAZWA_SKR"}, {"NUMER", 10}}, "the customer key"),
+            O(documentKey("NUMER_D"), "host: by document key")}});
+}
+
+void registerHostTables(Catalogue& c) {
+    TableDef obrotyd{"OBROTYD",
+                     {N("ROK", 4), C("SYMBOL", 3), N("MIESIAC", 2), N("NUMER", 8), C("NAZWA_SKR", NAZWA_SKR_WIDTH),
+                      C("PRZED_HAND", 30), D("DATA_DOK"), L("LFAKT"), L("LFAKT_WEW"), L("LFAKT_KOM"), L("LFAKT_MAR"),
+                      L("LFAKT_SF"), L("LPARA"), L("LFISK"), C("FAKTURA", 30), L("FAKTURA_MP"), D("DATA_FAKT"),
+                      N("WARTOSC_F", 14, 2), N("WARTOSC_Z", 14, 2), N("WARTOSC_D", 14, 2), D("DATA_DOST"),
+                      C("TRANSPORT", 30), C("ZAPLATA", 30), C("BANK", 60), C("KONTO", 40), C("SWIFT", 11), L("VOK"),
+                      C("VOK_BANK", 60), C("VOK_KONTO", 40), C("VOK_SWIFT", 11), D("TERMIN"), N("STAN", 2),
+                      L("CENA_BRT"), N("KROK", 4), N("KNUMER", 8), N("KMIESIAC", 2), C("KSYMBOL", 3), N("TYP_FAKT", 2),
+                      C("NIP", 20), C("NIP_KOD", 2), C("NAZWA_PEL", 100), C("ADRES", 60), C("KOD", 10), C("MIASTO", 40),
+                      C("OPD_KOD", 2), C("WALUTA", 3), N("KURS", 12, 4), C("TABELA", 20), D("TABELA_D"),
+                      C("FAKTURA_D", 30), N("STAN_R", 2), M("OPIS"), M("PODZWO_F"), N("PODZWO_T", 1),
+                      // host: set when the invoice is posted
+                      L("KSIEGOWANY")},
+                     {O(documentKey(), "host: the document key"), O({{"NAZWA_SKR"}}, "host: by customer")}};
+    obrotyd.uniqueKey = {"ROK", "SYMBOL", "MIESIAC", "NUMER"};
+    obrotyd.uniqueWhere = "NUMER <> 0";   // a blank appended record is not a document yet
+    obrotyd.note = "sales documents; one document key per document";
+    // host: the invoice numbering finds an invoice by its year and the number in its number text
+    obrotyd.indexes = {"ROK, CAST(substr(FAKTURA, instr(FAKTURA, '/') + 1) AS INTEGER)"};
+    c.add(std::move(obrotyd));
+
+    // host: the lines of a sales document and the goods transactions booked on them
+    c.add({"OBROTYP",
+           {N("ROK", 4), C("SYMBOL", 3), N("MIESIAC", 2), N("NUMER", 8), N("LP", 4), C("MAGAZYN", 3), C("INDEX", 20),
+            C("NAZWA", 100), M("OPIS"), C("JM", 10), N("STAWKAVAT", 6, 2), N("RABAT", 6, 2), C("WALUTA", 3),
+            N("KURS", 12, 4), N("CENA", 14, 4), N("ILOSC", 12, 3), N("WARTOSC_N", 14, 2), N("WARTOSC_V", 14, 2),
+            N("WARTOSC_B", 14, 2)},
+           {O({{"ROK", 4}, {"SYMBOL"}, {"MIESIAC", 2}, {"NUMER", 8}, {"LP", 4}}, "host: document key, line number")},
+           false, {}, {}, {"ROK, SYMBOL, MIESIAC, NUMER"}});
+    c.add({"TRANSAKC",
+           {N("ROK", 4), C("SYMBOL", 3), N("MIESIAC", 2), N("NUMER", 8), N("POZYCJA", 10), C("MAGAZYN", 3),
+            C("INDEX", 20), N("CENA", 14, 4), N("ILOSC", 12, 3), D("DATA")},
+           {O(documentKey(), "host: document key")}});
+
+    TableDef klient{"KLIENT",
+                    {C("NAZWA_SKR", NAZWA_SKR_WIDTH), C("NAZWA_PEL", 100), C("ADRES", 60), C("KOD", 10),
+                     C("MIASTO", 40), C("KRAJ", 2), C("NIP", 20), C("NIP_KOD", 2), C("PRZED_HAND", 30),
+                     C("EMAIL", 60), C("BANK", 60), C("KONTO", 40), C("SWIFT", 11), C("ZAPLATA", 30),
+                     C("TRANSPORT", 30), C("WALUTA", 3), N("TYP_FAKT", 2), C("OPD_KOD", 2),
+                     // host: the customer chooser's columns; PREF_CENA the preferred sale price list, 0 to 3
+                     C("TELEFON", 40), C("OSOBA_FAKT", 40), N("PREF_CENA", 1)},
+                    {O({{"NAZWA_SKR"}}, "host: the customer's key"), O({{"NAZWA_PEL"}}, "host: by full name"),
+                     O({{"KOD"}}, "host: by postal code"),
+                     O({{"MIASTO"}}, "host: by city"), O({{"NIP"}}, "host: by tax number")}};
+    klient.sql = true;
+    klient.note = "customers, keyed by short name";
+    c.add(std::move(klient));
+
+    TableDef towar{"TOWAR",
+                   {C("MAGAZYN", 3), C("INDEX", 20), C("NAZWA", 100), C("JM", 10), L("TOWAR"), N("CENA1", 14, 2),
+                    N("CENA2", 14, 2), N("CENA3", 14, 2), N("CENA4", 14, 2), N("STAWKAVAT", 6, 2), N("STAN", 12, 3),
+                    N("REZERWA", 12, 3), C("SWW", 20), C("EAN13", 13), N("MARZA", 6, 2), N("CENA_ZAK", 14, 2),
+                    M("OPIS")},
+                   {O({{"MAGAZYN"}, {"INDEX"}}, "host: the goods key"), O({{"MAGAZYN"}, {"NAZWA"}}, "host: by name within a warehouse"),
+                    O({{"EAN13"}}, "host: by EAN-13 code"), O({{"NAZWA"}}, "host: by name"), O({{"SWW"}}, "host: by classification"),
+                    O({{"INDEX"}}, "host: by goods index")}};
+    towar.sql = true;
+    towar.note = "goods and services register, keyed by warehouse and index";
+    c.add(std::move(towar));
+}
+
+Catalogue::Catalogue() {
+    registerModuleTables(*this);
+    registerHostTables(*this);
+    registerReferenceTables(*this);
+}

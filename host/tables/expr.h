@@ -1,0 +1,17 @@
+// Column callbacks of table browsers: a field, or a small expression over the current record.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "host/runtime/value.h"
+
+// The value of a column for the record drawn, read from the current work area when called.
+using BlokPola = std::function<Value()>;
+
+// A field name or an expression text: field names, number and quoted text literals, IF, Empty,
+// Date, == != < > <= >=, !, .AND., .OR., + and - (date minus date gives days). The text is parsed
+// here, once, so a bad text fails now (RuntimeError) and not when a row is drawn. The type letter
+// ("C", "N", "D", "UN2", ...) is the column's display type and does not change the value.
+BlokPola BLOKPOLA(const std::string& text, const std::optional<std::string>& type = std::nullopt);
