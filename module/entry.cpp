@@ -12,34 +12,18 @@
 
 namespace {
 
-std::optional<bool> opcjonalnyLogiczny(const ValueList& a, std::size_t i) {
-    if (i >= a.size() || a[i].isNil()) return std::nullopt;
-    return a[i].logical();
-}
-
-std::string tekst(const ValueList& a, std::size_t i) { return i < a.size() ? a[i].text() : std::string(); }
-
-// How `new` makes an object of each built class from the runtime's arguments.
-const std::map<std::string, Klasa::Fabryka>& fabryki() {
-    static const std::map<std::string, Klasa::Fabryka> f = {
-        {"Abonament", [](const ValueList& a) -> std::shared_ptr<Obiekt> { return Abonament::nowy(a.empty() ? Value() : a[0]); }},
-        {"EdycjaNumeruFaktury",
-         [](const ValueList& a) -> std::shared_ptr<Obiekt> {
-             auto lista = a.empty() || !a[0].isObject() ? nullptr : std::dynamic_pointer_cast<Przegladarka>(a[0].object());
-             return EdycjaNumeruFaktury::nowy(lista, opcjonalnyLogiczny(a, 1));
-         }},
-        {"OknoRealizacjiSzablonu",
-         [](const ValueList& a) -> std::shared_ptr<Obiekt> { return OknoRealizacjiSzablonu::nowy(tekst(a, 0)); }},
-        {"EdycjaNaglowkaAbonamentu",
-         [](const ValueList& a) -> std::shared_ptr<Obiekt> {
-             return EdycjaNaglowkaAbonamentu::nowy(tekst(a, 0), a.size() > 1 ? a[1] : Value());
-         }},
-        {"RealizujAbonament", [](const ValueList&) -> std::shared_ptr<Obiekt> { return RealizujAbonament::nowy(); }},
-        {"StrukturaSzablonu", [](const ValueList& a) -> std::shared_ptr<Obiekt> { return StrukturaSzablonu::nowy(tekst(a, 0)); }},
-        {"RealizujSzablonFaktury",
-         [](const ValueList& a) -> std::shared_ptr<Obiekt> { return RealizujSzablonFaktury::nowy(opcjonalnyLogiczny(a, 0)); }},
+// The member table of each built class; its factory is how `new` makes an object.
+const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
+    static const std::map<std::string, const TabelaCzlonkow& (*)()> t = {
+        {"Abonament", &Abonament::klasa},
+        {"EdycjaNaglowkaAbonamentu", &EdycjaNaglowkaAbonamentu::klasa},
+        {"EdycjaNumeruFaktury", &EdycjaNumeruFaktury::klasa},
+        {"OknoRealizacjiSzablonu", &OknoRealizacjiSzablonu::klasa},
+        {"RealizujAbonament", &RealizujAbonament::klasa},
+        {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},
+        {"StrukturaSzablonu", &StrukturaSzablonu::klasa},
     };
-    return f;
+    return t;
 }
 
 }  // namespace
@@ -58,15 +42,14 @@ const std::vector<std::string>& nazwyKlasModulu() {
 std::vector<std::string> klasyNiegotowe() {
     std::vector<std::string> out;
     for (const auto& n : nazwyKlasModulu())
-        if (!fabryki().count(n)) out.push_back(n);
+        if (!tabeleKlas().count(n)) out.push_back(n);
     return out;
 }
 
 const Klasa* klasaModulu(const std::string& nazwa) {
-    auto it = fabryki().find(nazwa);
-    if (it == fabryki().end()) return nullptr;
-    const Klasa::Fabryka& f = it->second;
-    return &klasaRuntime(nazwa, [&] { return std::make_unique<Klasa>(nazwa, f); });
+    auto it = tabeleKlas().find(nazwa);
+    if (it == tabeleKlas().end()) return nullptr;
+    return &klasaRuntime(nazwa, [&] { return std::make_unique<Klasa>(nazwa, it->second().fabryka()); });
 }
 
 extern "C" {

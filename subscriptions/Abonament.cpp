@@ -65,15 +65,11 @@ Date Abonament::dataNastepnejRealizacji(std::optional<Date> dData) const {
     return OSTATNIDZIENMIESIACA(rok, miesiac);
 }
 
-Value Abonament::wywolaj(const std::string& name, const ValueList& args) {
-    if (name == "init") {
-        init(args.empty() ? Value() : args[0]);
-        return Value();
-    }
-    if (name == "dataNastepnejRealizacji") {
-        // Only an absent argument is omitted; nil passed reads as the empty date.
-        if (args.empty()) return dataNastepnejRealizacji();
-        return dataNastepnejRealizacji(args[0].date());
-    }
-    return Obiekt::wywolaj(name, args);
+const TabelaCzlonkow& Abonament::klasa() {
+    static const TabelaCzlonkow t = OpisCzlonkow<Abonament>()
+                                        .nowy(&Abonament::nowy)
+                                        .metoda("init", &Abonament::init)
+                                        .metoda("dataNastepnejRealizacji", &Abonament::dataNastepnejRealizacji)
+                                        .zbuduj();
+    return t;
 }

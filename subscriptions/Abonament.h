@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/runtime/members.h"
 #include "host/runtime/value.h"
 
 class Abonament : public Obiekt {
@@ -11,12 +12,13 @@ public:
     static std::shared_ptr<Abonament> nowy(const Value& nNumer);
     void init(const Value& nNumer);
 
-    // Omitted: counts from the stored last run date. An empty date passed explicitly counts as
-    // a subscription that never ran. The empty date when the schedule gives no date.
+    // Omitted (or nothing): counts from the stored last run date. An empty date passed counts as a
+    // subscription that never ran. The empty date when the schedule gives no date.
     Date dataNastepnejRealizacji(std::optional<Date> dData = std::nullopt) const;
 
     std::string nazwaKlasy() const override { return "Abonament"; }
-    Value wywolaj(const std::string& name, const ValueList& args) override;
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 
 private:
     Date dDataOstatniejRealizacji;

@@ -120,12 +120,12 @@ void EdycjaNaglowkaAbonamentu::ok() {
     if (zwrot) zwrot(s);
 }
 
-Value EdycjaNaglowkaAbonamentu::wywolaj(const std::string& name, const ValueList& args) {
-    if (name == "init") {
-        init(args.empty() ? std::string() : args[0].text(), args.size() > 1 ? args[1] : Value());
-        return Value();
-    }
-    return DialogNaglowkaFaktury::wywolaj(name, args);
+const TabelaCzlonkow& EdycjaNaglowkaAbonamentu::klasa() {
+    static const TabelaCzlonkow t = OpisCzlonkow<EdycjaNaglowkaAbonamentu>(&DialogNaglowkaFaktury::klasa())
+                                        .nowy(&EdycjaNaglowkaAbonamentu::nowy)
+                                        .metoda("init", &EdycjaNaglowkaAbonamentu::init)
+                                        .zbuduj();
+    return t;
 }
 
 void EdycjaNaglowkaAbonamentu::wyczyscSloty() {

@@ -23,6 +23,7 @@ public:
 
     void ok() override;
 
-    Value wywolaj(const std::string& name, const ValueList& args) override;
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
     void wyczyscSloty() override;
 };

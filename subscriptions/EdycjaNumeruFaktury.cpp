@@ -17,16 +17,6 @@ std::string tekstZ(const ListaOd1<Value>& w, std::size_t i) {
     return i <= w.size() && w[i].isText() ? w[i].text() : std::string();
 }
 
-std::optional<int> opcjonalnaLiczba(const ValueList& a, std::size_t i) {
-    if (i >= a.size() || a[i].isNil()) return std::nullopt;
-    return static_cast<int>(std::lround(a[i].number()));
-}
-
-std::optional<std::string> opcjonalnyTekst(const ValueList& a, std::size_t i) {
-    if (i >= a.size() || a[i].isNil()) return std::nullopt;
-    return a[i].text();
-}
-
 // Elements 2 to 8 of a numbering row, in element order.
 void zapiszWiersz(ListaOd1<Value>& w, ValueList wartosci) {
     if (w.size() < 8) w.resize(8);
@@ -198,24 +188,22 @@ bool EdycjaNumeruFaktury::numerAutomatyczny() {
     return true;
 }
 
-Value EdycjaNumeruFaktury::wywolaj(const std::string& name, const ValueList& args) {
-    if (name == "ok") return Value(ok());
-    if (name == "zmianaNumeracji") return Value(std::static_pointer_cast<Obiekt>(zmianaNumeracji().shared_from_this()));
-    if (name == "pierwszyWolny" || name == "kolejnyWolny") {
-        auto r = opcjonalnaLiczba(args, 0);
-        auto s = opcjonalnyTekst(args, 1);
-        auto m = opcjonalnaLiczba(args, 2);
-        if (name == "pierwszyWolny") pierwszyWolny(r, s, m);
-        else kolejnyWolny(r, s, m);
-        return Value();
-    }
-    if (name == "numer") return Value(numer());
-    if (name == "miesiac") return Value(miesiac());
-    if (name == "rok") return Value(rok());
-    if (name == "trzeciCzlon") return Value(trzeciCzlon());
-    if (name == "symbol") return Value(symbol());
-    if (name == "typNumeracji") return Value(typNumeracji());
-    if (name == "numerFaktury") return Value(numerFaktury());
-    if (name == "numerAutomatyczny") return Value(numerAutomatyczny());
-    return OknoModalne::wywolaj(name, args);
+const TabelaCzlonkow& EdycjaNumeruFaktury::klasa() {
+    using E = EdycjaNumeruFaktury;
+    static const TabelaCzlonkow t = OpisCzlonkow<E>()
+                                        .nowy(&E::nowy)
+                                        .metoda("ok", &E::ok)
+                                        .metoda("zmianaNumeracji", &E::zmianaNumeracji)
+                                        .metoda("pierwszyWolny", &E::pierwszyWolny)
+                                        .metoda("kolejnyWolny", &E::kolejnyWolny)
+                                        .metoda("numerAutomatyczny", &E::numerAutomatyczny)
+                                        .akcesor("numer", &E::numer)
+                                        .akcesor("miesiac", &E::miesiac)
+                                        .akcesor("rok", &E::rok)
+                                        .akcesor("trzeciCzlon", &E::trzeciCzlon)
+                                        .akcesor("symbol", &E::symbol)
+                                        .akcesor("typNumeracji", &E::typNumeracji)
+                                        .akcesor("numerFaktury", &E::numerFaktury)
+                                        .zbuduj();
+    return t;
 }

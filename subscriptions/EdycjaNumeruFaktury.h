@@ -55,7 +55,8 @@ public:
     static constexpr int probyNumeracjiAutomatycznej = 3;
 
     std::string nazwaKlasy() const override { return "EdycjaNumeruFaktury"; }
-    Value wywolaj(const std::string& name, const ValueList& args) override;
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 
 protected:
     void ustawDane();

@@ -49,13 +49,6 @@ bool trzymaInnyWiersz(const Wiersze& wiersze, const Wiersz& pomin, const KluczDo
     return false;
 }
 
-Wiersze wierszeZWartosci(const Value& v) {
-    Wiersze out = noweWiersze();
-    if (!v.isList()) return out;
-    for (const Value& w : *v.list()) out->push_back(w.isList() ? nowyWiersz(*w.list()) : nowyWiersz());
-    return out;
-}
-
 // Print choice rows paired with their numbering rows by row object: the print window's list sorts
 // its rows in place, so a position in it says nothing about the numbering table.
 class ParyWierszy {
@@ -477,58 +470,24 @@ RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDrukMail(const std::shared
     return *this;
 }
 
-Value RealizujAbonament::pobierzZmienna(const std::string& name) {
-    if (name == "numer") return Value(numer);
-    if (name == "nazwaSzablonu") return Value(nazwaSzablonu);
-    return Obiekt::pobierzZmienna(name);
-}
-
-void RealizujAbonament::ustawZmienna(const std::string& name, const Value& value) {
-    if (name == "numer") {
-        numer = value.number();
-        return;
-    }
-    if (name == "nazwaSzablonu") {
-        nazwaSzablonu = value.text();
-        return;
-    }
-    Obiekt::ustawZmienna(name, value);
-}
-
-Value RealizujAbonament::wywolaj(const std::string& name, const ValueList& args) {
-    auto arg = [&](std::size_t i) { return i < args.size() ? args[i] : Value(); };
-    auto wartosci = [&] {
-        auto s = arg(0).isObject() ? std::dynamic_pointer_cast<StrukturaSzablonu>(arg(0).object()) : nullptr;
-        if (!s) throw RuntimeError(name + " needs the invoice header values");
-        return s;
-    };
-    auto lista = [&](std::size_t i) {
-        auto l = arg(i).isObject() ? std::dynamic_pointer_cast<Przegladarka>(arg(i).object()) : nullptr;
-        if (!l) throw RuntimeError(name + " needs a list");
-        return l;
-    };
-    if (name == "init") {
-        init();
-        return Value();
-    }
-    if (name == "realizuj") return Value(realizuj().ja());
-    if (name == "wyborKontrahentow") return Value(wyborKontrahentow(wartosci()));
-    if (name == "wyborNumeracji") return Value(wyborNumeracji(wartosci(), wierszeZWartosci(arg(1))));
-    if (name == "edytujNumer") return Value(edytujNumer(lista(0)));
-    if (name == "utworzFaktury") return Value(utworzFaktury(wartosci(), lista(1)));
-    if (name == "drukowanieFaktur") return Value(drukowanieFaktur(wierszeZWartosci(arg(0))));
-    if (name == "Ksieguj" || name == "przelew") {
-        const int rok = static_cast<int>(arg(0).number());
-        const std::string symbol = arg(1).text();
-        const int miesiac = static_cast<int>(arg(2).number());
-        const long nr = static_cast<long>(arg(3).number());
-        if (name == "przelew") return Value(przelew(rok, symbol, miesiac, nr).ja());
-        Ksieguj(rok, symbol, miesiac, nr);
-        return Value();
-    }
-    if (name == "ZmienZaznaczenieDruk") return Value(ZmienZaznaczenieDruk(lista(0)).ja());
-    if (name == "ZmienZaznaczenieMail") return Value(ZmienZaznaczenieMail(lista(0)).ja());
-    if (name == "ZmienZaznaczenieDrukMail")
-        return Value(ZmienZaznaczenieDrukMail(lista(0), arg(1).isNil() ? false : arg(1).logical()).ja());
-    return Obiekt::wywolaj(name, args);
+const TabelaCzlonkow& RealizujAbonament::klasa() {
+    using R = RealizujAbonament;
+    static const TabelaCzlonkow t = OpisCzlonkow<R>()
+                                        .nowy(&R::nowy)
+                                        .zmienna("numer", &R::numer)
+                                        .zmienna("nazwaSzablonu", &R::nazwaSzablonu)
+                                        .metoda("init", &R::init)
+                                        .metoda("realizuj", &R::realizuj)
+                                        .metoda("wyborKontrahentow", &R::wyborKontrahentow)
+                                        .metoda("wyborNumeracji", &R::wyborNumeracji)
+                                        .metoda("edytujNumer", &R::edytujNumer)
+                                        .metoda("utworzFaktury", &R::utworzFaktury)
+                                        .metoda("drukowanieFaktur", &R::drukowanieFaktur)
+                                        .metoda("Ksieguj", &R::Ksieguj)
+                                        .metoda("przelew", &R::przelew)
+                                        .metoda("ZmienZaznaczenieDruk", &R::ZmienZaznaczenieDruk)
+                                        .metoda("ZmienZaznaczenieMail", &R::ZmienZaznaczenieMail)
+                                        .metoda("ZmienZaznaczenieDrukMail", &R::ZmienZaznaczenieDrukMail)
+                                        .zbuduj();
+    return t;
 }

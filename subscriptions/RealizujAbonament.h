@@ -49,9 +49,8 @@ public:
     Wiersze numeracjaZapisanychFaktur() const;
 
     std::string nazwaKlasy() const override { return "RealizujAbonament"; }
-    Value pobierzZmienna(const std::string& name) override;
-    void ustawZmienna(const std::string& name, const Value& value) override;
-    Value wywolaj(const std::string& name, const ValueList& args) override;
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 
 private:
     std::shared_ptr<RealizujAbonament> ja();

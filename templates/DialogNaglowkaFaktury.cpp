@@ -327,66 +327,37 @@ std::string DialogNaglowkaFaktury::nazwaMiesiacaKsiegowego() {
 
 // ---- reached by name ----
 
-bool DialogNaglowkaFaktury::jestWspolnymAkcesorem(const std::string& name) {
-    static const char* const nazwy[] = {"terminZaplaty", "dataFaktury", "dataDokumentu", "formaTransportu",
-                                        "formaPlatnosci", "typTransakcji", "uwagi", "dataDostawy",
-                                        "podstawaZwolnieniaVAT", "podstawaZwolnieniaVATTyp", "bank",
-                                        "kontoBankowe", "swift", "czyOsobneKontoVAT", "bankVAT",
-                                        "kontoBankoweVAT", "swiftVAT"};
-    for (const char* n : nazwy)
-        if (name == n) return true;
-    return false;
-}
-
-Value DialogNaglowkaFaktury::pobierzZmienna(const std::string& name) {
-    if (name == "Pole") {
-        ValueList l;
-        for (const auto& p : Pole) l.push_back(p ? Value(p) : Value());
-        return Value(l);
-    }
-    if (name == "nazwaSzablonu") return Value(nazwaSzablonu);
-    if (name == "cenyBrutto") return Value(cenyBrutto);
-    if (name == "wartoscNetto") return Value(wartoscNetto);
-    if (name == "wartoscBrutto") return Value(wartoscBrutto);
-    if (name == "terminZaplaty") return Value(terminZaplaty());
-    if (name == "dataFaktury") return Value(dataFaktury());
-    if (name == "dataDokumentu") return Value(dataDokumentu());
-    if (name == "formaTransportu") return Value(formaTransportu());
-    if (name == "formaPlatnosci") return Value(formaPlatnosci());
-    if (name == "typTransakcji") return Value(typTransakcji());
-    if (name == "uwagi") return Value(uwagi());
-    if (name == "dataDostawy") return Value(dataDostawy());
-    if (name == "podstawaZwolnieniaVAT") return Value(podstawaZwolnieniaVAT());
-    if (name == "podstawaZwolnieniaVATTyp") return Value(podstawaZwolnieniaVATTyp());
-    if (name == "bank") return Value(bank());
-    if (name == "kontoBankowe") return Value(kontoBankowe());
-    if (name == "swift") return Value(swift());
-    if (name == "czyOsobneKontoVAT") return Value(czyOsobneKontoVAT());
-    if (name == "bankVAT") return Value(bankVAT());
-    if (name == "kontoBankoweVAT") return Value(kontoBankoweVAT());
-    if (name == "swiftVAT") return Value(swiftVAT());
-    return OknoModalne::pobierzZmienna(name);
-}
-
-void DialogNaglowkaFaktury::ustawZmienna(const std::string& name, const Value& value) {
-    if (name == "nazwaSzablonu") nazwaSzablonu = value.text();
-    else if (name == "cenyBrutto") cenyBrutto = value.logical();
-    else if (name == "wartoscNetto") wartoscNetto = value.number();
-    else if (name == "wartoscBrutto") wartoscBrutto = value.number();
-    else OknoModalne::ustawZmienna(name, value);
-}
-
-Value DialogNaglowkaFaktury::wywolaj(const std::string& name, const ValueList& args) {
-    if (name == "zmianaWaluty") {
-        zmianaWaluty(args.empty() || args[0].isNil() ? std::nullopt : std::optional<bool>(args[0].logical()));
-        return Value();
-    }
-    if (name == "ok") ok();
-    else if (name == "zmianaFormyPlatnosci") zmianaFormyPlatnosci();
-    else if (name == "zmianaFormyTransportu") zmianaFormyTransportu();
-    else if (name == "zmianaOsobnychKont") zmianaOsobnychKont();
-    else if (name == "zmianaTypuTransakcji") zmianaTypuTransakcji();
-    else if (args.empty() && jestWspolnymAkcesorem(name)) return pobierzZmienna(name);
-    else return OknoModalne::wywolaj(name, args);
-    return Value();
+const TabelaCzlonkow& DialogNaglowkaFaktury::klasa() {
+    using D = DialogNaglowkaFaktury;
+    static const TabelaCzlonkow t = OpisCzlonkow<D>()
+                                        .tylkoDoOdczytu("Pole", &D::Pole)
+                                        .zmienna("nazwaSzablonu", &D::nazwaSzablonu)
+                                        .zmienna("cenyBrutto", &D::cenyBrutto)
+                                        .zmienna("wartoscNetto", &D::wartoscNetto)
+                                        .zmienna("wartoscBrutto", &D::wartoscBrutto)
+                                        .akcesor("terminZaplaty", &D::terminZaplaty)
+                                        .akcesor("dataFaktury", &D::dataFaktury)
+                                        .akcesor("dataDokumentu", &D::dataDokumentu)
+                                        .akcesor("formaTransportu", &D::formaTransportu)
+                                        .akcesor("formaPlatnosci", &D::formaPlatnosci)
+                                        .akcesor("typTransakcji", &D::typTransakcji)
+                                        .akcesor("uwagi", &D::uwagi)
+                                        .akcesor("dataDostawy", &D::dataDostawy)
+                                        .akcesor("podstawaZwolnieniaVAT", &D::podstawaZwolnieniaVAT)
+                                        .akcesor("podstawaZwolnieniaVATTyp", &D::podstawaZwolnieniaVATTyp)
+                                        .akcesor("bank", &D::bank)
+                                        .akcesor("kontoBankowe", &D::kontoBankowe)
+                                        .akcesor("swift", &D::swift)
+                                        .akcesor("czyOsobneKontoVAT", &D::czyOsobneKontoVAT)
+                                        .akcesor("bankVAT", &D::bankVAT)
+                                        .akcesor("kontoBankoweVAT", &D::kontoBankoweVAT)
+                                        .akcesor("swiftVAT", &D::swiftVAT)
+                                        .metoda("zmianaWaluty", &D::zmianaWaluty)
+                                        .metoda("ok", &D::ok)
+                                        .metoda("zmianaFormyPlatnosci", &D::zmianaFormyPlatnosci)
+                                        .metoda("zmianaFormyTransportu", &D::zmianaFormyTransportu)
+                                        .metoda("zmianaOsobnychKont", &D::zmianaOsobnychKont)
+                                        .metoda("zmianaTypuTransakcji", &D::zmianaTypuTransakcji)
+                                        .zbuduj();
+    return t;
 }

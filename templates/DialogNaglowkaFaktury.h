@@ -87,9 +87,9 @@ public:
         return indeks >= 1 && indeks <= Pole.size() ? std::dynamic_pointer_cast<T>(Pole[indeks]) : nullptr;
     }
 
-    Value pobierzZmienna(const std::string& name) override;
-    void ustawZmienna(const std::string& name, const Value& value) override;
-    Value wywolaj(const std::string& name, const ValueList& args) override;
+    // The members both dialogs export; each dialog's table adds its own.
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 
 protected:
     std::string cUwagi;
@@ -162,9 +162,6 @@ protected:
     static double miesiacKsiegowy();
     // The name of the accounting month as MiesiacE holds it.
     static std::string nazwaMiesiacaKsiegowego();
-
-    // One of the 17 accessors that both dialogs offer.
-    static bool jestWspolnymAkcesorem(const std::string& name);
 
 private:
     void etykieta(Punkt p, const std::string& tekst);

@@ -255,24 +255,25 @@ WartosciNaglowkaFaktury OknoRealizacjiSzablonu::wartosciNaglowka() const {
     return w;
 }
 
-// ---- reached by name ----
-
-Value OknoRealizacjiSzablonu::pobierzZmienna(const std::string& name) {
-    if (name == "rabat") return Value(rabat());
-    if (auto v = wartoscNaglowka(wartosciNaglowka(), name)) return *v;
-    return DialogNaglowkaFaktury::pobierzZmienna(name);
-}
-
-Value OknoRealizacjiSzablonu::wywolaj(const std::string& name, const ValueList& args) {
-    if (name == "init") init(args.empty() ? std::string() : args[0].text());
-    else if (name == "pierwszyWolny") pierwszyWolny();
-    else if (name == "kolejnyWolny") kolejnyWolny();
-    else if (name == "zmianaKontrahenta") zmianaKontrahenta();
-    else if (name == "wypelnijDomyslneDaneKontrahenta") wypelnijDomyslneDaneKontrahenta();
-    else if (args.empty() && (name == "rabat" || wartoscNaglowka(WartosciNaglowkaFaktury(), name)))
-        return pobierzZmienna(name);
-    else return DialogNaglowkaFaktury::wywolaj(name, args);
-    return Value();
+const TabelaCzlonkow& OknoRealizacjiSzablonu::klasa() {
+    using O = OknoRealizacjiSzablonu;
+    static const TabelaCzlonkow t = [] {
+        OpisCzlonkow<O> opis(&DialogNaglowkaFaktury::klasa());
+        opis.nowy(&O::nowy)
+            .metoda("init", &O::init)
+            .metoda("pierwszyWolny", &O::pierwszyWolny)
+            .metoda("kolejnyWolny", &O::kolejnyWolny)
+            .metoda("zmianaKontrahenta", &O::zmianaKontrahenta)
+            .metoda("wypelnijDomyslneDaneKontrahenta", &O::wypelnijDomyslneDaneKontrahenta)
+            .akcesor("rabat", &O::rabat);
+        // Every header value reads as the dialog's values stand now; the three template values are
+        // the base's exported variables.
+        for (const WartoscNaglowkaPoNazwie& p : wartosciNaglowkaPoNazwie())
+            if (!DialogNaglowkaFaktury::klasa().zmienna(p.nazwa))
+                opis.akcesor(p.nazwa, [p](O& o) { return p.czytaj(o.wartosciNaglowka()); });
+        return opis.zbuduj();
+    }();
+    return t;
 }
 
 void OknoRealizacjiSzablonu::wyczyscSloty() {

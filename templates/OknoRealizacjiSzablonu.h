@@ -50,8 +50,8 @@ public:
     WartosciNaglowkaFaktury wartosciNaglowka() const override;
     bool maWartosciNaglowka() const override { return szablonZnaleziony_; }
 
-    Value pobierzZmienna(const std::string& name) override;
-    Value wywolaj(const std::string& name, const ValueList& args) override;
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
     void wyczyscSloty() override;
 
 private:

@@ -159,40 +159,29 @@ RealizujSzablonFaktury& RealizujSzablonFaktury::zapiszFakture(const ZrodloNaglow
     return *this;
 }
 
-Value RealizujSzablonFaktury::pobierzZmienna(const std::string& name) {
-    if (name == "nazwaSzablonu") return Value(nazwaSzablonu);
-    return Obiekt::pobierzZmienna(name);
+const TabelaCzlonkow& RealizujSzablonFaktury::klasa() {
+    static const TabelaCzlonkow t =
+        OpisCzlonkow<RealizujSzablonFaktury>()
+            .nowy(&RealizujSzablonFaktury::nowy)
+            .zmienna("nazwaSzablonu", &RealizujSzablonFaktury::nazwaSzablonu)
+            .metoda("init", &RealizujSzablonFaktury::init)
+            .metoda("realizuj", &RealizujSzablonFaktury::realizuj)
+            .metoda("zapiszFakture",
+                    [](RealizujSzablonFaktury& r, const ValueList& args) {
+                        auto zrodlo = args.empty() || !args[0].isObject()
+                                          ? nullptr
+                                          : std::dynamic_pointer_cast<ZrodloNaglowkaFaktury>(args[0].object());
+                        if (!zrodlo) throw RuntimeError("zapiszFakture needs an invoice header values object");
+                        return Value(r.zapiszFakture(*zrodlo).shared_from_this());
+                    })
+            .zbuduj();
+    return t;
 }
 
-void RealizujSzablonFaktury::ustawZmienna(const std::string& name, const Value& value) {
-    if (name == "nazwaSzablonu") {
-        nazwaSzablonu = value.text();
-        return;
-    }
-    Obiekt::ustawZmienna(name, value);
-}
-
-Value RealizujSzablonFaktury::wywolaj(const std::string& name, const ValueList& args) {
-    if (name == "init") {
-        init(args.empty() || args[0].isNil() ? std::nullopt : std::optional<bool>(args[0].logical()));
-        return Value();
-    }
-    if (name == "realizuj") {
-        realizuj();
-        return Value(std::static_pointer_cast<Obiekt>(shared_from_this()));
-    }
-    if (name == "zapiszFakture") {
-        auto zrodlo = args.empty() ? nullptr : std::dynamic_pointer_cast<ZrodloNaglowkaFaktury>(args[0].object());
-        if (!zrodlo) throw RuntimeError("zapiszFakture needs an invoice header values object");
-        zapiszFakture(*zrodlo);
-        return Value(std::static_pointer_cast<Obiekt>(shared_from_this()));
-    }
-    return Obiekt::wywolaj(name, args);
-}
-
-void RealizujSzablonFaktury::realizuj() {
+RealizujSzablonFaktury& RealizujSzablonFaktury::realizuj() {
     // The dialog reports a missing template itself; its callback is in place before the user can confirm.
     auto dialog = OknoRealizacjiSzablonu::nowy(nazwaSzablonu);
     auto pisarz = std::static_pointer_cast<RealizujSzablonFaktury>(shared_from_this());
     dialog->bOK = [pisarz](const std::shared_ptr<OknoRealizacjiSzablonu>& naglowek) { pisarz->zapiszFakture(*naglowek); };
+    return *this;
 }

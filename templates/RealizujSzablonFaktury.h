@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host/runtime/members.h"
 #include "host/runtime/value.h"
 #include "templates/WartosciNaglowkaFaktury.h"
 
@@ -17,15 +18,14 @@ public:
     std::string nazwaSzablonu;
 
     // Opens the issue dialog for nazwaSzablonu; its confirmation writes the invoice.
-    void realizuj();
+    RealizujSzablonFaktury& realizuj();
     // Writes the invoice; returns the writer. fakturaZapisana() tells whether it was written.
     RealizujSzablonFaktury& zapiszFakture(const ZrodloNaglowkaFaktury& oStruktura);
     bool fakturaZapisana() const { return zapisana_; }
 
     std::string nazwaKlasy() const override { return "RealizujSzablonFaktury"; }
-    Value pobierzZmienna(const std::string& name) override;
-    void ustawZmienna(const std::string& name, const Value& value) override;
-    Value wywolaj(const std::string& name, const ValueList& args) override;
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 
 protected:
     std::string transformujNazwe(const WartosciNaglowkaFaktury& w, const std::string& tekst) const;

@@ -32,20 +32,24 @@ void StrukturaSzablonu::init(const std::string& nazwa) {
     ustawione_ = true;
 }
 
-Value StrukturaSzablonu::pobierzZmienna(const std::string& name) {
-    auto v = wartoscNaglowka(*this, name);
-    if (!v) return Obiekt::pobierzZmienna(name);
-    return ustawione_ ? *v : Value();
-}
-
-void StrukturaSzablonu::ustawZmienna(const std::string& name, const Value& value) {
-    if (!ustawWartoscNaglowka(*this, name, value)) Obiekt::ustawZmienna(name, value);
-}
-
-Value StrukturaSzablonu::wywolaj(const std::string& name, const ValueList& args) {
-    if (name == "init") {
-        init(args.empty() ? std::string() : args[0].text());
-        return Value();
-    }
-    return Obiekt::wywolaj(name, args);
+const TabelaCzlonkow& StrukturaSzablonu::klasa() {
+    static const TabelaCzlonkow t = [] {
+        OpisCzlonkow<StrukturaSzablonu> opis;
+        opis.nowy(&StrukturaSzablonu::nowy).metoda("init", &StrukturaSzablonu::init);
+        TabelaCzlonkow tabela = opis.zbuduj();
+        for (const WartoscNaglowkaPoNazwie& p : wartosciNaglowkaPoNazwie()) {
+            tabela.dodajZmienna(p.nazwa, {[p](Obiekt& o) {
+                                              auto& s = static_cast<StrukturaSzablonu&>(o);
+                                              return s.ustawione_ || s.przypisane_.count(p.nazwa) ? p.czytaj(s)
+                                                                                                   : Value();
+                                          },
+                                          [p](Obiekt& o, const Value& v) {
+                                              auto& s = static_cast<StrukturaSzablonu&>(o);
+                                              p.pisz(s, v);
+                                              s.przypisane_.insert(p.nazwa);
+                                          }});
+        }
+        return tabela;
+    }();
+    return t;
 }

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 
+#include "host/runtime/members.h"
 #include "host/runtime/value.h"
 #include "templates/WartosciNaglowkaFaktury.h"
 
@@ -15,11 +18,12 @@ public:
     WartosciNaglowkaFaktury wartosciNaglowka() const override { return *this; }
 
     std::string nazwaKlasy() const override { return "StrukturaSzablonu"; }
-    Value pobierzZmienna(const std::string& name) override;
-    void ustawZmienna(const std::string& name, const Value& value) override;
-    Value wywolaj(const std::string& name, const ValueList& args) override;
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 
 private:
     std::string nazwaSzablonu;
-    bool ustawione_ = false;   // the 36 values were set from a found template
+    bool ustawione_ = false;   // the values were set from a found template
+    // Values assigned by name: they read back even when the template was not found.
+    std::set<std::string> przypisane_;
 };

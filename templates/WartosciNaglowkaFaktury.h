@@ -1,7 +1,9 @@
 // The 36 invoice header values from which one invoice is written, and the interface of their providers.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "host/runtime/value.h"
 
@@ -44,12 +46,14 @@ struct WartosciNaglowkaFaktury {
     std::string swiftVAT;
 };
 
-// The names of the 36 values, in declaration order.
-const std::vector<std::string>& nazwyWartosciNaglowka();
-// One value by name, as the runtime sees it; nothing for an unknown name.
-std::optional<Value> wartoscNaglowka(const WartosciNaglowkaFaktury& w, const std::string& nazwa);
-// Assigns one value by name; false for an unknown name. A wrong type is a RuntimeError.
-bool ustawWartoscNaglowka(WartosciNaglowkaFaktury& w, const std::string& nazwa, const Value& v);
+// One header value as the runtime reaches it by name; a wrong type assigned is a RuntimeError.
+struct WartoscNaglowkaPoNazwie {
+    std::string nazwa;
+    std::function<Value(const WartosciNaglowkaFaktury&)> czytaj;
+    std::function<void(WartosciNaglowkaFaktury&, const Value&)> pisz;
+};
+// Every header value, in declaration order.
+const std::vector<WartoscNaglowkaPoNazwie>& wartosciNaglowkaPoNazwie();
 
 // Whatever an invoice can be written from: the issue dialog or a StrukturaSzablonu record.
 class ZrodloNaglowkaFaktury {

@@ -116,7 +116,7 @@ TEST_F(Abonament_, CalledByName) {
     EXPECT_EQ(a->nazwaKlasy(), "Abonament");
     EXPECT_EQ(a->wywolaj("dataNastepnejRealizacji", {}), Value(d("02.02.2024")));
     EXPECT_EQ(a->wywolaj("dataNastepnejRealizacji", {Value(Date())}), Value(d("05.03.2025")));
-    EXPECT_EQ(a->wywolaj("dataNastepnejRealizacji", {Value()}), Value(d("05.03.2025")));
+    EXPECT_EQ(a->wywolaj("dataNastepnejRealizacji", {Value()}), Value(d("02.02.2024")));   // nothing: omitted
     EXPECT_EQ(a->wywolaj("dataNastepnejRealizacji", {Value(d("01.03.2025"))}), Value(d("04.03.2025")));
     EXPECT_THROW(a->wywolaj("dataNastepnejRealizacji", {Value("01.03.2025")}), RuntimeError);
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/runtime/members.h"
 #include "host/runtime/value.h"
 
 // Positions are pixels from the lower-left corner of the parent's drawing area, y growing upwards.
@@ -96,6 +97,37 @@ using Wiersze = std::shared_ptr<ListaOd1<Wiersz>>;
 Wiersz nowyWiersz(std::initializer_list<Value> wartosci = {});
 Wiersz nowyWiersz(std::vector<Value> wartosci);
 Wiersze noweWiersze(std::vector<Wiersz> wiersze = {});
+
+// Rows reach the runtime as lists (of lists): a copy, so a method's rows are its own.
+template <>
+struct Konwersja<Wiersz> {
+    static Wiersz z(const Value& v) { return v.isList() ? nowyWiersz(*v.list()) : nowyWiersz(); }
+    static Value na(const Wiersz& w) { return w ? Value(w->wektor()) : Value(); }
+};
+template <>
+struct Konwersja<Wiersze> {
+    static Wiersze z(const Value& v) {
+        Wiersze out = noweWiersze();
+        if (v.isList())
+            for (const Value& w : *v.list()) out->push_back(Konwersja<Wiersz>::z(w));
+        return out;
+    }
+    static Value na(const Wiersze& w) {
+        ValueList out;
+        if (w)
+            for (const Wiersz& r : *w) out.push_back(Konwersja<Wiersz>::na(r));
+        return Value(std::move(out));
+    }
+};
+// A window's field list `Pole` is read as a list of its objects.
+template <class T>
+struct Konwersja<ListaOd1<std::shared_ptr<T>>> {
+    static Value na(const ListaOd1<std::shared_ptr<T>>& l) {
+        ValueList out;
+        for (const auto& o : l) out.push_back(Konwersja<std::shared_ptr<T>>::na(o));
+        return Value(std::move(out));
+    }
+};
 
 // Column callbacks and colour callbacks of the browsers.
 using BlokKolumny = std::function<Value()>;

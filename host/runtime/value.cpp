@@ -429,14 +429,3 @@ bool Value::operator==(const Value& o) const {
     }
 }
 
-Value Obiekt::pobierzZmienna(const std::string& name) {
-    throw RuntimeError(nazwaKlasy() + " has no exported variable " + name);
-}
-
-void Obiekt::ustawZmienna(const std::string& name, const Value&) {
-    throw RuntimeError(nazwaKlasy() + " has no exported variable " + name);
-}
-
-Value Obiekt::wywolaj(const std::string& name, const ValueList&) {
-    throw RuntimeError(nazwaKlasy() + " has no exported method " + name);
-}

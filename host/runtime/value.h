@@ -112,15 +112,20 @@ private:
     std::variant<std::monostate, bool, double, std::string, Date, List, Object> v_;
 };
 
+class TabelaCzlonkow;
+
 // Every object that the runtime can reach by name: exported variables and methods.
 class Obiekt : public std::enable_shared_from_this<Obiekt> {
 public:
     virtual ~Obiekt() = default;
     virtual std::string nazwaKlasy() const = 0;
-    // Exported members, reached by the host by name; hidden and protected ones answer as missing.
-    virtual Value pobierzZmienna(const std::string& name);
-    virtual void ustawZmienna(const std::string& name, const Value& value);
-    virtual Value wywolaj(const std::string& name, const ValueList& args);
+    // The class's member table (host/runtime/members.h); a class without one exports nothing.
+    virtual const TabelaCzlonkow& czlonkowie() const;
+    // Exported members, reached by the host by name through the member table; hidden and protected
+    // ones answer as missing.
+    Value pobierzZmienna(const std::string& name);
+    void ustawZmienna(const std::string& name, const Value& value);
+    Value wywolaj(const std::string& name, const ValueList& args);
 };
 
 // An error of the runtime: a wrong type, a missing member, a bad argument.
