@@ -11,26 +11,10 @@
 
 #include "host/okna/core_przegladarki.h"
 #include "host/biblioteki/reference.h"
+#include "host/tables/guards.h"
 #include "host/tables/tables.h"
 
 namespace {
-
-// A table instance of our own, current while it lives; the caller's work area is current again after.
-class Zbior {
-public:
-    explicit Zbior(std::string_view alias) : poprzedni_(DbSelect()), numer_(OTWORZZBIOR(alias)) {}
-    ~Zbior() {
-        DbSelect(numer_);
-        ZamknijZbior();
-        DbSelect(poprzedni_);
-    }
-    Zbior(const Zbior&) = delete;
-    Zbior& operator=(const Zbior&) = delete;
-
-private:
-    int poprzedni_;
-    int numer_;
-};
 
 bool cyfry(const std::string& s, std::size_t od, std::size_t doIlu) {
     if (s.size() < od || s.size() > doIlu) return false;
@@ -181,7 +165,7 @@ bool NUMERACJAFAKTUR::wolny(int rok, const std::string& symbol, int miesiac, lon
 
 bool NUMERACJADOKUMENTOWMAGAZYNU::wolny(const KluczDokumentu& klucz) {
     if (klucz.numer <= 0) return false;
-    Zbior z("OBROTYD");
+    OtwartyZbior z("OBROTYD");
     OrdSetFocus(1);
     return !DbSeek(Value(kluczDokumentu(klucz)));
 }
@@ -272,7 +256,7 @@ long WSTAWTOWAR::wstaw(const std::string& magazyn, const std::string& index) {
         if (sqlite3_step(st) == SQLITE_ROW) lp = static_cast<long>(sqlite3_column_double(st, 0));
         sqlite3_reset(st);
     }
-    Zbior z("OBROTYP");
+    OtwartyZbior z("OBROTYP");
     if (!RECAPPEND()) return 0;
     FieldPut("ROK", klucz_.rok);
     FieldPut("SYMBOL", klucz_.symbol);
@@ -312,7 +296,7 @@ bool TRANSAKCJATOWARU::wykonaj() {
     bool cenyBrutto = false;
     Date data = Today();
     {
-        Zbior d("OBROTYD");
+        OtwartyZbior d("OBROTYD");
         OrdSetFocus(1);
         if (DbSeek(Value(kluczDokumentu(klucz_)))) {
             cenyBrutto = FieldGet("CENA_BRT").logical();
@@ -321,7 +305,7 @@ bool TRANSAKCJATOWARU::wykonaj() {
     }
     std::string magazyn, index;
     {
-        Zbior z("OBROTYP");
+        OtwartyZbior z("OBROTYP");
         DbGoto(rekord_);
         // Never another invoice's line.
         if (Eof() || !tenSamKlucz(klucz_) || !RECLOCK()) return false;
@@ -337,7 +321,7 @@ bool TRANSAKCJATOWARU::wykonaj() {
         FieldPut("WARTOSC_B", w.brutto);
         RECUNLOCK();
     }
-    Zbior t("TRANSAKC");
+    OtwartyZbior t("TRANSAKC");
     if (!RECAPPEND()) return false;
     FieldPut("ROK", klucz_.rok);
     FieldPut("SYMBOL", klucz_.symbol);

@@ -36,6 +36,27 @@ struct SEKCJASIECIOWA {
     static void opusc(const std::string& nazwa);
 };
 
+// A multi-user section held while the guard lives; `weszla` tells whether it was entered (another
+// session holding it refuses the entry). Entries do not stack: the guard's end leaves the section
+// even when this session held it already.
+class SekcjaSieciowa {
+public:
+    explicit SekcjaSieciowa(std::string nazwa) : nazwa_(std::move(nazwa)), weszla_(SEKCJASIECIOWA::wejdz(nazwa_)) {}
+    ~SekcjaSieciowa() { opusc(); }
+    SekcjaSieciowa(const SekcjaSieciowa&) = delete;
+    SekcjaSieciowa& operator=(const SekcjaSieciowa&) = delete;
+    bool weszla() const { return weszla_; }
+    explicit operator bool() const { return weszla_; }
+    void opusc() {
+        if (weszla_) SEKCJASIECIOWA::opusc(nazwa_);
+        weszla_ = false;
+    }
+
+private:
+    std::string nazwa_;
+    bool weszla_;
+};
+
 // Window settings under a key, kept in memory until the host is reset.
 struct UstawieniaOkna {
     Rozmiar rozmiar;
