@@ -19,10 +19,6 @@ struct CommandError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-void need(const std::vector<std::string>& a, std::size_t n, const char* usage) {
-    if (a.size() < n) throw CommandError(std::string("usage: ") + usage);
-}
-
 std::shared_ptr<Okno> active() {
     auto w = driver().aktywne();
     if (!w) throw CommandError("no window is open");
@@ -86,42 +82,28 @@ const std::map<std::string, int>& keys() {
 
 }  // namespace
 
-bool isCommand(const std::string& cmd) {
-    static const char* commands[] = {"type", "choose", "tick", "press", "key", "row", "pick", "close"};
-    for (const char* c : commands)
-        if (cmd == c) return true;
-    return false;
-}
-
 void run(const std::string& cmd, const std::vector<std::string>& a) {
     Sterownik& d = driver();
     try {
         if (cmd == "type") {
-            need(a, 2, "type \"LABEL\" TEXT");
             auto f = field(a[0]);
             d.wpisz(f, a[1]);
         } else if (cmd == "choose") {
-            need(a, 2, "choose \"LABEL\" \"ITEM\"");
             d.wybierz(field(a[0]), Value(a[1]));
         } else if (cmd == "tick") {
-            need(a, 1, "tick \"CAPTION\"");
             auto box = d.poleZaznaczenia(a[0]);
             if (!box) throw CommandError("no check box \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
             d.zaznacz(box, !box->pobierzDana().logical());
         } else if (cmd == "press") {
-            need(a, 1, "press \"CAPTION\"");
             if (!d.przycisk(a[0])) throw CommandError("no button \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
             d.nacisnij(a[0]);
         } else if (cmd == "key") {
-            need(a, 1, "key F2..F10|Insert|Delete|Enter|Escape");
             auto k = keys().find(a[0]);
             if (k == keys().end()) throw CommandError("unknown key " + a[0]);
             if (!d.klawisz(k->second)) throw CommandError("nothing reacted to " + a[0]);
         } else if (cmd == "row") {
-            need(a, 1, "row N");
             d.ustawWiersz(browser(), number(a[0]));
         } else if (cmd == "pick") {
-            need(a, 1, "pick N");
             d.wybierzWiersz(browser(), number(a[0]));
         } else if (cmd == "close") {
             d.zamknij(active());

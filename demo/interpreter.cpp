@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "demo/gui_commands.h"
+#include "host/okna/core_modul.h"
 #include "host/runtime/messages.h"
 #include "host/biblioteki/printing.h"
 #include "host/runtime/publics.h"
@@ -148,71 +149,117 @@ void Interpreter::printActive() {
         }
 }
 
-void Interpreter::dispatch(const Args& a) {
-    const std::string cmd = a[0];
-    auto act = [&](const std::function<void()>& fn) {
-        messagesSeen_ = Messages::instance().log().size();
-        fn();
-        gui::pump();
-        printActive();
+const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
+    using I = Interpreter;
+    static const std::vector<Polecenie> p = {
+        {"help", "help", "list the commands", 1, false,
+         [](I& i, const Args&) {
+             std::size_t szerokosc = 0;
+             for (const Polecenie& c : polecenia()) szerokosc = std::max(szerokosc, textWidth(c.skladnia));
+             for (const Polecenie& c : polecenia())
+                 i.out_ << "  " << padRight(c.skladnia, szerokosc) << "  " << c.opis << "\n";
+         }},
+        {"today", "today YYYY-MM-DD", "set the clock", 2, false,
+         [](I& i, const Args& a) { setToday(i.parseValue(a[1]).date()); }},
+        {"var", "var NAME VALUE", "set a host public variable (RokKsiegowy, Opcje.tabelaBezKoloru, ...)", 3, false,
+         [](I& i, const Args& a) { UstawZmiennaPubliczna(bare(a[1]), i.parseValue(a[2])); }},
+        {"insert", "insert TABLE FIELD=VALUE ...", "append a record", 2, false, [](I& i, const Args& a) { i.insert(a); }},
+        {"sql", "sql \"SELECT ...\"", "run a query that only reads", 2, false,
+         [](I& i, const Args& a) { i.sql(bare(a[1])); }},
+        {"new", "new NAME CLASS [ARG ...]", "make a module object under a name", 3, true,
+         [](I& i, const Args& a) {
+             const Klasa& k = i.classNamed(bare(a[2]));
+             i.objects_[bare(a[1])] = Value(k.nowy(i.parseValues(a, 3)));
+         }},
+        {"open", "open CLASS", "open an entry window of the module, as the host's menu does", 2, true,
+         [](I& i, const Args& a) {
+             const Klasa& k = i.classNamed(bare(a[1]));
+             i.objects_[bare(a[1])] = Value(k.nowy({ZmiennaPubliczna("GOkno")}));
+         }},
+        {"set", "set NAME.MEMBER VALUE", "assign an exported variable of an object", 3, false,
+         [](I& i, const Args& a) {
+             std::string target = bare(a[1]);
+             auto dot = target.find('.');
+             if (dot == std::string::npos) throw CommandError("usage: set NAME.MEMBER VALUE");
+             i.object(target.substr(0, dot))->ustawZmienna(target.substr(dot + 1), i.parseValue(a[2]));
+         }},
+        {"send", "send NAME METHOD [ARG ...]", "call an exported method of an object", 3, true,
+         [](I& i, const Args& a) {
+             Value r = i.object(bare(a[1]))->wywolaj(bare(a[2]), i.parseValues(a, 3));
+             i.out_ << "=> " << r.display() << "\n";
+         }},
+        {"type", "type \"LABEL\" TEXT", "type into a field (#N: field N of the window's field list)", 3, true, gui},
+        {"choose", "choose \"LABEL\" \"ITEM\"", "choose an item of a field", 3, true, gui},
+        {"tick", "tick \"CAPTION\"", "tick or untick a check box", 2, true, gui},
+        {"press", "press \"CAPTION\"", "press a button", 2, true, gui},
+        {"key", "key F2..F10|Insert|Delete|Enter|Escape", "press a key", 2, true, gui},
+        {"row", "row N", "move to row N of the list", 2, true, gui},
+        {"pick", "pick N", "choose row N of the list", 2, true, gui},
+        {"close", "close", "close the active window", 1, true, gui},
+        {"answer", "answer yes|no", "the answer to the next question", 2, false,
+         [](I&, const Args& a) {
+             std::string v = bare(a[1]);
+             if (v != "yes" && v != "no") throw CommandError("usage: answer yes|no");
+             Messages::instance().queueAnswer(v == "yes");
+         }},
+        {"show", "show", "print the active window", 1, false,
+         [](I& i, const Args&) { i.out_ << gui::activeWindowText(); }},
+        {"windows", "windows", "list the open windows and the registered modules", 1, false,
+         [](I& i, const Args&) {
+             i.out_ << gui::windowList();
+             for (const std::string& m : Modul::zarejestrowane()) i.out_ << "module " << m << " registered\n";
+         }},
+        {"files", "files", "list what was printed or sent", 1, false, [](I& i, const Args&) { i.listFiles(); }},
+        {"expect", "expect message \"TEXT\"|no-message|window \"TITLE\"|field \"LABEL\" \"TEXT\"",
+         "check what the user sees", 2, false, [](I& i, const Args& a) { i.expect(a); }},
     };
+    return p;
+}
 
-    if (cmd == "today") {
-        need(a, 2, "today YYYY-MM-DD");
-        setToday(parseValue(a[1]).date());
-    } else if (cmd == "var") {
-        need(a, 3, "var NAME VALUE");
-        UstawZmiennaPubliczna(bare(a[1]), parseValue(a[2]));
-    } else if (cmd == "insert") {
-        need(a, 2, "insert TABLE FIELD=VALUE ...");
-        insert(a);
-    } else if (cmd == "sql") {
-        need(a, 2, "sql \"SELECT ...\"");
-        sql(bare(a[1]));
-    } else if (cmd == "new") {
-        need(a, 3, "new NAME CLASS [ARG ...]");
-        act([&] {
-            const Klasa& k = classNamed(bare(a[2]));
-            objects_[bare(a[1])] = Value(k.nowy(parseValues(a, 3)));
-        });
-    } else if (cmd == "open") {
-        need(a, 2, "open CLASS");
-        act([&] {
-            const Klasa& k = classNamed(bare(a[1]));
-            objects_[bare(a[1])] = Value(k.nowy({ZmiennaPubliczna("GOkno")}));
-        });
-    } else if (cmd == "set") {
-        need(a, 3, "set NAME.MEMBER VALUE");
-        std::string target = bare(a[1]);
-        auto dot = target.find('.');
-        if (dot == std::string::npos) throw CommandError("usage: set NAME.MEMBER VALUE");
-        object(target.substr(0, dot))->ustawZmienna(target.substr(dot + 1), parseValue(a[2]));
-    } else if (cmd == "send") {
-        need(a, 3, "send NAME METHOD [ARG ...]");
-        act([&] {
-            Value r = object(bare(a[1]))->wywolaj(bare(a[2]), parseValues(a, 3));
-            out_ << "=> " << r.display() << "\n";
-        });
-    } else if (cmd == "show") {
-        out_ << gui::activeWindowText();
-    } else if (cmd == "files") {
-        listFiles();
-    } else if (cmd == "windows") {
-        out_ << gui::windowList();
-    } else if (cmd == "answer") {
-        need(a, 2, "answer yes|no");
-        std::string v = bare(a[1]);
-        if (v != "yes" && v != "no") throw CommandError("usage: answer yes|no");
-        Messages::instance().queueAnswer(v == "yes");
-    } else if (cmd == "expect") {
-        expect(a);
-    } else if (gui::isCommand(cmd)) {
-        Args words;
-        for (std::size_t i = 1; i < a.size(); ++i) words.push_back(bare(a[i]));
-        act([&] { gui::run(cmd, words); });
-    } else {
-        throw CommandError("unknown command " + cmd);
+void Interpreter::gui(Interpreter&, const Args& a) {
+    Args words;
+    for (std::size_t i = 1; i < a.size(); ++i) words.push_back(bare(a[i]));
+    gui::run(a[0], words);
+}
+
+namespace {
+
+std::size_t odleglosc(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> d(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) d[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t przekatna = d[0];
+        d[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t gorna = d[j];
+            d[j] = std::min({d[j] + 1, d[j - 1] + 1, przekatna + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            przekatna = gorna;
+        }
     }
+    return d[b.size()];
+}
+
+}  // namespace
+
+void Interpreter::dispatch(const Args& a) {
+    const std::string& cmd = a[0];
+    const Polecenie* p = nullptr;
+    const Polecenie* najblizsze = &polecenia().front();
+    for (const Polecenie& c : polecenia()) {
+        if (cmd == c.nazwa) p = &c;
+        if (odleglosc(cmd, c.nazwa) < odleglosc(cmd, najblizsze->nazwa)) najblizsze = &c;
+    }
+    if (!p)
+        throw CommandError("unknown command " + cmd + "; did you mean " + najblizsze->nazwa + "? (help lists them)");
+    need(a, p->slowa, p->skladnia);
+    if (!p->dziala) {
+        p->wykonaj(*this, a);
+        return;
+    }
+    messagesSeen_ = Messages::instance().log().size();
+    p->wykonaj(*this, a);
+    gui::pump();
+    printActive();
 }
 
 void Interpreter::expect(const Args& a) {
@@ -273,6 +320,16 @@ void Interpreter::insert(const Args& a) {
             v = parseValue(rest);
         }
         fields.emplace_back(field, v);
+    }
+    // A text is never cut to its field without a word: two names that share their beginning would
+    // become one.
+    const TableDef& def = Catalogue::instance().get(table);
+    for (const auto& [f, v] : fields) {
+        const FieldDef* fd = def.field(f);
+        if (!fd) throw CommandError(def.name + " has no field " + f);
+        if (fd->type == 'C' && v.isText() && textWidth(trimRight(v.text())) > static_cast<std::size_t>(fd->width))
+            throw CommandError("the text for " + fd->name + " is wider than its " + std::to_string(fd->width) +
+                               " characters: \"" + v.text() + "\"");
     }
     int before = DbSelect();
     OTWORZZBIOR(table);

@@ -26,6 +26,18 @@ public:
 
 private:
     using Args = std::vector<std::string>;
+    // A command of the shell: its name, its form, what it does, how many words it needs at least,
+    // whether it acts on the windows (the active window is printed after it), and its work.
+    struct Polecenie {
+        const char* nazwa;
+        const char* skladnia;
+        const char* opis;
+        std::size_t slowa;
+        bool dziala;
+        void (*wykonaj)(Interpreter&, const Args&);
+    };
+    static const std::vector<Polecenie>& polecenia();
+    static void gui(Interpreter&, const Args& a);
     void dispatch(const Args& a);
     Value parseValue(const std::string& token) const;
     ValueList parseValues(const Args& a, std::size_t from) const;

@@ -74,10 +74,13 @@ int main(int argc, char** argv) {
     };
 
     Interpreter interp(std::cout, lookup);
-    interp.setPrintWindows(!quiet);
-    // The host registers the module through its descriptor, once that class is there.
+    // The host registers the module through its descriptor at start, as the host application does.
     bool exported = false;
-    if (lookup("MABONAMENT", exported)) interp.run("new mAbonament mAbonament", 0);
+    if (lookup("MABONAMENT", exported)) {
+        interp.setPrintWindows(false);
+        interp.run("new mAbonament mAbonament", 0);
+    }
+    interp.setPrintWindows(!quiet);
 
     std::istream* in = &std::cin;
     std::ifstream file;
@@ -96,7 +99,8 @@ int main(int argc, char** argv) {
         if (prompt) std::cout << "abonament> " << std::flush;
         if (!std::getline(*in, line)) break;
         ++n;
-        if (!script.empty() && !quiet && !line.empty() && line[0] != '#') std::cout << "> " << line << "\n";
+        // Read from a file or a pipe, each command is echoed before what it shows, as a user sees it.
+        if (!prompt && !quiet && !line.empty() && line[0] != '#') std::cout << "> " << line << "\n";
         interp.run(line, n);
     }
     Tables::instance().close();
