@@ -5,6 +5,7 @@
 #include "subscriptions/Abonament.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
+#include "subscriptions/HistoriaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/mAbonament.h"
 #include "templates/OknoRealizacjiSzablonu.h"
@@ -19,6 +20,7 @@ const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
         {"Abonament", &Abonament::klasa},
         {"EdycjaNaglowkaAbonamentu", &EdycjaNaglowkaAbonamentu::klasa},
         {"EdycjaNumeruFaktury", &EdycjaNumeruFaktury::klasa},
+        {"HistoriaAbonamentu", &HistoriaAbonamentu::klasa},
         {"OknoRealizacjiSzablonu", &OknoRealizacjiSzablonu::klasa},
         {"RealizujAbonament", &RealizujAbonament::klasa},
         {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},

@@ -24,6 +24,9 @@ std::vector<std::string> linie(const std::string& naglowek) {
 
 long miedzy(long v, long od, long do_) { return std::max(od, std::min(v, do_)); }
 
+// A column of type "U" is drawn whole: never cut to its width, which it only fills up to.
+bool rysowanaCala(const Kolumna& k) { return k.typ == "U"; }
+
 }  // namespace
 
 // ---- what every browser shares ----
@@ -91,7 +94,8 @@ WierszWidoku PrzegladarkaBazowa::narysujWiersz(long pozycja, bool biezacy, const
         std::string t = v.isNil() ? std::string() : v.display();
         std::size_t s = static_cast<std::size_t>(std::max(0, k.szerokosc));
         bool prawo = k.typ == "N" || (k.typ.empty() && v.isNumber());
-        w.komorki.push_back(prawo ? padLeft(t, s) : padRight(t, s));
+        if (rysowanaCala(k) && textWidth(t) > s) w.komorki.push_back(t);
+        else w.komorki.push_back(prawo ? padLeft(t, s) : padRight(t, s));
         w.wartosci.push_back(std::move(v));
         w.kolory.push_back(k.kolor ? k.kolor() : koloryWiersza);
     }
@@ -104,10 +108,18 @@ std::vector<std::string> PrzegladarkaBazowa::linieWidoku() {
     for (const auto& k : kolumny_)
         if (!k.ukryta) widoczne.push_back(&k);
     std::vector<std::vector<std::string>> naglowkiLinii;
+    std::vector<std::size_t> szerokosci;
     std::size_t ileLinii = static_cast<std::size_t>(std::max(1, wierszeNaglowka()));
-    for (const Kolumna* k : widoczne) {
-        naglowkiLinii.push_back(linie(k->naglowek));
+    for (std::size_t c = 0; c < widoczne.size(); ++c) {
+        naglowkiLinii.push_back(linie(widoczne[c]->naglowek));
         ileLinii = std::max(ileLinii, naglowkiLinii.back().size());
+        std::size_t s = static_cast<std::size_t>(std::max(0, widoczne[c]->szerokosc));
+        if (rysowanaCala(*widoczne[c])) {
+            for (const auto& n : naglowkiLinii.back()) s = std::max(s, textWidth(n));
+            for (const auto& w : wiersze)
+                if (c < w.komorki.size()) s = std::max(s, textWidth(w.komorki[c]));
+        }
+        szerokosci.push_back(s);
     }
     std::vector<std::string> out;
     for (std::size_t l = 0; l < ileLinii; ++l) {
@@ -115,7 +127,7 @@ std::vector<std::string> PrzegladarkaBazowa::linieWidoku() {
         for (std::size_t c = 0; c < widoczne.size(); ++c) {
             if (c) t += "|";
             const auto& n = naglowkiLinii[c];
-            t += padRight(l < n.size() ? n[l] : std::string(), static_cast<std::size_t>(std::max(0, widoczne[c]->szerokosc)));
+            t += padRight(l < n.size() ? n[l] : std::string(), szerokosci[c]);
         }
         out.push_back(t);
     }
@@ -124,7 +136,8 @@ std::vector<std::string> PrzegladarkaBazowa::linieWidoku() {
     out.push_back(std::string(szer, '-'));
     for (const auto& w : wiersze) {
         std::string t = w.biezacy ? ">" : " ";
-        for (std::size_t c = 0; c < w.komorki.size(); ++c) t += (c ? "|" : "") + w.komorki[c];
+        for (std::size_t c = 0; c < w.komorki.size(); ++c)
+            t += (c ? "|" : "") + (c < szerokosci.size() ? padRight(w.komorki[c], szerokosci[c]) : w.komorki[c]);
         out.push_back(t);
     }
     std::size_t max = static_cast<std::size_t>(szerokoscZnakowa());

@@ -17,7 +17,7 @@ struct Kolumna {
     BlokKolumny blok;
     int szerokosc = 10;
     std::string naglowek;        // lines separated by a carriage return
-    std::string typ;             // "C", "N", "D", ... as given
+    std::string typ;             // "C", "N", "D", ... as given; "U": drawn whole, never cut to the width
     BlokKoloru kolor;            // array browsers: the colour callback of the column
     std::optional<int> rodzaj;   // array browsers: the kind of column, as given (2: a picture)
     std::optional<int> element;  // array browsers: the row element the column shows, for sorting
