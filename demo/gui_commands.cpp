@@ -109,9 +109,14 @@ void run(const std::string& cmd, const std::vector<std::string>& a) {
             if (!box) throw CommandError("no check box \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
             d.zaznacz(box, !box->pobierzDana().logical());
         } else if (cmd == "press") {
-            need(a, 1, "press \"CAPTION\"");
-            if (!d.przycisk(a[0])) throw CommandError("no button \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
-            d.nacisnij(a[0]);
+            need(a, 1, "press \"CAPTION\"|#N");
+            // A button without a caption (an icon only) is pressed by its index in the field list.
+            if (a[0].size() > 1 && a[0][0] == '#') {
+                d.nacisnij(field(a[0]));
+            } else {
+                if (!d.przycisk(a[0])) throw CommandError("no button \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
+                d.nacisnij(a[0]);
+            }
         } else if (cmd == "key") {
             need(a, 1, "key F2..F10|Insert|Delete|Enter|Escape");
             auto k = keys().find(a[0]);
