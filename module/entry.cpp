@@ -6,7 +6,9 @@
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
 #include "subscriptions/RealizujAbonament.h"
+#include "templates/EdycjaTowarowSzablonu.h"
 #include "templates/OknoRealizacjiSzablonu.h"
+#include "templates/PrzegladarkaSzablonowFaktur.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
 
@@ -18,7 +20,9 @@ const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
         {"Abonament", &Abonament::klasa},
         {"EdycjaNaglowkaAbonamentu", &EdycjaNaglowkaAbonamentu::klasa},
         {"EdycjaNumeruFaktury", &EdycjaNumeruFaktury::klasa},
+        {"EdycjaTowarowSzablonu", &EdycjaTowarowSzablonu::klasa},
         {"OknoRealizacjiSzablonu", &OknoRealizacjiSzablonu::klasa},
+        {"PrzegladarkaSzablonowFaktur", &PrzegladarkaSzablonowFaktur::klasa},
         {"RealizujAbonament", &RealizujAbonament::klasa},
         {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},
         {"StrukturaSzablonu", &StrukturaSzablonu::klasa},
