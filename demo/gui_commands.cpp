@@ -114,7 +114,8 @@ void run(const std::string& cmd, const std::vector<std::string>& a) {
             if (a[0].size() > 1 && a[0][0] == '#') {
                 d.nacisnij(field(a[0]));
             } else {
-                if (!d.przycisk(a[0])) throw CommandError("no button \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
+                if (!d.przycisk(a[0]))
+                    throw CommandError("no button \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
                 d.nacisnij(a[0]);
             }
         } else if (cmd == "key") {

@@ -398,7 +398,8 @@ EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::modyfikujPlikObrotow(double cena, 
     // The header's basis serves every exempt line: only an exempt line brings the dialog's, and
     // only a template with no exempt line clears it.
     if (zapisana && stawka == STAWKA_ZWOLNIONA)
-        zapiszPodstawe({wartosc(P::TYP_ZWOLNIENIA) - 1, pole<PoleBazowe>(P::PODSTAWA_ZWOLNIENIA)->pobierzDana().text()});
+        zapiszPodstawe(
+            {wartosc(P::TYP_ZWOLNIENIA) - 1, pole<PoleBazowe>(P::PODSTAWA_ZWOLNIENIA)->pobierzDana().text()});
     else if (!liniaZwolniona())
         zapiszPodstawe({0, ""});
     return *this;

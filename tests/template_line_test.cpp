@@ -15,7 +15,8 @@ namespace {
 namespace P = PoleLinii;
 const char* const TYTUL = "Podaj cenę oraz ilość";
 const char* const SZABLON = "Serwis";
-const char* const W_UZYCIU = "Nie można usunąć szablonu faktury ponieważ wykorzystywany jest on w jednym z abonamentów.";
+const char* const W_UZYCIU =
+    "Nie można usunąć szablonu faktury ponieważ wykorzystywany jest on w jednym z abonamentów.";
 
 struct Linia {
     const char* index;
@@ -81,7 +82,8 @@ protected:
 
     static Podstawa podstawa() {
         auto f = rekordy("SZABLONF");
-        return f.empty() ? Podstawa{-1, "(no header)"} : Podstawa{f[0].at("PODZWO_T").number(), f[0].at("PODZWO_F").text()};
+        if (f.empty()) return {-1, "(no header)"};
+        return {f[0].at("PODZWO_T").number(), f[0].at("PODZWO_F").text()};
     }
 
     std::shared_ptr<Okno> okno;
@@ -227,7 +229,8 @@ TEST_F(LiniaSzablonu_, OpensOnTheLineAndItsGoodsAndHoldsTheSection) {
     szablon({{"G1", 23, 2}}, {0, ""});
     XQLDELETE("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(SZABLON)});
     dodajRekord("SZABLONT", {{"NAZWA_SZ", SZABLON}, {"MAGAZYN", "01"}, {"INDEX", "G1"}, {"NAZWA", "Papier"},
-                             {"OPIS", "A4"}, {"JM", "szt."}, {"CENA", 100}, {"RABAT", 15}, {"ILOSC", 2}, {"STAWKAVAT", 23}});
+                             {"OPIS", "A4"}, {"JM", "szt."}, {"CENA", 100}, {"RABAT", 15}, {"ILOSC", 2},
+                             {"STAWKAVAT", 23}});
     auto d = otworz(1);
     EXPECT_EQ(s.aktywne(), d);
     EXPECT_EQ(s.fokus(), d->Pole[P::CENA]);

@@ -42,9 +42,10 @@ void WyborCenyPreferowanej::init(const std::shared_ptr<PoleBazowe>& pole, const 
     create();
     auto obszar = drawingArea();
     oPrzegladarka = Przegladarka::nowy(obszar, Punkt{5, 45}, Rozmiar{290, 110});
-    for (int p = 1; p <= POZIOMY_CEN; ++p)
-        oPrzegladarka->aArray->push_back(
-            nowyWiersz({Value(nazwaPoziomu(p)), Value(roundHalfAway(ceny[static_cast<std::size_t>(p) - 1] * mnoznik, 2))}));
+    for (int p = 1; p <= POZIOMY_CEN; ++p) {
+        const double cena = roundHalfAway(ceny[static_cast<std::size_t>(p) - 1] * mnoznik, 2);
+        oPrzegladarka->aArray->push_back(nowyWiersz({Value(nazwaPoziomu(p)), Value(cena)}));
+    }
     auto p = oPrzegladarka.get();
     oPrzegladarka->addColumn([p] { return (*p->wiersz())[1]; }, 20, "Poziom ceny");
     oPrzegladarka->addColumn([p] { return Value(replaceAll(Str((*p->wiersz())[2].number(), 12, 2), ".", ",")); }, 12,
