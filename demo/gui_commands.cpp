@@ -95,8 +95,14 @@ void run(const std::string& cmd, const std::vector<std::string>& a) {
             if (!box) throw CommandError("no check box \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
             d.zaznacz(box, !box->pobierzDana().logical());
         } else if (cmd == "press") {
-            if (!d.przycisk(a[0])) throw CommandError("no button \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
-            d.nacisnij(a[0]);
+            // A button without a caption (an icon only) is pressed by its index in the field list.
+            if (a[0].size() > 1 && a[0][0] == '#') {
+                d.nacisnij(field(a[0]));
+            } else {
+                if (!d.przycisk(a[0]))
+                    throw CommandError("no button \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
+                d.nacisnij(a[0]);
+            }
         } else if (cmd == "key") {
             auto k = keys().find(a[0]);
             if (k == keys().end()) throw CommandError("unknown key " + a[0]);

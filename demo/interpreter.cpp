@@ -191,7 +191,7 @@ const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
         {"type", "type \"LABEL\" TEXT", "type into a field (#N: field N of the window's field list)", 3, true, gui},
         {"choose", "choose \"LABEL\" \"ITEM\"", "choose an item of a field", 3, true, gui},
         {"tick", "tick \"CAPTION\"", "tick or untick a check box", 2, true, gui},
-        {"press", "press \"CAPTION\"", "press a button", 2, true, gui},
+        {"press", "press \"CAPTION\"|#N", "press a button (#N: an icon button by its index in the field list)", 2, true, gui},
         {"key", "key F2..F10|Insert|Delete|Enter|Escape", "press a key", 2, true, gui},
         {"row", "row N", "move to row N of the list", 2, true, gui},
         {"pick", "pick N", "choose row N of the list", 2, true, gui},

@@ -8,7 +8,9 @@
 #include "subscriptions/HistoriaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/mAbonament.h"
+#include "templates/EdycjaTowarowSzablonu.h"
 #include "templates/OknoRealizacjiSzablonu.h"
+#include "templates/PrzegladarkaSzablonowFaktur.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
 
@@ -20,8 +22,10 @@ const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
         {"Abonament", &Abonament::klasa},
         {"EdycjaNaglowkaAbonamentu", &EdycjaNaglowkaAbonamentu::klasa},
         {"EdycjaNumeruFaktury", &EdycjaNumeruFaktury::klasa},
+        {"EdycjaTowarowSzablonu", &EdycjaTowarowSzablonu::klasa},
         {"HistoriaAbonamentu", &HistoriaAbonamentu::klasa},
         {"OknoRealizacjiSzablonu", &OknoRealizacjiSzablonu::klasa},
+        {"PrzegladarkaSzablonowFaktur", &PrzegladarkaSzablonowFaktur::klasa},
         {"RealizujAbonament", &RealizujAbonament::klasa},
         {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},
         {"StrukturaSzablonu", &StrukturaSzablonu::klasa},

@@ -138,7 +138,7 @@ TEST_F(Okna_, DialogIsDrivenByItsLabelsAndDrawnAsText) {
               "               <OK F2>           <Anuluj>\n");
     // Input the fields cannot take is refused and leaves the value.
     EXPECT_THROW(s.wpisz("Kwota", "12x"), RuntimeError);
-    EXPECT_THROW(s.wpisz("Kwota", "123456789012"), RuntimeError);
+    EXPECT_THROW(s.wpisz("Kwota", "12345678901234"), RuntimeError);
     EXPECT_THROW(s.wpisz("Data faktury", "15/03"), RuntimeError);
     EXPECT_THROW(s.wybierz("Typ", "Inna"), RuntimeError);
     EXPECT_THROW(s.wpisz("Brak", "x"), BladSterownika);

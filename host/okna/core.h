@@ -3,6 +3,7 @@
 // with the common functions library's column blocks and message boxes that these windows use.
 #pragma once
 
+#include "host/okna/core_grupa.h"
 #include "host/okna/core_kontrolka.h"
 #include "host/okna/core_kontrolki.h"
 #include "host/okna/core_modul.h"

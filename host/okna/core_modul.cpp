@@ -44,7 +44,10 @@ void SIEC::ustawWersjeSieciowa(bool tak) { stan().siec = tak; }
 
 bool SEKCJASIECIOWA::wejdz(const std::string& nazwa) { return Tables::instance().session().enterSection(nazwa); }
 
-void SEKCJASIECIOWA::opusc(const std::string& nazwa) { Tables::instance().session().leaveSection(nazwa); }
+void SEKCJASIECIOWA::opusc(const std::string& nazwa) {
+    // A closed database has ended its session, and the session's sections with it.
+    if (Tables::instance().isOpen()) Tables::instance().session().leaveSection(nazwa);
+}
 
 std::optional<UstawieniaOkna> zapisaneUstawieniaOkna(const std::string& klucz) {
     auto it = stan().ustawienia.find(klucz);

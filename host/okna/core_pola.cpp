@@ -104,7 +104,7 @@ void POLELICZBY::wpiszTekst(const std::string& tekst) {
     if (ujemna && !zeZnakiem_) throw RuntimeError("the field takes no negative number: " + tekst);
     std::size_t znaczace = calkowite.find_first_not_of('0');
     std::size_t ile = znaczace == std::string::npos ? 0 : calkowite.size() - znaczace;
-    if (static_cast<int>(ile) > std::max(1, cyfry_ - miejsca_))
+    if (static_cast<int>(ile) > cyfry_)
         throw RuntimeError("too many digits: " + tekst);
     ustawDana(std::stod(t));
 }
@@ -358,7 +358,8 @@ std::shared_ptr<POLEZOPISEM> POLEZOPISEM::nowy(const std::shared_ptr<Kontrolka>&
 
 std::string POLEZOPISEM::tekstWidoku() const {
     std::string t = POLETEKSTOWE::tekstWidoku();
-    if (opis && !isBlank(opis->pobierzDana().text())) t += " / " + opis->tekstWidoku();
+    // A fixed-width name is read padded; its description follows the name itself.
+    if (opis && !isBlank(opis->pobierzDana().text())) t = trimRight(t) + " / " + opis->tekstWidoku();
     return t;
 }
 

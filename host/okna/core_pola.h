@@ -68,7 +68,8 @@ private:
     std::optional<int> dlugosc_;
 };
 
-// A number field: `ustaw` gives the digits, the decimals and whether it takes negative numbers.
+// A number field: `ustaw` gives the digits before the decimal point, the decimals and whether it
+// takes negative numbers (a discount set up with 3 and 2 takes 100,00).
 class POLELICZBY : public PoleJednowierszowe {
 public:
     std::string nazwaKlasy() const override { return "POLELICZBY"; }

@@ -25,6 +25,29 @@ struct Rozmiar {
     bool operator==(const Rozmiar&) const = default;
 };
 
+// Positions and sizes reach the runtime as lists {x, y} and {width, height}.
+inline std::pair<int, int> dwieLiczby(const Value& v, const char* co) {
+    const ValueList l = Konwersja<ValueList>::z(v);
+    if (l.size() != 2) throw RuntimeError(std::string(co) + " is a list of two numbers");
+    return {Konwersja<int>::z(l[0]), Konwersja<int>::z(l[1])};
+}
+template <>
+struct Konwersja<Punkt> {
+    static Punkt z(const Value& v) {
+        auto [x, y] = dwieLiczby(v, "a position");
+        return {x, y};
+    }
+    static Value na(Punkt p) { return Value(ValueList{Value(p.x), Value(p.y)}); }
+};
+template <>
+struct Konwersja<Rozmiar> {
+    static Rozmiar z(const Value& v) {
+        auto [w, h] = dwieLiczby(v, "a size");
+        return {w, h};
+    }
+    static Value na(Rozmiar r) { return Value(ValueList{Value(r.w), Value(r.h)}); }
+};
+
 // A colour number as the host makes it from {r, g, b}.
 constexpr long RGB(int r, int g, int b) { return r + g * 256L + b * 65536L + 16777216L; }
 

@@ -54,6 +54,10 @@ private:
 class BlokadaRekordu {
 public:
     BlokadaRekordu() : obszar_(DbSelect()), zablokowano_(RECLOCK()) {}
+    // The forced lock (FORCERECLOCK): it waits a while for another session's lock to go; whether it
+    // was taken in the end is still told, so that no write is made without it.
+    struct Wymuszona {};
+    explicit BlokadaRekordu(Wymuszona) : obszar_(DbSelect()), zablokowano_(wymus()) {}
     ~BlokadaRekordu() { zwolnij(); }
     BlokadaRekordu(const BlokadaRekordu&) = delete;
     BlokadaRekordu& operator=(const BlokadaRekordu&) = delete;
@@ -67,6 +71,12 @@ public:
     }
 
 private:
+    static bool wymus() {
+        FORCERECLOCK();
+        WorkArea* w = Tables::instance().currentOrNull();
+        return w && w->locked();
+    }
+
     int obszar_;
     bool zablokowano_;
 };
