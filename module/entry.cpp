@@ -6,6 +6,7 @@
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
 #include "subscriptions/RealizujAbonament.h"
+#include "subscriptions/ZestawienieZaleglychAbonamentow.h"
 #include "templates/OknoRealizacjiSzablonu.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
@@ -22,6 +23,7 @@ const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
         {"RealizujAbonament", &RealizujAbonament::klasa},
         {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},
         {"StrukturaSzablonu", &StrukturaSzablonu::klasa},
+        {"ZestawienieZaleglychAbonamentow", &ZestawienieZaleglychAbonamentow::klasa},
     };
     return t;
 }
