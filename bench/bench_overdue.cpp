@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,20 +125,24 @@ void zamknij() {
     Tables::instance().close();
 }
 
-void Zalegle_Modul(benchmark::State& state) {
+// One case: a fresh copy of the database, the timed pass, then every stored date checked.
+void przypadek(benchmark::State& state, const std::function<void()>& przebieg) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         otworzKopie(n);
         state.ResumeTiming();
-        auto lista = ZestawienieZaleglychAbonamentow::nowy();
+        przebieg();
         state.PauseTiming();
-        if (!datyZgodne(n)) state.SkipWithError("the list stored other dates");
-        lista->destroy();
-        lista.reset();
+        if (!datyZgodne(n)) state.SkipWithError("the pass stored other next run dates");
         zamknij();
         state.ResumeTiming();
     }
+}
+
+// The window stays open until the host is reset after the case.
+void Zalegle_Modul(benchmark::State& state) {
+    przypadek(state, [] { ZestawienieZaleglychAbonamentow::nowy(); });
 }
 
 void zapiszSurowo(sqlite3* db) {
@@ -171,17 +176,7 @@ void zapiszSurowo(sqlite3* db) {
 }
 
 void Zalegle_Surowo(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        otworzKopie(n);
-        state.ResumeTiming();
-        zapiszSurowo(Tables::instance().session().db());
-        state.PauseTiming();
-        if (!datyZgodne(n)) state.SkipWithError("the raw writes stored other dates");
-        zamknij();
-        state.ResumeTiming();
-    }
+    przypadek(state, [] { zapiszSurowo(Tables::instance().session().db()); });
 }
 
 // Round after round, each size's two sides one after the other, the side that goes first taking turns.
