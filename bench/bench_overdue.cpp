@@ -39,15 +39,13 @@ struct Cykl {
 // Subscription i: the three cycles in turn with some cycles of no type, every ninth never run, the
 // others last run within the past year.
 Cykl cyklAbonamentu(int i) {
-    Cykl c;
+    const Date ostatnia = i % 9 ? DZIS - i % 365 : Date();
     switch (i % 4) {
-    case 0: c = {1, static_cast<double>(1 + i % 60)}; break;
-    case 1: c = {2, static_cast<double>(1 + i % 31)}; break;
-    case 2: c = {3, 0}; break;
-    default: c = {i % 20 == 3 ? 4.0 : 1.0, 30}; break;
+    case 0: return {1, static_cast<double>(1 + i % 60), ostatnia};
+    case 1: return {2, static_cast<double>(1 + i % 31), ostatnia};
+    case 2: return {3, 0, ostatnia};
+    default: return {i % 20 == 3 ? 4.0 : 1.0, 30, ostatnia};
     }
-    if (i % 9 != 0) c.ostatnia = DZIS - i % 365;
-    return c;
 }
 
 // The schedule's rules, written out for the raw side.
@@ -158,7 +156,8 @@ void zapiszSurowo(sqlite3* db) {
           SQLITE_OK);
     check(db, sqlite3_prepare_v2(db, "UPDATE ABONR SET DATA_NASR=? WHERE _recno=?", -1, &pisz, nullptr), SQLITE_OK);
     while (sqlite3_step(czytaj) == SQLITE_ROW) {
-        Wiersz w{sqlite3_column_int64(czytaj, 0), {sqlite3_column_double(czytaj, 1), sqlite3_column_double(czytaj, 2)}};
+        Wiersz w{sqlite3_column_int64(czytaj, 0),
+                 {sqlite3_column_double(czytaj, 1), sqlite3_column_double(czytaj, 2), Date()}};
         const char* t = reinterpret_cast<const char*>(sqlite3_column_text(czytaj, 3));
         if (t && std::strlen(t) == 10)
             w.cykl.ostatnia = Date::fromParts(std::atoi(t), std::atoi(t + 5), std::atoi(t + 8));

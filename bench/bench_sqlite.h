@@ -31,9 +31,8 @@ public:
             cols += ", _k" + std::to_string(k);
             marks += ", ?";
         }
-        check(db, sqlite3_prepare_v2(db, ("INSERT INTO " + def_.name + " (" + cols + ") VALUES (" + marks + ")").c_str(),
-                                     -1, &st_, nullptr),
-              SQLITE_OK);
+        const std::string sql = "INSERT INTO " + def_.name + " (" + cols + ") VALUES (" + marks + ")";
+        check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr), SQLITE_OK);
     }
     ~Wstawienie() { sqlite3_finalize(st_); }
     Wstawienie(const Wstawienie&) = delete;
@@ -53,7 +52,8 @@ public:
             std::string klucz;
             for (const auto& p : o.parts) {
                 int i = def_.fieldIndex(p.field);
-                klucz += encodeKeyPart(def_.fields[static_cast<std::size_t>(i)], p, rekord[static_cast<std::size_t>(i)]);
+                const auto f = static_cast<std::size_t>(i);
+                klucz += encodeKeyPart(def_.fields[f], p, rekord[f]);
             }
             wiaz(n++, trimRight(klucz));
         }

@@ -93,7 +93,12 @@ TEST_F(Zalegle_, OverdueDaysAndColourFollowTheNextRunDate) {
         EXPECT_EQ(zapisaneDaty()[++numer], p.kolejna);
     }
     EXPECT_TRUE(s.wiersze(lista(z)).front().biezacy) << "the list starts on its first record";
-    EXPECT_NE(s.widok().find(" Wczoraj "), std::string::npos);
+    // The text view marks the coloured rows alone.
+    std::string widok = s.widok();
+    std::size_t oznaczone = 0;
+    for (std::size_t i = widok.find("[tło RGB(217,83,79)]"); i != std::string::npos; i = widok.find("[tło", i + 1))
+        ++oznaczone;
+    EXPECT_EQ(oznaczone, 2u) << widok;
     EXPECT_TRUE(s.komunikaty().empty());
     expectNoLeaks({z->WorkSpace});
 }
