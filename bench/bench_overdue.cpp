@@ -3,7 +3,7 @@
 // beside raw SQLite reading the same rows, computing the same dates in C++ and writing DATA_NASR of
 // every row through one prepared statement. 10,000 and 100,000 subscriptions on a database file.
 // The two sides alternate, round after round, each on a fresh copy of the same database; the
-// median ratios are printed at the end.
+// median ratios, of wall-clock time and of CPU time, are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -204,19 +205,13 @@ double mediana(std::vector<double> v) {
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    zarejestruj();
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-
+// The median ratios of one kind of time: each size beside raw SQLite, and the large size beside the small.
+void wypiszIlorazy(const std::map<std::string, double>& czasy, const char* rodzaj) {
     auto czas = [&](const char* strona, int n, int runda) {
-        auto it = reporter.times.find(std::string(strona) + "/subscriptions:" + std::to_string(n) +
-                                      "/round:" + std::to_string(runda));
-        return it == reporter.times.end() ? -1.0 : it->second;
+        auto it = czasy.find(std::string(strona) + "/subscriptions:" + std::to_string(n) +
+                             "/round:" + std::to_string(runda));
+        return it == czasy.end() ? -1.0 : it->second;
     };
-    std::printf("\n(median of %d rounds; goal in brackets, the bar in braces)\n", RUNDY);
     std::vector<double> modulMediany;
     for (int n : ROZMIARY) {
         std::vector<double> ilorazy, moduly;
@@ -228,13 +223,25 @@ int main(int argc, char** argv) {
         modulMediany.push_back(mediana(moduly));
         double q = mediana(ilorazy);
         if (q > 0)
-            std::printf("overdue list / raw SQLite, %7d subscriptions %6.2f  [2] {4} %s\n", n, q,
+            std::printf("%-5s overdue list / raw SQLite, %7d subscriptions %6.2f  [2] {4} %s\n", rodzaj, n, q,
                         q <= 2 ? "met" : q <= 4 ? "within the bar" : "MISSED");
     }
     if (modulMediany[0] > 0 && modulMediany[1] > 0) {
         double q = modulMediany[1] / modulMediany[0];
-        std::printf("overdue list of 100,000 / of 10,000          %6.2f  [11] %s\n", q, q <= 11 ? "met" : "MISSED");
+        std::printf("%-5s overdue list of 100,000 / of 10,000          %6.2f  [11] %s\n", rodzaj, q,
+                    q <= 11 ? "met" : "MISSED");
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zarejestruj();
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    std::printf("\n(median of %d rounds, or of the rounds run; goal in brackets, the bar in braces)\n", RUNDY);
+    wypiszIlorazy(reporter.times, "wall");
+    wypiszIlorazy(reporter.cpuTimes, "CPU");
     std::filesystem::remove_all(benchTempDir());
     return 0;
 }
