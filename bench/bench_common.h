@@ -28,16 +28,20 @@ inline std::string freshPath(bool file, const std::string& name) {
     return p;
 }
 
-// Keeps each run's time by "function/args", so that a benchmark can set two of them side by side.
+// Keeps each run's time by "function/args", so that a benchmark can set two of them side by side;
+// the CPU time too, which a machine busy with other work disturbs less.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
                 times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+                cpuTimes[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> cpuTimes;
 };
 
 // Runs the benchmarks the command line names; false on an unknown argument.

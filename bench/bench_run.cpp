@@ -16,6 +16,7 @@
 #include "host/okna/core.h"
 #include "host/runtime/host.h"
 #include "bench/bench_common.h"
+#include "bench/bench_sqlite.h"
 #include "host/tables/tables.h"
 #include "host/biblioteki/warehouse.h"
 #include "subscriptions/RealizujAbonament.h"
@@ -102,75 +103,6 @@ void Run_Module(benchmark::State& state) {
 }
 
 // ---- the same records through raw prepared statements ----
-
-void check(sqlite3* db, int rc, int want) {
-    if (rc != want) throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-// One INSERT of a whole record of a catalogued table, key columns included, as the engine stores it.
-class Wstawienie {
-public:
-    Wstawienie(sqlite3* db, const char* tabela) : db_(db), def_(Catalogue::instance().get(tabela)) {
-        std::string cols, marks;
-        for (const auto& f : def_.fields) {
-            cols += (cols.empty() ? "\"" : ", \"") + f.name + "\"";
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        for (std::size_t k = 1; k <= def_.orders.size(); ++k) {
-            cols += ", _k" + std::to_string(k);
-            marks += ", ?";
-        }
-        check(db, sqlite3_prepare_v2(db, ("INSERT INTO " + def_.name + " (" + cols + ") VALUES (" + marks + ")").c_str(),
-                                     -1, &st_, nullptr),
-              SQLITE_OK);
-    }
-    ~Wstawienie() { sqlite3_finalize(st_); }
-
-    void wstaw(const std::map<std::string, Value>& pola) {
-        std::vector<Value> rekord;
-        int n = 1;
-        for (const auto& f : def_.fields) {
-            auto it = pola.find(f.name);
-            Value v = it == pola.end() ? pusta(f) : it->second;
-            if (f.type == 'C') v = padRight(v.text(), static_cast<std::size_t>(f.width));
-            rekord.push_back(v);
-            wiaz(n++, v);
-        }
-        for (const auto& o : def_.orders) {
-            std::string klucz;
-            for (const auto& p : o.parts) {
-                int i = def_.fieldIndex(p.field);
-                klucz += encodeKeyPart(def_.fields[static_cast<std::size_t>(i)], p, rekord[static_cast<std::size_t>(i)]);
-            }
-            wiaz(n++, trimRight(klucz));
-        }
-        check(db_, sqlite3_step(st_), SQLITE_DONE);
-        sqlite3_reset(st_);
-    }
-
-private:
-    static Value pusta(const FieldDef& f) {
-        switch (f.type) {
-        case 'N': return Value(0);
-        case 'L': return Value(false);
-        case 'D': return Value(Date());
-        default: return Value("");
-        }
-    }
-    void wiaz(int n, const Value& v) {
-        if (v.isLogical()) sqlite3_bind_int(st_, n, v.logical());
-        else if (v.isNumber()) sqlite3_bind_double(st_, n, v.number());
-        else if (v.isDate()) {
-            std::string t = v.date().empty() ? "" : v.date().dtos().insert(6, "-").insert(4, "-");
-            sqlite3_bind_text(st_, n, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_text(st_, n, v.text().c_str(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
-        }
-    }
-    sqlite3* db_;
-    const TableDef& def_;
-    sqlite3_stmt* st_ = nullptr;
-};
 
 void zapiszSurowo(Session& s, int klientow) {
     sqlite3* db = s.db();

@@ -52,10 +52,10 @@ std::shared_ptr<Kontrolka> field(const std::string& name) {
 }
 
 std::shared_ptr<PrzegladarkaBazowa> browser() {
-    // The browser that holds the focus, else the window's first one.
-    auto f = driver().fokus();
-    if (auto b = std::dynamic_pointer_cast<PrzegladarkaBazowa>(f)) return b;
-    auto b = driver().przegladarka(1);
+    // The active window's browser that holds the focus, else the window's first one.
+    auto b = std::dynamic_pointer_cast<PrzegladarkaBazowa>(driver().fokus());
+    if (b && b->okno() == active()) return b;
+    b = driver().przegladarka(1);
     if (!b) throw CommandError("the window \"" + active()->tytul() + "\" has no list");
     return b;
 }

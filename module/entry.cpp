@@ -8,6 +8,7 @@
 #include "subscriptions/HistoriaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/mAbonament.h"
+#include "subscriptions/ZestawienieZaleglychAbonamentow.h"
 #include "templates/EdycjaTowarowSzablonu.h"
 #include "templates/OknoRealizacjiSzablonu.h"
 #include "templates/PrzegladarkaSzablonowFaktur.h"
@@ -30,6 +31,7 @@ const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
         {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},
         {"StrukturaSzablonu", &StrukturaSzablonu::klasa},
         {"mAbonament", &mAbonament::klasa},
+        {"ZestawienieZaleglychAbonamentow", &ZestawienieZaleglychAbonamentow::klasa},
     };
     return t;
 }

@@ -144,7 +144,10 @@ TEST_F(Listy_, TableBrowserDrawsEachRowWithItsWorkAreaOnIt) {
     std::string v = s.widok();
     EXPECT_NE(v.find(" Nazwa               |                            |Ilość\n"), std::string::npos) << v;
     EXPECT_NE(v.find(" abonamentu          |Cykliczność                 |dni (N)\n"), std::string::npos) << v;
-    EXPECT_NE(v.find(">Gamma               |Raz na N dni                |     30\n"), std::string::npos) << v;
+    EXPECT_NE(v.find(">Gamma               |Raz na N dni                |     30  [tło RGB(217,83,79)]\n"),
+              std::string::npos)
+        << v;
+    EXPECT_NE(v.find(" Alfa                |Każdego N-tego dnia miesiąca|      5\n"), std::string::npos) << v;
     EXPECT_NE(v.find("<Nowy F2>"), std::string::npos) << v;
     EXPECT_NE(v.find("<Usuń F8>"), std::string::npos) << v;
 

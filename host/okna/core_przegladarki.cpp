@@ -26,6 +26,22 @@ long miedzy(long v, long od, long do_) { return std::max(od, std::min(v, do_)); 
 
 // A column of type "U" is drawn whole: never cut to its width, which it only fills up to.
 bool rysowanaCala(const Kolumna& k) { return k.typ == "U"; }
+// A colour number read back into {r, g, b}; a number that the colour rule does not make stays a number.
+std::string opisKoloru(long kolor) {
+    constexpr long BAZA = RGB(0, 0, 0);
+    if (kolor < BAZA || kolor > RGB(255, 255, 255)) return std::to_string(kolor);
+    long n = kolor - BAZA;
+    return "RGB(" + std::to_string(n % 256) + "," + std::to_string(n / 256 % 256) + "," + std::to_string(n / 65536) +
+           ")";
+}
+
+// "[tekst ..., tło ...]" for what the colours set; empty when they keep both defaults.
+std::string opisKolorow(const Kolory& k) {
+    std::string out;
+    if (k.tekst) out += "tekst " + opisKoloru(*k.tekst);
+    if (k.tlo) out += (out.empty() ? "" : ", ") + std::string("tło ") + opisKoloru(*k.tlo);
+    return out.empty() ? out : "[" + out + "]";
+}
 
 }  // namespace
 
@@ -88,6 +104,7 @@ WierszWidoku PrzegladarkaBazowa::narysujWiersz(long pozycja, bool biezacy, const
     WierszWidoku w;
     w.pozycja = pozycja;
     w.biezacy = biezacy;
+    w.koloryWiersza = koloryWiersza;
     for (const auto& k : kolumny_) {
         if (k.ukryta) continue;
         Value v = k.blok ? k.blok() : Value();
@@ -138,11 +155,12 @@ std::vector<std::string> PrzegladarkaBazowa::linieWidoku() {
         std::string t = w.biezacy ? ">" : " ";
         for (std::size_t c = 0; c < w.komorki.size(); ++c)
             t += (c ? "|" : "") + (c < szerokosci.size() ? padRight(w.komorki[c], szerokosci[c]) : w.komorki[c]);
+        if (w.koloryWiersza) {
+            std::string kolory = opisKolorow(*w.koloryWiersza);
+            if (!kolory.empty()) t += "  " + kolory;
+        }
         out.push_back(t);
     }
-    std::size_t max = static_cast<std::size_t>(szerokoscZnakowa());
-    for (auto& l : out)
-        if (textWidth(l) > max) l = leftChars(l, max);
     return out;
 }
 

@@ -26,13 +26,15 @@ struct Kolumna {
 };
 
 // One drawn row: its position (array: row number; table: record number), whether it is the
-// current one, and per visible column the value, its text and its colours.
+// current one, per visible column the value, its text and its colours, and the colours that the
+// row itself was given (a table browser's `ColorBlock`).
 struct WierszWidoku {
     long pozycja = 0;
     bool biezacy = false;
     std::vector<Value> wartosci;
     std::vector<std::string> komorki;
     std::vector<std::optional<Kolory>> kolory;
+    std::optional<Kolory> koloryWiersza;
 };
 
 class PrzegladarkaBazowa : public Kontrolka {
@@ -76,7 +78,9 @@ public:
     std::vector<int> szerokosciKolumn() const;
     void ustawSzerokosciKolumn(const std::vector<int>& s);
 
-    // Headings, a rule, then the rows, the current one marked with ">".
+    // Headings, a rule, then the rows, the current one marked with ">" and a row given colours of
+    // its own followed by them ("[tło RGB(217,83,79)]"). Every column is drawn whole, as a user
+    // scrolling the browser sideways would read it, also past the browser's right edge.
     std::vector<std::string> linieWidoku() override;
     bool rysujDzieci() const override { return false; }
     void wyczyscSloty() override;

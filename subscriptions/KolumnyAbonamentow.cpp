@@ -1,0 +1,23 @@
+#include "subscriptions/KolumnyAbonamentow.h"
+
+#include "host/okna/core.h"
+
+namespace {
+
+const char* const CYKLICZNOSC =
+    "IF(TYP_CYKL==1,'Raz na N dni',IF(TYP_CYKL==2,'Każdego N-tego dnia miesiąca',IF(TYP_CYKL==3,'Ostatniego dnia "
+    "miesiąca','')))";
+
+// The ABONR orders that the name and the template columns sort by.
+constexpr int PORZADEK_NAZWY = 3;
+constexpr int PORZADEK_SZABLONU = 2;
+
+}  // namespace
+
+void dodajKolumnyAbonamentow(PROSTAPRZEGLADARKA& p) {
+    p.addColumn(BLOKPOLA("NAZWA", "C"), 40, "Nazwa\rabonamentu", "C", Value(), PORZADEK_NAZWY);
+    p.addColumn(BLOKPOLA("NAZWA_SZ", "C"), 25, "Nazwa\rszablonu faktury", "C", Value(), PORZADEK_SZABLONU);
+    p.addColumn(BLOKPOLA(CYKLICZNOSC, "C"), 28, "\rCykliczność");
+    p.addColumn(BLOKPOLA("DZIEN", "N"), 3, "Ilość\rdni (N)", "N");
+    p.addColumn(BLOKPOLA("DATA_OSTR", "D"), 10, "Data ostatniej\rrealizacji", "D");
+}
