@@ -3,8 +3,10 @@
 #include <map>
 
 #include "subscriptions/Abonament.h"
+#include "subscriptions/EdycjaAbonamentu.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
+#include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "templates/OknoRealizacjiSzablonu.h"
 #include "templates/RealizujSzablonFaktury.h"
@@ -16,9 +18,11 @@ namespace {
 const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
     static const std::map<std::string, const TabelaCzlonkow& (*)()> t = {
         {"Abonament", &Abonament::klasa},
+        {"EdycjaAbonamentu", &EdycjaAbonamentu::klasa},
         {"EdycjaNaglowkaAbonamentu", &EdycjaNaglowkaAbonamentu::klasa},
         {"EdycjaNumeruFaktury", &EdycjaNumeruFaktury::klasa},
         {"OknoRealizacjiSzablonu", &OknoRealizacjiSzablonu::klasa},
+        {"PrzegladarkaAbonamentu", &PrzegladarkaAbonamentu::klasa},
         {"RealizujAbonament", &RealizujAbonament::klasa},
         {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},
         {"StrukturaSzablonu", &StrukturaSzablonu::klasa},

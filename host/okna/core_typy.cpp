@@ -19,6 +19,23 @@ std::string nazwa(int kod) {
 }
 }  // namespace Klawisz
 
+namespace {
+std::pair<int, int> dwieLiczby(const Value& v, const char* co) {
+    if (!v.isList() || v.list()->size() != 2) throw RuntimeError(std::string("a ") + co + " is a list of two numbers");
+    return {Konwersja<int>::z((*v.list())[0]), Konwersja<int>::z((*v.list())[1])};
+}
+}  // namespace
+
+Punkt Konwersja<Punkt>::z(const Value& v) {
+    auto [x, y] = dwieLiczby(v, "position");
+    return {x, y};
+}
+
+Rozmiar Konwersja<Rozmiar>::z(const Value& v) {
+    auto [w, h] = dwieLiczby(v, "size");
+    return {w, h};
+}
+
 Wiersz nowyWiersz(std::initializer_list<Value> wartosci) { return std::make_shared<ListaOd1<Value>>(wartosci); }
 
 Wiersz nowyWiersz(std::vector<Value> wartosci) { return std::make_shared<ListaOd1<Value>>(std::move(wartosci)); }

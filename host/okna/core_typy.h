@@ -25,6 +25,18 @@ struct Rozmiar {
     bool operator==(const Rozmiar&) const = default;
 };
 
+// A place or a size reaches the runtime as a list of two numbers, {x, y} or {w, h}.
+template <>
+struct Konwersja<Punkt> {
+    static Punkt z(const Value& v);
+    static Value na(Punkt p) { return Value(ValueList{p.x, p.y}); }
+};
+template <>
+struct Konwersja<Rozmiar> {
+    static Rozmiar z(const Value& v);
+    static Value na(Rozmiar r) { return Value(ValueList{r.w, r.h}); }
+};
+
 // A colour number as the host makes it from {r, g, b}.
 constexpr long RGB(int r, int g, int b) { return r + g * 256L + b * 65536L + 16777216L; }
 
