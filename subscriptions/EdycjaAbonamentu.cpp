@@ -10,10 +10,6 @@
 
 namespace {
 
-// Held by whoever gives a new subscription its number, from reading the highest number to the test
-// that the appended one is unique.
-constexpr const char* SEKCJA_NUMERACJI = "ABONR.NUMER";
-
 const char* const TYPY_CYKLU[] = {"raz na N dni", "każdego N-tego dnia miesiąca", "ostatniego dnia miesiąca"};
 
 // How many records a query finds.

@@ -18,6 +18,9 @@ class PrzegladarkaAbonamentu;
 class EdycjaAbonamentu : public WprowadzanieDokumentowMagazynu {
 public:
     std::string nazwaKlasy() const override { return "EdycjaAbonamentu"; }
+    // The multi-user section held by whoever gives a new subscription its number, from reading the
+    // highest number to the test that the appended one is unique.
+    static constexpr const char* SEKCJA_NUMERACJI = "ABONR.NUMER";
     // A number opens that stored subscription (no window when ABONR does not hold it); nothing, or
     // anything that is not a number, a new one.
     static std::shared_ptr<EdycjaAbonamentu> nowy(const Value& nNumer = Value());
