@@ -45,8 +45,8 @@ void EdycjaAbonamentu::init(const Value& numer) {
     oNazwa->create(1384);
     NAPIS::nowy(abonament, {10, 40}, "Szablon faktury");
     oNazwaSzablonu = POLEPRZEGLADARKI::nowy(abonament, Punkt{100, 40}, Rozmiar{270, 20}, "SzablonF",
-                                            {"NAZWA_SZ", "WARTOSC_F", "WALUTA"}, {"Nazwa szablonu", "Wartość", "Waluta"},
-                                            {20, 13, 3}, {"", 0.0, ""});
+                                            {"NAZWA_SZ", "WARTOSC_F", "WALUTA"},
+                                            {"Nazwa szablonu", "Wartość", "Waluta"}, {20, 13, 3}, {"", 0.0, ""});
     oNazwaSzablonu->wymagane();
     oNazwaSzablonu->itemSelected = [this] { zmianaWaluty(); };
     oNazwaSzablonu->create(1385);

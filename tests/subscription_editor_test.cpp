@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host/biblioteki/printing.h"
+#include "host/runtime/publics.h"
 #include "subscriptions/EdycjaAbonamentu.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "tests/fixture.h"
@@ -21,7 +22,8 @@ protected:
         HostTest::SetUp();
         dodajRekord("SZABLONF", {{"NAZWA_SZ", "Serwis"}, {"WARTOSC_F", 123}, {"WALUTA", "EUR"}});
         // Another subscription, whose customer ALFA and its history nothing here may touch.
-        dodajRekord("ABONR", {{"NUMER", 7}, {"NAZWA", "Inny"}, {"NAZWA_SZ", "Serwis"}, {"OPIS", "inny"}, {"TYP_CYKL", 3}});
+        dodajRekord("ABONR",
+                    {{"NUMER", 7}, {"NAZWA", "Inny"}, {"NAZWA_SZ", "Serwis"}, {"OPIS", "inny"}, {"TYP_CYKL", 3}});
         dodajRekord("ABON", {{"NUMER", 7}, {"NAZWA_SKR", "ALFA"}});
         historia(7, "ALFA");
     }
@@ -31,7 +33,8 @@ protected:
     }
 
     static void historia(double numer, const char* nazwa) {
-        dodajRekord("ABONH", {{"NUMER", numer}, {"NAZWA_SKR", nazwa}, {"ROK", 2025}, {"SYMBOL", "FA "}, {"NUMER_D", 1}});
+        dodajRekord("ABONH",
+                    {{"NUMER", numer}, {"NAZWA_SKR", nazwa}, {"ROK", 2025}, {"SYMBOL", "FA "}, {"NUMER_D", 1}});
     }
     // A stored subscription with its customers.
     static void abonament(double numer, const char* nazwa, std::initializer_list<const char*> klienci) {
@@ -88,7 +91,17 @@ TEST_F(Edytor_, ANewOneClosedBeforeAnyCustomerWritesNothing) {
         else s.nacisnij(zamkniecie);
         EXPECT_TRUE(e->isDestroyed()) << zamkniecie;
     }
+    UstawZmiennaPubliczna("GOkno", Value("okno główne"));
     auto tekst = EdycjaAbonamentu::nowy(Value("7"));
+    EXPECT_EQ(tekst->rodzicOkna(), Value("okno główne"));
+    EXPECT_EQ(tekst->liczbaInit(), Value(145));
+    EXPECT_EQ(tekst->numerInit(), Value(78));
+    using Przycisk = std::tuple<std::string, std::optional<int>, std::optional<int>, std::optional<int>>;
+    std::vector<Przycisk> przyciski;
+    for (const auto& p : tekst->Ramka->Przycisk) przyciski.emplace_back(p->podpis(), p->ikona(), p->numer(), p->klawisz());
+    EXPECT_EQ(przyciski, (std::vector<Przycisk>{{"Dodaj", 6, 1389, Klawisz::F2}, {"Usuń", 12, 1390, Klawisz::F4},
+                                                {"Uwagi", 10, 1600, Klawisz::F9}, {"Drukuj", 4, 1391, Klawisz::F5},
+                                                {"Zakończ", 9, 1392, Klawisz::F10}, {"Anuluj", 24, 1393, std::nullopt}}));
     EXPECT_EQ(tekst->tytul(), "Wprowadzanie nowego abonamentu") << "a text counts as no number";
     tekst->destroy();
     EXPECT_FALSE(EdycjaAbonamentu::nowy(Value(99))->pokazane()) << "no window for a number ABONR does not hold";
@@ -284,8 +297,8 @@ TEST_F(Edytor_, AFailingDeletionEndsItsLoop) {
     s.ustawWiersz(e->Przegladarka, 1);
     s.odpowiedz(true);
     s.nacisnij("Usuń");
-    EXPECT_EQ(s.ostatniKomunikat(), "Nie udało się usunąć kontrahenta ALFA z abonamentu: jego dane są zablokowane przez "
-                                    "innego użytkownika. Spróbuj ponownie za chwilę.");
+    EXPECT_EQ(s.ostatniKomunikat(), "Nie udało się usunąć kontrahenta ALFA z abonamentu: jego dane są zablokowane "
+                                    "przez innego użytkownika. Spróbuj ponownie za chwilę.");
     EXPECT_EQ(klucze("ABON"), (std::vector<std::string>{"7 ALFA", "1 BETA", "1 ALFA"})) << "the customer stays";
     EXPECT_EQ(klucze("ABONH"), (std::vector<std::string>{"7 ALFA", "1 ALFA"}));
     EXPECT_EQ(wierszeWidoku(s, e->Przegladarka), (std::vector<std::string>{"1|ALFA|", "2|BETA|"})) << "read again";
@@ -312,7 +325,8 @@ TEST_F(Edytor_, TwoWorkstationsNeverGetOneNumber) {
     auto e = nowy();
     jakoDruga([&] { ASSERT_TRUE(SEKCJASIECIOWA::wejdz(EdycjaAbonamentu::SEKCJA_NUMERACJI)); });
     EXPECT_FALSE(e->zapiszNaglowek());
-    EXPECT_EQ(s.ostatniKomunikat(), "Inny użytkownik zapisuje w tej chwili nowy abonament. Spróbuj ponownie za chwilę.");
+    EXPECT_EQ(s.ostatniKomunikat(),
+              "Inny użytkownik zapisuje w tej chwili nowy abonament. Spróbuj ponownie za chwilę.");
     jakoDruga([&] {
         SEKCJASIECIOWA::opusc(EdycjaAbonamentu::SEKCJA_NUMERACJI);
         dodajRekord("ABONR", {{"NUMER", 8}, {"NAZWA", "Serwis A"}});

@@ -266,7 +266,8 @@ std::string tekstAbonamentu(WprowadzanieDokumentowMagazynu& e, const std::string
         long lp = 0;
         for (const Wiersz& w : *lista->aArray) {
             const std::string data = w->size() >= 2 ? trim((*w)[2].display()) : std::string();
-            t += "  " + std::to_string(++lp) + ". " + trim((*w)[1].display()) + (data.empty() ? "" : "  " + data) + "\n";
+            t += "  " + std::to_string(++lp) + ". " + trim((*w)[1].display());
+            t += (data.empty() ? "" : "  " + data) + "\n";
         }
     } else {
         t += "  (brak)\n";

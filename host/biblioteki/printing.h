@@ -1,6 +1,6 @@
 // The printing library (stand-in): the invoices of a subscription run printed, sent by e-mail or put
-// on envelopes, and a subscription printed from its editor. Nothing is printed or sent; each document is written as a file a user can open, and
-// every request is kept in memory.
+// on envelopes, and a subscription printed from its editor. Nothing is printed or sent; each
+// document is written as a file a user can open, and every request is kept in memory.
 #pragma once
 
 #include <filesystem>
