@@ -98,10 +98,12 @@ TEST_F(Edytor_, ANewOneClosedBeforeAnyCustomerWritesNothing) {
     EXPECT_EQ(tekst->numerInit(), Value(78));
     using Przycisk = std::tuple<std::string, std::optional<int>, std::optional<int>, std::optional<int>>;
     std::vector<Przycisk> przyciski;
-    for (const auto& p : tekst->Ramka->Przycisk) przyciski.emplace_back(p->podpis(), p->ikona(), p->numer(), p->klawisz());
-    EXPECT_EQ(przyciski, (std::vector<Przycisk>{{"Dodaj", 6, 1389, Klawisz::F2}, {"Usuń", 12, 1390, Klawisz::F4},
-                                                {"Uwagi", 10, 1600, Klawisz::F9}, {"Drukuj", 4, 1391, Klawisz::F5},
-                                                {"Zakończ", 9, 1392, Klawisz::F10}, {"Anuluj", 24, 1393, std::nullopt}}));
+    for (const auto& p : tekst->Ramka->Przycisk)
+        przyciski.emplace_back(p->podpis(), p->ikona(), p->numer(), p->klawisz());
+    EXPECT_EQ(przyciski,
+              (std::vector<Przycisk>{{"Dodaj", 6, 1389, Klawisz::F2}, {"Usuń", 12, 1390, Klawisz::F4},
+                                     {"Uwagi", 10, 1600, Klawisz::F9}, {"Drukuj", 4, 1391, Klawisz::F5},
+                                     {"Zakończ", 9, 1392, Klawisz::F10}, {"Anuluj", 24, 1393, std::nullopt}}));
     EXPECT_EQ(tekst->tytul(), "Wprowadzanie nowego abonamentu") << "a text counts as no number";
     tekst->destroy();
     EXPECT_FALSE(EdycjaAbonamentu::nowy(Value(99))->pokazane()) << "no window for a number ABONR does not hold";
