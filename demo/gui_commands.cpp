@@ -113,6 +113,11 @@ void run(const std::string& cmd, const std::vector<std::string>& a) {
             d.wybierzWiersz(browser(), number(a[0]));
         } else if (cmd == "close") {
             d.zamknij(active());
+        } else if (cmd == "activate") {
+            // The user switches to the window (away and back when it is the active one).
+            auto w = a.empty() ? active() : d.okno(a[0]);
+            if (!w || !w->isVisible()) throw CommandError("no window \"" + (a.empty() ? "" : a[0]) + "\" is shown");
+            d.aktywuj(w);
         }
     } catch (const BladSterownika& e) {
         throw CommandError(e.what());

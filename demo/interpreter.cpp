@@ -196,6 +196,7 @@ const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
         {"row", "row N", "move to row N of the list", 2, true, gui},
         {"pick", "pick N", "choose row N of the list", 2, true, gui},
         {"close", "close", "close the active window", 1, true, gui},
+        {"activate", "activate [\"TITLE\"]", "switch to a shown window (away and back: it regains the focus)", 1, true, gui},
         {"answer", "answer yes|no", "the answer to the next question", 2, false,
          [](I&, const Args& a) {
              std::string v = bare(a[1]);

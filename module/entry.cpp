@@ -3,9 +3,11 @@
 #include <map>
 
 #include "subscriptions/Abonament.h"
+#include "subscriptions/EdycjaAbonamentu.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
 #include "subscriptions/HistoriaAbonamentu.h"
+#include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/mAbonament.h"
 #include "subscriptions/ZestawienieZaleglychAbonamentow.h"
@@ -21,11 +23,13 @@ namespace {
 const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
     static const std::map<std::string, const TabelaCzlonkow& (*)()> t = {
         {"Abonament", &Abonament::klasa},
+        {"EdycjaAbonamentu", &EdycjaAbonamentu::klasa},
         {"EdycjaNaglowkaAbonamentu", &EdycjaNaglowkaAbonamentu::klasa},
         {"EdycjaNumeruFaktury", &EdycjaNumeruFaktury::klasa},
         {"EdycjaTowarowSzablonu", &EdycjaTowarowSzablonu::klasa},
         {"HistoriaAbonamentu", &HistoriaAbonamentu::klasa},
         {"OknoRealizacjiSzablonu", &OknoRealizacjiSzablonu::klasa},
+        {"PrzegladarkaAbonamentu", &PrzegladarkaAbonamentu::klasa},
         {"PrzegladarkaSzablonowFaktur", &PrzegladarkaSzablonowFaktur::klasa},
         {"RealizujAbonament", &RealizujAbonament::klasa},
         {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},

@@ -12,6 +12,7 @@
 #include "host/runtime/host.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
+#include "host/biblioteki/document_entry.h"
 #include "host/biblioteki/reference.h"
 #include "host/biblioteki/warehouse_documents.h"
 
@@ -241,6 +242,43 @@ void drukuj(const std::vector<Dokument>& dokumenty, ZlecenieWydruku& z) {
     }
 }
 
+// ---- a subscription ----
+
+// What a field of the editor shows; "" when the editor has no such field object.
+std::string pokazywane(Obiekt& edytor, const std::string& nazwa, bool tylkoAktywne = false) {
+    const Value v = edytor.pobierzZmienna(nazwa);
+    auto pole = v.isObject() ? std::dynamic_pointer_cast<PoleBazowe>(v.object()) : nullptr;
+    if (!pole || (tylkoAktywne && !pole->isEnabled())) return "";
+    return trim(pole->tekstWidoku());
+}
+
+std::string tekstAbonamentu(WprowadzanieDokumentowMagazynu& e, const std::string& numer) {
+    std::string t = ustawienie("oFirma.Nazwa") + "\n\nABONAMENT " + numer + "\n";
+    t += "Nazwa: " + pokazywane(e, "oNazwa") + "\n";
+    t += "Szablon faktury: " + pokazywane(e, "oNazwaSzablonu") + "\n";
+    t += "Opis: " + pokazywane(e, "oOpis") + "\n";
+    t += "Cykliczność: " + pokazywane(e, "oTypCyklicznosci") + "\n";
+    for (auto [etykieta, pole] : {std::pair{"Ilość dni", "oIloscDni"}, std::pair{"Każdego", "oKazdegoDnia"}})
+        if (const std::string d = pokazywane(e, pole, true); !d.empty()) t += std::string(etykieta) + ": " + d + "\n";
+    t += "\nKontrahenci (nazwa skrócona, data ostatniej realizacji):\n";
+    auto lista = std::dynamic_pointer_cast<PrzegladarkaTymczasowa>(e.Przegladarka);
+    if (lista && !lista->jestPusta()) {
+        long lp = 0;
+        for (const Wiersz& w : *lista->aArray) {
+            const std::string data = w->size() >= 2 ? trim((*w)[2].display()) : std::string();
+            t += "  " + std::to_string(++lp) + ". " + trim((*w)[1].display());
+            t += (data.empty() ? "" : "  " + data) + "\n";
+        }
+    } else {
+        t += "  (brak)\n";
+    }
+    t += "\nIlość: " + pokazywane(e, "oIlosc") + "\n";
+    t += "Wartość: " + pokazywane(e, "oWartosc") + "\n";
+    const std::string uwagi = trim(e.uwagiDokumentu());
+    if (!uwagi.empty()) t += "\nUwagi: " + uwagi + "\n";
+    return t;
+}
+
 }  // namespace
 
 fs::path katalogWydrukow() {
@@ -274,6 +312,20 @@ void DrukujAbonamentKoperty(const Wiersze& wybor, const Wiersze& numeracja) {
         const fs::path plik = nazwy.plik(*f, ".txt");
         if (zapisz(plik, tresc)) z.dokumenty.push_back({d.klucz, plik, ""});
     }
+    zlecenia().push_back(std::move(z));
+}
+
+void DRUKUJABONAMENTABONAMENT(const std::shared_ptr<Obiekt>& edytor) {
+    auto e = std::dynamic_pointer_cast<WprowadzanieDokumentowMagazynu>(edytor);
+    if (!e) throw RuntimeError("DRUKUJABONAMENTABONAMENT: the editor of a subscription is needed");
+    const double n = e->numerDokumentu().number();
+    const std::string numer = n == 0 ? std::string("(nie zapisany)") : StrTrim(n);
+    const std::string nazwa = pokazywane(*e, "oNazwa");
+    const fs::path plik = katalogWydrukow() / "abonamenty" /
+                          (bezpiecznaNazwaPliku("abonament " + (n == 0 ? std::string("nowy") : numer) + " " + nazwa) +
+                           ".txt");
+    ZlecenieWydruku z{"A", {}};
+    if (zapisz(plik, tekstAbonamentu(*e, numer))) z.dokumenty.push_back({KluczDokumentu{}, plik, ""});
     zlecenia().push_back(std::move(z));
 }
 

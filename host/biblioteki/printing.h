@@ -1,9 +1,10 @@
 // The printing library (stand-in): the invoices of a subscription run printed, sent by e-mail or put
-// on envelopes. Nothing is printed or sent; each document is written as a file a user can open, and
-// every request is kept in memory.
+// on envelopes, and a subscription printed from its editor. Nothing is printed or sent; each
+// document is written as a file a user can open, and every request is kept in memory.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,20 @@ void DrukujAbonamentFaktury(const Wiersze& wybor, const Wiersze& numeracja, cons
 // One envelope per selected row: the buyer's name and address.
 void DrukujAbonamentKoperty(const Wiersze& wybor, const Wiersze& numeracja);
 
+// A subscription as its editor shows it, as a text document in "abonamenty": the editor's exported
+// fields `oNazwa`, `oNazwaSzablonu`, `oOpis`, `oTypCyklicznosci`, `oIloscDni`, `oKazdegoDnia` (the
+// day fields only while enabled), `oIlosc` and `oWartosc`, its number (`numerDokumentu`), the rows
+// of its customers list (`Przegladarka`) and its notes.
+void DRUKUJABONAMENTABONAMENT(const std::shared_ptr<Obiekt>& edytor);
+
 struct WydrukDokumentu {
     KluczDokumentu klucz;
     std::filesystem::path plik;
     std::string adres;   // the recipient's e-mail address (mode "M")
 };
 
-// One call of the library: "D", "M" or "K" (envelopes), with the documents it wrote, in order.
+// One call of the library: "D", "M", "K" (envelopes) or "A" (a subscription), with the documents it
+// wrote, in order.
 struct ZlecenieWydruku {
     std::string rodzaj;
     std::vector<WydrukDokumentu> dokumenty;

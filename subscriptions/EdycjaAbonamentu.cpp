@@ -1,0 +1,404 @@
+#include "subscriptions/EdycjaAbonamentu.h"
+
+#include "host/biblioteki/printing.h"
+#include "host/biblioteki/reference.h"
+#include "host/runtime/publics.h"
+#include "host/tables/guards.h"
+#include "subscriptions/KluczKontrahenta.h"
+#include "subscriptions/PrzegladarkaAbonamentu.h"
+#include "subscriptions/UsuwanieRekordow.h"
+
+namespace {
+
+const char* const TYPY_CYKLU[] = {"raz na N dni", "każdego N-tego dnia miesiąca", "ostatniego dnia miesiąca"};
+
+// How many records a query finds.
+long ileRekordow(const std::string& zapytanie, const Value& wartosc) {
+    long n = 0;
+    for (Zapytanie z(zapytanie, {wartosc}); z.nastepny();) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::shared_ptr<EdycjaAbonamentu> EdycjaAbonamentu::nowy(const Value& nNumer) {
+    auto e = std::make_shared<EdycjaAbonamentu>();
+    e->init(nNumer);
+    return e;
+}
+
+void EdycjaAbonamentu::init(const Value& numer) {
+    nNumer = numer.isNumber() ? numer.number() : 0;
+    NaglowekAktywny = true;
+    cTabelaNaglowkaDokumentu = "AbonR";
+    Podglad = false;
+    if (nNumer != 0 && !KONTEKSTZBIORU::istnieje("ABONR", 1, Value(nNumer))) return;
+    const std::string tytul = nNumer == 0 ? "Wprowadzanie nowego abonamentu" : "Edycja wprowadzonego abonamentu";
+    if (!Plan::Init(ZmiennaPubliczna("GOkno"), {670, 500}, tytul, 145, 78)) return;
+    auto obszar = drawingArea();
+
+    oZbiornik = RAMKA::nowy(obszar, std::nullopt, Rozmiar{650, 130});
+    auto abonament = RAMKAGRUPUJACA::nowy(oZbiornik, Punkt{10, 10}, Rozmiar{400, 110}, "Abonament");
+    NAPIS::nowy(abonament, {10, 70}, "Nazwa");
+    oNazwa = POLETEKSTOWE::nowy(abonament, Punkt{100, 70}, Rozmiar{290, 20}, 100);
+    oNazwa->wymagane();
+    oNazwa->create(1384);
+    NAPIS::nowy(abonament, {10, 40}, "Szablon faktury");
+    oNazwaSzablonu = POLEPRZEGLADARKI::nowy(abonament, Punkt{100, 40}, Rozmiar{270, 20}, "SzablonF",
+                                            {"NAZWA_SZ", "WARTOSC_F", "WALUTA"},
+                                            {"Nazwa szablonu", "Wartość", "Waluta"}, {20, 13, 3}, {"", 0.0, ""});
+    oNazwaSzablonu->wymagane();
+    oNazwaSzablonu->itemSelected = [this] { zmianaWaluty(); };
+    oNazwaSzablonu->create(1385);
+    NAPIS::nowy(abonament, {10, 10}, "Opis");
+    oOpis = POLEOPISU::nowy(abonament, Punkt{100, 10}, Rozmiar{290, 20});
+    oOpis->create();
+
+    auto cyklicznosc = RAMKAGRUPUJACA::nowy(oZbiornik, Punkt{420, 10}, Rozmiar{220, 110}, "Cykliczność");
+    NAPIS::nowy(cyklicznosc, {10, 70}, "Typ");
+    oTypCyklicznosci = POLEZWIJANE::nowy(cyklicznosc, Punkt{100, -110}, Rozmiar{110, 200});
+    for (const char* typ : TYPY_CYKLU) oTypCyklicznosci->dodaj(typ);
+    oTypCyklicznosci->itemSelected = [this] { zmianaTypuCyklicznosci(); };
+    oTypCyklicznosci->create(1386);
+    NAPIS::nowy(cyklicznosc, {10, 40}, "Ilość dni");
+    oIloscDni = POLEZLOTOWKI::nowy(cyklicznosc, Punkt{100, 40}, Rozmiar{60, 20}, "dni");
+    oIloscDni->ustaw(3, 0, false);
+    oIloscDni->create(1387);
+    NAPIS::nowy(cyklicznosc, {10, 10}, "Każdego");
+    oKazdegoDnia = POLEZLOTOWKI::nowy(cyklicznosc, Punkt{100, 10}, Rozmiar{40, 20}, "dnia miesiąca");
+    oKazdegoDnia->ustaw(2, 0, false);
+    oKazdegoDnia->create(1388);
+
+    Przegladarka = PrzegladarkaAbonamentu::nowy(obszar, samo(), Punkt{5, 92});
+    Przegladarka->keyboard = [this](int kod) {
+        if (kod == Klawisz::Insert) dodaj();
+        else if (kod == Klawisz::Delete) usun();
+    };
+
+    Ramka = RAMKAPRZYCISKOW::nowy(obszar);
+    Ramka->dodatkowaPrzestrzen = 200;
+    Ramka->dodaj("Dodaj", 6, 1389, [this] { dodaj(); })->skrotKlawiszowy(Klawisz::F2);
+    Ramka->dodaj("Usuń", 12, 1390, [this] { usun(); })->skrotKlawiszowy(Klawisz::F4);
+    Ramka->dodaj("Uwagi", 10, 1600, [this] { notatki(); })->skrotKlawiszowy(Klawisz::F9);
+    Ramka->dodaj("Drukuj", 4, 1391, [this] { drukuj(); })->skrotKlawiszowy(Klawisz::F5);
+    Ramka->dodaj("Zakończ", 9, 1392, [this] { zakoncz(); })->skrotKlawiszowy(Klawisz::F10);
+    if (nNumer == 0) Ramka->dodaj("Anuluj", 24, 1393, [this] { anuluj(); });
+    else Ramka->dodaj("    Usuń abonam.", 12, 1393, [this] { anuluj(); });
+    Ramka->rozmiesc(3);
+    NAPIS::nowy(Ramka, {340, 50}, "Ilość");
+    oIlosc = POLELICZBY::nowy(Ramka, Punkt{430, 47}, Rozmiar{75, 20});
+    oIlosc->Ustaw(10, 0, false);
+    oIlosc->disable();
+    oIlosc->create();
+    NAPIS::nowy(Ramka, {340, 15}, "Wartość");
+    oWartosc = POLEZLOTOWKI::nowy(Ramka, Punkt{430, 13}, Rozmiar{75, 20}, "zł     ");
+    oWartosc->Ustaw(40, 2, true);
+    oWartosc->disable();
+    oWartosc->create();
+
+    oTypCyklicznosci->ustawDana(1);
+    wywolajSlot(oTypCyklicznosci->itemSelected);
+    wypelnij();
+    show();
+    // A stored subscription's name cannot take the focus: it is locked.
+    if (oNazwa->isEnabled()) ustawFokus(oNazwa);
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::wypelnij() {
+    if (nNumer == 0) return *this;
+    lista().aktualizuj(Value(nNumer));
+    Value nazwa, szablon, opis, typ, dzien;
+    bool znaleziony = false;
+    if (Kontekst naglowek("ABONR", 1, Value(nNumer)); naglowek) {
+        znaleziony = true;
+        nazwa = FieldGet("NAZWA");
+        szablon = FieldGet("NAZWA_SZ");
+        opis = FieldGet("OPIS");
+        typ = FieldGet("TYP_CYKL");
+        dzien = FieldGet("DZIEN");
+    }
+    if (znaleziony) {
+        oNazwa->ustawDana(nazwa);
+        oNazwaSzablonu->ustawDana(szablon);
+        zmianaWaluty();
+        oOpis->ustawDana(opis);
+        oTypCyklicznosci->ustawDana(typ);
+        zmianaTypuCyklicznosci();
+        oIloscDni->ustawDana(oIloscDni->isEnabled() ? dzien : Value(0));
+        oKazdegoDnia->ustawDana(oKazdegoDnia->isEnabled() ? dzien : Value(0));
+    }
+    return blokadaNaglowka();
+}
+
+void EdycjaAbonamentu::drawingAreaResize(Rozmiar stary, Rozmiar nowy) {
+    WprowadzanieDokumentowMagazynu::drawingAreaResize(stary, nowy);
+    if (!oZbiornik) return;
+    const Rozmiar obszar = drawingAreaCurrentSize();
+    const Rozmiar zbiornik = oZbiornik->currentSize();
+    oZbiornik->setPos({(obszar.w - zbiornik.w) / 2, obszar.h - zbiornik.h - 5});
+    oZbiornik->invalidateRect();
+    Przegladarka->przeskaluj(2);
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::setinputfocus() {
+    aktualizujPrzegladarke();
+    aktualizuj();
+    if (hasInputFocus()) ustawFokus(Przegladarka);
+    else Przegladarka->setInputFocus();
+    return *this;
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::dodaj() {
+    lista();
+    return *this;
+}
+
+bool EdycjaAbonamentu::zapiszNaglowek() {
+    lista();
+    if (!NaglowekAktywny) {
+        if (KONTEKSTZBIORU::istnieje("ABONR", 1, Value(nNumer))) return true;
+        Niepowodzenie("Wskazany abonament nie mógł zostać odnaleziony.");
+        return false;
+    }
+    const Value nazwa = oNazwa->pobierzDana();
+    SekcjaSieciowa sekcja(SEKCJA_NUMERACJI);
+    if (!sekcja) {
+        Niepowodzenie("Inny użytkownik zapisuje w tej chwili nowy abonament. Spróbuj ponownie za chwilę.");
+        return false;
+    }
+    OtwartyZbior abonr("ABONR");
+    OrdSetFocus(3);
+    if (DbSeek(nazwa)) {
+        Niepowodzenie("Abonament o takiej nazwie już istnieje.");
+        return false;
+    }
+    OrdSetFocus(1);
+    DbGoBottom();
+    const double numer = (Eof() ? 0 : FieldGet("NUMER").number()) + 1;
+    if (!RECAPPEND()) {
+        Niepowodzenie("Nie udało się zapisać abonamentu.");
+        return false;
+    }
+    const long rekord = RecNo();
+    FieldPut("NUMER", numer);
+    FieldPut("NAZWA", nazwa);
+    FieldPut("OPIS", oOpis->pobierzDana());
+    FieldPut("TYP_CYKL", oTypCyklicznosci->pobierzDana());
+    FieldPut("DZIEN", dzienCyklu());
+    FieldPut("NAZWA_SZ", oNazwaSzablonu->pobierzDana());
+    zapiszNotatki(Value(), true);
+    RECUNLOCK();
+    const bool zapisany = !NetErr();
+    // Whoever appended without the section may have taken the number or the name meanwhile.
+    const bool jedyny = zapisany && ileRekordow("FROM ABONR WHERE NUMER={1}", Value(numer)) == 1 &&
+                        ileRekordow("FROM ABONR WHERE NAZWA={1}", nazwa) == 1;
+    if (!jedyny) {
+        DbGoto(rekord);
+        if (!Eof()) USUNREKORD();
+        Niepowodzenie(zapisany ? "Numer albo nazwa abonamentu zostały w tej samej chwili nadane przez innego "
+                                 "użytkownika. Abonament nie został zapisany; spróbuj ponownie."
+                               : "Nie udało się zapisać abonamentu.");
+        return false;
+    }
+    nNumer = numer;
+    blokadaNaglowka();
+    return true;
+}
+
+bool EdycjaAbonamentu::usun() {
+    PrzegladarkaAbonamentu& l = lista();
+    if (l.jestPusta()) return false;
+    if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć wybranego kontrahenta z listy?")) return false;
+    const std::string nazwaSkr = l.wartosc(Value("NAZWA_SKR")).text();
+    l.usunWiersz();
+    const Value klucz(kluczKontrahenta(nazwaSkr, nNumer));
+    // History first: when a deletion fails the customer stays, with what is left of its history.
+    if (usunRekordyKlucza("ABONH", 3, klucz) && usunRekordyKlucza("ABON", 3, klucz)) return true;
+    l.aktualizuj(Value(nNumer));
+    l.refreshAll();
+    Niepowodzenie("Nie udało się usunąć kontrahenta " + trim(nazwaSkr) +
+                  " z abonamentu: jego dane są zablokowane przez innego użytkownika. Spróbuj ponownie za chwilę.");
+    return false;
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::drukuj() {
+    lista();
+    DRUKUJABONAMENTABONAMENT(shared_from_this());
+    return *this;
+}
+
+double EdycjaAbonamentu::dzienCyklu() const {
+    return oTypCyklicznosci->pobierzDana().number() == 1 ? oIloscDni->pobierzDana().number()
+                                                          : oKazdegoDnia->pobierzDana().number();
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::zakoncz() {
+    lista();
+    if (nNumer != 0 && !NaglowekAktywny) {
+        OtwartyZbior abonr("ABONR");
+        OrdSetFocus(1);
+        if (DbSeek(Value(nNumer))) {
+            BlokadaRekordu blokada;
+            if (!blokada) {
+                Niepowodzenie("Nie można zapisać zmian, ponieważ abonament jest w tej chwili zablokowany przez innego "
+                              "użytkownika. Spróbuj ponownie za chwilę.");
+                return *this;
+            }
+            FieldPut("OPIS", oOpis->pobierzDana());
+            FieldPut("TYP_CYKL", oTypCyklicznosci->pobierzDana());
+            FieldPut("DZIEN", dzienCyklu());
+            blokada.zwolnij();
+            if (NetErr()) {
+                Niepowodzenie("Nie udało się zapisać zmian abonamentu.");
+                return *this;
+            }
+        }
+    }
+    destroy();
+    return *this;
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::anuluj() {
+    PrzegladarkaAbonamentu& l = lista();
+    if (!NaglowekAktywny && nNumer != 0) {
+        if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć abonament?")) return *this;
+        const Value numer(nNumer);
+        bool usuniety = true;
+        auto postep = OKNOPOSTEPU::nowy(4, "Trwa usuwanie danych abonamentu.");
+        // The header goes last: while it stays, so does whatever a failed deletion left behind.
+        for (const char* tabela : {"ABONH", "ABON", "ABONR"}) {
+            postep->zrob();
+            if (!usunRekordyKlucza(tabela, 1, numer)) {
+                usuniety = false;
+                break;
+            }
+        }
+        postep->destroy();
+        if (!usuniety) {
+            l.aktualizuj(numer);
+            l.refreshAll();
+            Niepowodzenie("Nie udało się usunąć abonamentu w całości: część jego danych jest zablokowana przez innego "
+                          "użytkownika. Spróbuj ponownie za chwilę.");
+            return *this;
+        }
+        l.aArray = noweWiersze({l.pustyWiersz()});
+        l.nPos = 1;
+    }
+    destroy();
+    return *this;
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::blokadaNaglowka(std::optional<bool> zablokuj) {
+    lista();
+    const bool z = zablokuj.value_or(true);
+    for (const std::shared_ptr<PoleBazowe>& p : {std::static_pointer_cast<PoleBazowe>(oNazwa),
+                                                  std::static_pointer_cast<PoleBazowe>(oNazwaSzablonu)}) {
+        if (z) p->disable();
+        else p->enable();
+    }
+    NaglowekAktywny = !z;
+    return *this;
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::aktualizujPrzegladarke() {
+    if (!NaglowekAktywny) usunNaglowek();
+    lista().refreshAll();
+    return *this;
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::usunNaglowek() {
+    PrzegladarkaAbonamentu& l = lista();
+    if (!l.jestPusta() || nNumer == 0) return *this;
+    // Customers stored under the number that the list does not show keep the header.
+    if (KONTEKSTZBIORU::istnieje("ABON", 1, Value(nNumer))) {
+        l.aktualizuj(Value(nNumer));
+        return *this;
+    }
+    uwagiDokumentu();
+    bool usuniety = true;
+    {
+        OtwartyZbior abonr("ABONR");
+        OrdSetFocus(1);
+        if (DbSeek(Value(nNumer))) usuniety = USUNREKORD();
+    }
+    // A header that stays (its record locked elsewhere) keeps the editor as it is, to try again at
+    // the next focus refresh.
+    if (!usuniety) return *this;
+    blokadaNaglowka(false);
+    nNumer = 0;
+    return *this;
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::aktualizuj() {
+    PrzegladarkaAbonamentu& l = lista();
+    const double ile = l.jestPusta() ? 0 : static_cast<double>(l.iloscWierszy());
+    oIlosc->ustawDana(ile);
+    oWartosc->ustawDana(ile * oNazwaSzablonu->wybranyRekord()[2].number());
+    return *this;
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::zmianaTypuCyklicznosci() {
+    lista();
+    const double typ = oTypCyklicznosci->pobierzDana().number();
+    if (typ != 1 && typ != 2 && typ != 3) return *this;
+    for (auto [pole, aktywne] : {std::pair{oIloscDni, typ == 1}, std::pair{oKazdegoDnia, typ == 2}}) {
+        if (aktywne) {
+            pole->enable();
+        } else {
+            pole->disable();
+            pole->ustawDana(0);
+        }
+    }
+    return *this;
+}
+
+EdycjaAbonamentu& EdycjaAbonamentu::zmianaWaluty() {
+    lista();
+    oWartosc->setSymbol(oNazwaSzablonu->wybranyRekord()[3].text());
+    return *this;
+}
+
+ValueList EdycjaAbonamentu::daneKontrahenta() { return KONTRAHENT::pusteDane(); }
+
+PrzegladarkaAbonamentu& EdycjaAbonamentu::lista() const {
+    auto l = std::dynamic_pointer_cast<PrzegladarkaAbonamentu>(Przegladarka);
+    if (!l) throw RuntimeError("EdycjaAbonamentu: the editor was not opened");
+    return *l;
+}
+
+const TabelaCzlonkow& EdycjaAbonamentu::klasa() {
+    using E = EdycjaAbonamentu;
+    static const TabelaCzlonkow t =
+        OpisCzlonkow<E>(&WprowadzanieDokumentowMagazynu::klasa())
+            .nowy(&E::nowy)
+            .tylkoDoOdczytu("oNazwa", &E::oNazwa)
+            .tylkoDoOdczytu("oNazwaSzablonu", &E::oNazwaSzablonu)
+            .tylkoDoOdczytu("oOpis", &E::oOpis)
+            .tylkoDoOdczytu("oTypCyklicznosci", &E::oTypCyklicznosci)
+            .tylkoDoOdczytu("oIloscDni", &E::oIloscDni)
+            .tylkoDoOdczytu("oKazdegoDnia", &E::oKazdegoDnia)
+            .tylkoDoOdczytu("oIlosc", &E::oIlosc)
+            .tylkoDoOdczytu("oWartosc", &E::oWartosc)
+            .metoda("drawingAreaResize",
+                    [](E& e, const ValueList& a) {
+                        e.drawingAreaResize(Konwersja<Rozmiar>::z(a.size() > 0 ? a[0] : Value()),
+                                            Konwersja<Rozmiar>::z(a.size() > 1 ? a[1] : Value()));
+                        return Value(e.shared_from_this());
+                    })
+            .metoda("setinputfocus", &E::setinputfocus)
+            .metoda("dodaj", &E::dodaj)
+            .metoda("zapiszNaglowek", &E::zapiszNaglowek)
+            .metoda("usun", &E::usun)
+            .metoda("drukuj", &E::drukuj)
+            .metoda("zakoncz", &E::zakoncz)
+            .metoda("anuluj", &E::anuluj)
+            .metoda("blokadaNaglowka", &E::blokadaNaglowka)
+            .metoda("aktualizujPrzegladarke", &E::aktualizujPrzegladarke)
+            .metoda("usunNaglowek", &E::usunNaglowek)
+            .metoda("aktualizuj", &E::aktualizuj)
+            .metoda("zmianaTypuCyklicznosci", &E::zmianaTypuCyklicznosci)
+            .metoda("zmianaWaluty", &E::zmianaWaluty)
+            .metoda("wstawTowar", &E::wstawTowar)
+            .zbuduj();
+    return t;
+}

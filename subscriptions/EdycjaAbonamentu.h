@@ -1,0 +1,97 @@
+// The subscription editor: the name, template, description and cycle of a new or stored
+// subscription, and its customers. Nothing is written when it opens; the header (ABONR) is stored
+// when the first customer is added, and from then on the name and the template are locked.
+// Removing a customer deletes its ABON record and its history at once; a list found empty when the
+// window regains the focus deletes the header again (the editor is then as new, its number 0).
+// "Zakończ" rewrites the description and the cycle of a stored header; "Anuluj" deletes a stored
+// subscription with its customers and history.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/biblioteki/document_entry.h"
+
+class PrzegladarkaAbonamentu;
+
+class EdycjaAbonamentu : public WprowadzanieDokumentowMagazynu {
+public:
+    std::string nazwaKlasy() const override { return "EdycjaAbonamentu"; }
+    // The multi-user section held by whoever gives a new subscription its number, from reading the
+    // highest number to the test that the appended one is unique.
+    static constexpr const char* SEKCJA_NUMERACJI = "ABONR.NUMER";
+    // A number opens that stored subscription (no window when ABONR does not hold it); nothing, or
+    // anything that is not a number, a new one.
+    static std::shared_ptr<EdycjaAbonamentu> nowy(const Value& nNumer = Value());
+    void init(const Value& nNumer);
+
+    std::shared_ptr<POLETEKSTOWE> oNazwa;
+    std::shared_ptr<POLEPRZEGLADARKI> oNazwaSzablonu;
+    std::shared_ptr<POLEOPISU> oOpis;
+    std::shared_ptr<POLEZWIJANE> oTypCyklicznosci;
+    std::shared_ptr<POLEZLOTOWKI> oIloscDni;
+    std::shared_ptr<POLEZLOTOWKI> oKazdegoDnia;
+    std::shared_ptr<POLELICZBY> oIlosc;
+    std::shared_ptr<POLEZLOTOWKI> oWartosc;
+
+    void drawingAreaResize(Rozmiar stary, Rozmiar nowy) override;
+    // The focus refresh: an emptied list drops the stored header, the list is redrawn, the totals
+    // recomputed, and the focus goes to the list.
+    EdycjaAbonamentu& setinputfocus();
+    // Adds a customer through the customer chooser, which is not there yet: nothing opens.
+    EdycjaAbonamentu& dodaj();
+    // Stores the header when none is stored for the editor: a new number (the highest plus 1) taken
+    // under a multi-user section, tested unique after the append, then the name and template are
+    // locked. True when the editor's header is stored under its number, so that a customer may be
+    // added under it; false, after telling the user why, when nothing may be added (the name is
+    // another subscription's, the header could not be written, the section is held elsewhere).
+    bool zapiszNaglowek();
+    // Removes the current customer with its history, after the question; true when removed. A
+    // deletion that fails is reported and the list is read again from ABON.
+    bool usun();
+    EdycjaAbonamentu& drukuj();
+    // Rewrites the description and the cycle of a stored header and closes; a refused lock is
+    // reported and the editor stays open.
+    EdycjaAbonamentu& zakoncz();
+    // Closes; a stored subscription is first deleted with its customers and history, after the
+    // question. A deletion that fails is reported and the editor stays open.
+    EdycjaAbonamentu& anuluj();
+    EdycjaAbonamentu& blokadaNaglowka(std::optional<bool> zablokuj = std::nullopt);
+    EdycjaAbonamentu& aktualizujPrzegladarke();
+    EdycjaAbonamentu& usunNaglowek();
+    EdycjaAbonamentu& aktualizuj();
+    EdycjaAbonamentu& zmianaTypuCyklicznosci();
+    EdycjaAbonamentu& zmianaWaluty();
+    // No goods are inserted into a subscription.
+    Value wstawTowar() { return Value(); }
+
+    std::string nazwaKontrahenta() override { return ""; }
+    ValueList daneKontrahenta() override;
+    double rokDokumentu() override { return 0; }
+    double miesiacDokumentu() override { return 0; }
+    Value symbolDokumentu() override { return Value(0); }
+    Value numerDokumentu() override { return Value(nNumer); }
+    double zaplacono() override { return 0; }
+    Value kolejnyWolny() override { return Value(shared_from_this()); }
+    Value PoleKontrahenta() override { return Value(); }
+    Value PoleDatyDokumentu() override { return Value(); }
+    Value PoleNumeru() override { return Value(); }
+
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
+
+protected:
+    EdycjaAbonamentu& wypelnij();
+    void fokusDokumentu() override { setinputfocus(); }
+    // The close control finishes as "Zakończ" does, so that nothing typed is lost.
+    void zamkniecieDokumentu() override { zakoncz(); }
+
+private:
+    PrzegladarkaAbonamentu& lista() const;
+    // The N of the cycle as stored: the day count for type 1, else the day of month.
+    double dzienCyklu() const;
+
+    double nNumer = 0;
+    std::shared_ptr<RAMKA> oZbiornik;
+};
