@@ -1,17 +1,34 @@
 #include "harness/test_hooks.h"
 
+#include <algorithm>
+
+#include "host/tables/guards.h"
 #include "host/tables/tables.h"
 
 void oznaczNumerZajety(int rok, const std::string& symbol, int miesiac, long numer) {
-    const int poprzedni = DbSelect();
-    OTWORZZBIOR("NUMERYZ");
-    if (RECAPPEND()) {
-        FieldPut("ROK", rok);
-        FieldPut("SYMBOL", symbol);
-        FieldPut("MIESIAC", miesiac);
-        FieldPut("NUMER", numer);
-        RECUNLOCK();
+    OtwartyZbior z("NUMERYZ");
+    if (!RECAPPEND()) return;
+    FieldPut("ROK", rok);
+    FieldPut("SYMBOL", symbol);
+    FieldPut("MIESIAC", miesiac);
+    FieldPut("NUMER", numer);
+    RECUNLOCK();
+}
+
+std::vector<std::string> przecieki(const std::vector<int>& dozwoloneObszary) {
+    std::vector<std::string> out;
+    const host::Tables& t = host::Tables::instance();
+    if (!t.isOpen()) return out;
+    host::Session& s = host::Tables::instance().session();
+    for (const auto& l : s.heldLocks()) out.push_back("lock held: " + l);
+    for (const auto& l : s.heldSections()) out.push_back("held: " + l);
+    const auto ramki = t.frames();
+    for (const auto& f : ramki)
+        out.push_back(std::string(f.isQuery ? "query" : "context") + " left open on " + t.tableOf(f.area));
+    for (int n : t.openAreas()) {
+        const bool wRamce = std::any_of(ramki.begin(), ramki.end(), [&](const auto& f) { return f.area == n; });
+        const bool dozwolony = std::find(dozwoloneObszary.begin(), dozwoloneObszary.end(), n) != dozwoloneObszary.end();
+        if (!wRamce && !dozwolony) out.push_back("work area " + std::to_string(n) + " left open on " + t.tableOf(n));
     }
-    ZamknijZbior();
-    DbSelect(poprzedni);
+    return out;
 }

@@ -1,5 +1,7 @@
 #include "tests/fixture.h"
 
+#include "harness/test_hooks.h"
+
 void HostTest::SetUp() {
     resetHost();
     setToday(Date());
@@ -13,7 +15,7 @@ void HostTest::TearDown() {
 }
 
 void HostTest::expectNoLeaks(const std::vector<int>& allowedAreas) {
-    auto leaks = Tables::instance().leaks(allowedAreas);
+    auto leaks = przecieki(allowedAreas);
     for (const auto& l : leaks) ADD_FAILURE() << l;
 }
 

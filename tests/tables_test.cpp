@@ -1,4 +1,5 @@
 #include "tests/fixture.h"
+#include "harness/test_hooks.h"
 #include "host/tables/catalogue.h"
 
 #include <sys/wait.h>
@@ -404,7 +405,7 @@ TEST_F(Tables_, LeakCheckNamesWhatWasLeftBehind) {
     ASSERT_TRUE(XQL("FROM ABONR WHERE NUMER={1}", {1}));
     ASSERT_TRUE(KONTEKSTZBIORU::otworz("ABONR", 1, 1));
     Tables::instance().session().enterSection("S");
-    auto leaks = Tables::instance().leaks();
+    auto leaks = przecieki();
     auto has = [&](const std::string& part) {
         return std::any_of(leaks.begin(), leaks.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     };
@@ -417,9 +418,53 @@ TEST_F(Tables_, LeakCheckNamesWhatWasLeftBehind) {
     KONTEKSTZBIORU::zamknij();
     XQLCLOSE();
     Tables::instance().session().leaveSection("S");
-    EXPECT_EQ(Tables::instance().leaks({area}).size(), 1u);   // the lock
+    EXPECT_EQ(przecieki({area}).size(), 1u);   // the lock
     RECUNLOCK();
-    EXPECT_TRUE(Tables::instance().leaks({area}).empty());
+    EXPECT_TRUE(przecieki({area}).empty());
+    ZamknijZbior();
+    expectNoLeaks();
+}
+
+// A write refused by a key is NetErr; the database failing is an error of its own, never a refusal.
+TEST_F(Tables_, RefusedWritesAreNetErrAndDatabaseFailuresThrowTheirCause) {
+    add("OBROTYD", {{"ROK", 2024}, {"SYMBOL", "FA"}, {"NUMER", 1}});
+    Session& mine = Tables::instance().session();
+    OTWORZZBIOR("OBROTYD");
+    ASSERT_TRUE(RECAPPEND());
+    FieldPut("ROK", 2024);
+    FieldPut("SYMBOL", "FA");
+    FieldPut("NUMER", 1);
+    RECUNLOCK();
+    EXPECT_TRUE(NetErr());
+    EXPECT_EQ(FieldGet("NUMER").number(), 0) << "the refused values never reached the table";
+    EXPECT_TRUE(USUNREKORD());
+
+    // Another workstation in the middle of its own write holds this one off.
+    auto other = mine.another();
+    other->exec("BEGIN IMMEDIATE; INSERT INTO OBROTYD (ROK) VALUES (2025)");
+    try {
+        RECAPPEND();
+        ADD_FAILURE() << "an append while another workstation writes went through";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.busy()) << e.what();
+        EXPECT_FALSE(NetErr());
+    }
+    other->exec("ROLLBACK");
+
+    // A full disk.
+    const auto pages = mine.odczytaj("SELECT * FROM pragma_page_count()").wiersze.at(0).at(0).number();
+    mine.exec("PRAGMA max_page_count=" + StrTrim(pages));
+    bool full = false;
+    try {
+        if (RECAPPEND()) {
+            FieldPut("OPIS", std::string(100000, 'x'));
+            RECUNLOCK();
+        }
+    } catch (const DatabaseError& e) {
+        full = e.diskFull();
+    }
+    EXPECT_TRUE(full);
+    EXPECT_FALSE(NetErr());
     ZamknijZbior();
     expectNoLeaks();
 }

@@ -7,82 +7,73 @@
 #include <cstdio>
 #include <set>
 
-#include <sqlite3.h>
-
 #include "host/okna/core_przegladarki.h"
 #include "host/biblioteki/reference.h"
+#include "host/tables/catalogue.h"
 #include "host/tables/guards.h"
 #include "host/tables/tables.h"
 
 namespace {
 
-bool cyfry(const std::string& s, std::size_t od, std::size_t doIlu) {
-    if (s.size() < od || s.size() > doIlu) return false;
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+// The invoices of the year, symbol and month in the invoice-number order, from the highest number
+// down, while `dalej` answers true for the number reached.
+template <class F>
+void fakturyOdNajwyzszej(int rok, const std::string& symbol, int miesiac, F dalej) {
+    OtwartyZbior z("OBROTYD");
+    OrdSetFocus(OBROTYD_BY_INVOICE_NUMBER);
+    const std::string sym = trim(symbol);
+    if (!Tables::instance().current().seekLast(host::invoiceNumberKeyPrefix(rok, sym, miesiac))) return;
+    for (;;) {
+        auto c = NUMERACJAFAKTUR::rozbierz(FieldGet("FAKTURA").text());
+        if (!c || c->rok != rok || c->symbol != sym || c->miesiac != miesiac || !dalej(c->numer)) return;
+        DbSkip(-1);
+        if (Eof() || Tables::instance().current().bof()) return;
+    }
 }
 
-// Invoice numbers of the year, symbol and month in use: stored invoices and marked numbers.
-std::set<long> zajeteNumery(int rok, const std::string& symbol, int miesiac) {
+// Invoice numbers of the year, symbol and month from `od` up that are in use: stored invoices and
+// marked numbers.
+std::set<long> zajeteNumery(int rok, const std::string& symbol, int miesiac, long od) {
     std::set<long> zajete;
-    const std::string sym = trim(symbol);
-    {
-        Zapytanie z("FROM OBROTYD WHERE ROK={1}", {Value(rok)});
-        while (z.nastepny()) {
-            auto c = NUMERACJAFAKTUR::rozbierz(FieldGet("FAKTURA").text());
-            if (c && c->rok == rok && c->symbol == sym && c->miesiac == miesiac) zajete.insert(c->numer);
-        }
-    }
+    fakturyOdNajwyzszej(rok, symbol, miesiac, [&](long numer) {
+        if (numer < od) return false;
+        zajete.insert(numer);
+        return true;
+    });
     Zapytanie m("FROM NUMERYZ WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3}",
                 {Value(rok), Value(symbol), Value(miesiac)});
     while (m.nastepny()) zajete.insert(static_cast<long>(FieldGet("NUMER").number()));
     return zajete;
 }
 
-// The invoice's number is the integer after the first "/" of its number text: the same number that
-// rozbierz reads there for every text it accepts. The catalogue indexes OBROTYD by it.
-const std::string numerZTekstu = "CAST(substr(FAKTURA, instr(FAKTURA, '/') + 1) AS INTEGER)";
-
-Session& sesja() { return Tables::instance().session(); }
-
-bool taSamaFaktura(const std::optional<NUMERACJAFAKTUR::Czesci>& c, int rok, const std::string& sym, int miesiac) {
-    return c && c->rok == rok && c->symbol == sym && c->miesiac == miesiac;
-}
-
-// Whether a stored invoice of the year has that number (its text read as rozbierz reads it).
+// Whether a stored invoice has that number text's year, symbol, month and number.
 bool fakturaONumerze(int rok, const std::string& symbol, int miesiac, long numer) {
-    sqlite3_stmt* st = sesja().prepare("SELECT FAKTURA FROM OBROTYD WHERE ROK=?1 AND " + numerZTekstu + "=?2");
-    sqlite3_bind_double(st, 1, rok);
-    sqlite3_bind_int64(st, 2, numer);
-    const std::string sym = trim(symbol);
-    bool jest = false;
-    while (!jest && sqlite3_step(st) == SQLITE_ROW)
-        jest = taSamaFaktura(NUMERACJAFAKTUR::rozbierz(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), rok,
-                             sym, miesiac);
-    sqlite3_reset(st);
-    return jest;
+    OtwartyZbior z("OBROTYD");
+    OrdSetFocus(OBROTYD_BY_INVOICE_NUMBER);
+    return DbSeek(Value(host::invoiceNumberKey(rok, symbol, miesiac, numer)));
 }
 
 // The highest number of the stored invoices of the year, symbol and month; 0 when none.
 long najwyzszaFaktura(int rok, const std::string& symbol, int miesiac) {
-    sqlite3_stmt* st = sesja().prepare("SELECT FAKTURA FROM OBROTYD WHERE ROK=?1 ORDER BY " + numerZTekstu + " DESC");
-    sqlite3_bind_double(st, 1, rok);
-    const std::string sym = trim(symbol);
     long najwyzszy = 0;
-    while (najwyzszy == 0 && sqlite3_step(st) == SQLITE_ROW) {
-        auto c = NUMERACJAFAKTUR::rozbierz(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        if (taSamaFaktura(c, rok, sym, miesiac)) najwyzszy = c->numer;
-    }
-    sqlite3_reset(st);
+    fakturyOdNajwyzszej(rok, symbol, miesiac, [&](long numer) {
+        najwyzszy = numer;
+        return false;
+    });
     return najwyzszy;
 }
 
-// The key of a document in OBROTYD's order 1.
-std::string kluczDokumentu(const KluczDokumentu& k) {
-    const TableDef& def = Catalogue::instance().get("OBROTYD");
+// The beginning of a document's key in order 1 of OBROTYD, and of OBROTYP, whose key goes on with
+// the line number.
+std::string kluczDokumentu(const KluczDokumentu& k, const char* tabela = "OBROTYD") {
+    const TableDef& def = Catalogue::instance().get(tabela);
     const Value wartosci[] = {Value(k.rok), Value(k.symbol), Value(k.miesiac), Value(k.numer)};
     std::string klucz;
     std::size_t i = 0;
-    for (const KeyPart& p : def.orders.at(0).parts) klucz += encodeKeyPart(*def.field(p.field), p, wartosci[i++]);
+    for (const Value& w : wartosci) {
+        const KeyPart& p = def.orders.at(0).parts.at(i++);
+        klucz += encodeKeyPart(*def.field(p.field), p, w);
+    }
     return klucz;
 }
 
@@ -98,32 +89,9 @@ bool tenSamKlucz(const KluczDokumentu& k) {
 // ---- invoice numbering ----
 
 std::optional<NUMERACJAFAKTUR::Czesci> NUMERACJAFAKTUR::rozbierz(const std::string& tekst) {
-    std::vector<std::string> czlony;
-    std::string t = trim(tekst);
-    for (std::size_t b = 0;;) {
-        std::size_t e = t.find('/', b);
-        czlony.push_back(trim(t.substr(b, e == std::string::npos ? std::string::npos : e - b)));
-        if (e == std::string::npos) break;
-        b = e + 1;
-    }
-    if (czlony.size() < 3 || czlony[0].empty() || !cyfry(czlony[1], 1, 9)) return std::nullopt;
-    Czesci c;
-    c.symbol = czlony[0];
-    c.numer = std::stol(czlony[1]);
-    std::size_t reszta;
-    if (czlony.size() >= 4 && cyfry(czlony[2], 1, 2) && cyfry(czlony[3], 4, 4)) {
-        c.miesiac = std::stoi(czlony[2]);
-        c.rok = std::stoi(czlony[3]);
-        reszta = 4;
-        if (c.miesiac < 1 || c.miesiac > 12) return std::nullopt;
-    } else if (cyfry(czlony[2], 4, 4)) {
-        c.rok = std::stoi(czlony[2]);
-        reszta = 3;
-    } else {
-        return std::nullopt;
-    }
-    for (std::size_t i = reszta; i < czlony.size(); ++i) c.trzeciCzlon += (i > reszta ? "/" : "") + czlony[i];
-    return c;
+    auto c = host::parseInvoiceNumber(tekst);
+    if (!c) return std::nullopt;
+    return Czesci{c->symbol, c->number, c->month, c->year, c->thirdSegment};
 }
 
 std::string NUMERACJAFAKTUR::tekstNumeru(int rok, const std::string& symbol, int miesiac, long numer,
@@ -140,8 +108,8 @@ std::string NUMERACJAFAKTUR::tekstNumeru(int rok, const std::string& symbol, int
 }
 
 long NUMERACJAFAKTUR::pierwszyWolny(int rok, const std::string& symbol, int miesiac, std::optional<long> od) {
-    std::set<long> zajete = zajeteNumery(rok, symbol, miesiac);
     long n = std::max(1L, od.value_or(1));
+    const std::set<long> zajete = zajeteNumery(rok, symbol, miesiac, n);
     while (zajete.count(n)) ++n;
     return n;
 }
@@ -154,8 +122,7 @@ long NUMERACJAFAKTUR::kolejnyWolny(int rok, const std::string& symbol, int miesi
     return std::max(1L, najwyzszy + 1);
 }
 
-bool NUMERACJAFAKTUR::wolny(int rok, const std::string& symbol, int miesiac, long numer,
-                            std::optional<std::string>) {
+bool NUMERACJAFAKTUR::wolny(int rok, const std::string& symbol, int miesiac, long numer, std::optional<std::string>) {
     return numer > 0 && !fakturaONumerze(rok, symbol, miesiac, numer) &&
            !XQLEXISTS("FROM NUMERYZ WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}",
                       {Value(rok), Value(symbol), Value(miesiac), Value(numer)});
@@ -245,16 +212,10 @@ long WSTAWTOWAR::wstaw(const std::string& magazyn, const std::string& index) {
     }
     long lp = 0;
     {
-        const FieldDef& symbol = *Catalogue::instance().get("OBROTYP").field("SYMBOL");
-        sqlite3_stmt* st = sesja().prepare(
-            "SELECT max(LP) FROM OBROTYP WHERE ROK=?1 AND SYMBOL=?2 AND MIESIAC=?3 AND NUMER=?4");
-        const std::string sym = padRight(klucz_.symbol, static_cast<std::size_t>(symbol.width));
-        sqlite3_bind_double(st, 1, klucz_.rok);
-        sqlite3_bind_text(st, 2, sym.c_str(), static_cast<int>(sym.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, 3, klucz_.miesiac);
-        sqlite3_bind_double(st, 4, static_cast<double>(klucz_.numer));
-        if (sqlite3_step(st) == SQLITE_ROW) lp = static_cast<long>(sqlite3_column_double(st, 0));
-        sqlite3_reset(st);
+        OtwartyZbior p("OBROTYP");
+        OrdSetFocus(1);
+        if (Tables::instance().current().seekLast(kluczDokumentu(klucz_, "OBROTYP")))
+            lp = static_cast<long>(FieldGet("LP").number());
     }
     OtwartyZbior z("OBROTYP");
     if (!RECAPPEND()) return 0;

@@ -2,6 +2,8 @@
 // them for the demo, fixtures in tests. Every order here is the host's choice.
 #include "host/tables/catalogue.h"
 
+namespace host {
+
 namespace {
 
 FieldDef C(const char* n, int w) { return {n, 'C', w, 0}; }
@@ -21,8 +23,8 @@ TableDef table(const char* name, std::vector<FieldDef> fields, std::vector<Order
 void registerReferenceTables(Catalogue& c) {
     // NAZWA is what a document's ZAPLATA holds; TERMIN the payment term in days; ROZLICZ: the whole
     // amount is paid when the document is issued (cash, card).
-    c.add(table("FORMYZAP", {C("NAZWA", 30), N("TERMIN", 4), L("ROZLICZ")},
-                {O({{"NAZWA"}}, "by name")}, "payment forms"));
+    c.add(table("FORMYZAP", {C("NAZWA", 30), N("TERMIN", 4), L("ROZLICZ")}, {O({{"NAZWA"}}, "by name")},
+                "payment forms"));
     // NAZWA is what a document's TRANSPORT holds; TERMIN the delivery term in days.
     c.add(table("FORMYTRA", {C("NAZWA", 30), N("TERMIN", 4)}, {O({{"NAZWA"}}, "by name")}, "transport forms"));
     // The home currency has no record: a blank currency code means it.
@@ -32,8 +34,8 @@ void registerReferenceTables(Catalogue& c) {
                 {O({{"WALUTA"}, {"DATA"}}, "by currency, then table date")}, "exchange-rate tables"));
     // STAWKA is the number a line's STAWKAVAT holds (-1 exempt), PROCENT its percentage, TEKST how
     // documents show it.
-    c.add(table("STAWKIVAT", {N("STAWKA", 6, 2), N("PROCENT", 6, 2), C("TEKST", 5)},
-                {O({{"STAWKA"}}, "by rate")}, "VAT rates"));
+    c.add(table("STAWKIVAT", {N("STAWKA", 6, 2), N("PROCENT", 6, 2), C("TEKST", 5)}, {O({{"STAWKA"}}, "by rate")},
+                "VAT rates"));
     // Two-letter country codes of tax numbers and of the country of taxation; UE: a member state.
     c.add(table("KRAJE", {C("KOD", 2), C("NAZWA", 40), L("UE")}, {O({{"KOD"}}, "by code"), O({{"NAZWA"}}, "by name")},
                 "country codes"));
@@ -49,3 +51,5 @@ void registerReferenceTables(Catalogue& c) {
                 {O({{"ROK", 4}, {"SYMBOL"}, {"MIESIAC", 2}, {"NUMER", 8}}, "by year, symbol, month, number")},
                 "invoice numbers marked taken"));
 }
+
+}  // namespace host

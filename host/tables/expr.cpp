@@ -10,8 +10,8 @@ namespace {
 
 struct Node {
     enum Kind { Literal, Field, Today, If, Empty, Not, And, Or, Compare, Plus, Minus, Negate } kind;
-    Value value;        // Literal
-    std::string name;   // Field; the operator of Compare
+    Value value;       // Literal
+    std::string name;  // Field; the operator of Compare
     std::vector<std::unique_ptr<Node>> args;
 };
 using NodePtr = std::unique_ptr<Node>;
@@ -107,9 +107,12 @@ private:
         NodePtr n = unary();
         for (;;) {
             blanks();
-            if (take("+")) n = make(Node::Plus, list(std::move(n), unary()));
-            else if (take("-")) n = make(Node::Minus, list(std::move(n), unary()));
-            else return n;
+            if (take("+"))
+                n = make(Node::Plus, list(std::move(n), unary()));
+            else if (take("-"))
+                n = make(Node::Minus, list(std::move(n), unary()));
+            else
+                return n;
         }
     }
 
@@ -140,7 +143,8 @@ private:
             (c == '.' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1])))) {
             std::size_t b = i_;
             while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
-            if (i_ < s_.size() && s_[i_] == '.' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1]))) {
+            if (i_ < s_.size() && s_[i_] == '.' && i_ + 1 < s_.size() &&
+                std::isdigit(static_cast<unsigned char>(s_[i_ + 1]))) {
                 ++i_;
                 while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
             }
@@ -224,40 +228,52 @@ int order(const std::string& op, const Value& a, const Value& b) {
 
 Value eval(const Node& n) {
     switch (n.kind) {
-    case Node::Literal: return n.value;
-    case Node::Field: return FieldGet(n.name);
-    case Node::Today: return Value(Today());
-    case Node::If: return truth(eval(*n.args[0])) ? eval(*n.args[1]) : eval(*n.args[2]);
-    case Node::Empty: return Value(isEmpty(eval(*n.args[0])));
-    case Node::Not: return Value(!truth(eval(*n.args[0])));
-    case Node::And: return Value(truth(eval(*n.args[0])) && truth(eval(*n.args[1])));
-    case Node::Or: return Value(truth(eval(*n.args[0])) || truth(eval(*n.args[1])));
-    case Node::Compare: {
-        int c = order(n.name, eval(*n.args[0]), eval(*n.args[1]));
-        const std::string& op = n.name;
-        return Value(op == "==" ? c == 0 : op == "!=" ? c != 0 : op == "<" ? c < 0 : op == ">" ? c > 0
-                                         : op == "<=" ? c <= 0 : c >= 0);
-    }
-    case Node::Plus: {
-        Value a = eval(*n.args[0]), b = eval(*n.args[1]);
-        if (a.isNumber() && b.isNumber()) return Value(a.number() + b.number());
-        if (a.isText() && b.isText()) return Value(a.text() + b.text());
-        if (a.isDate() && b.isNumber()) return Value(a.date() + static_cast<long>(b.number()));
-        if (a.isNumber() && b.isDate()) return Value(b.date() + static_cast<long>(a.number()));
-        typeFail("+", a, b);
-    }
-    case Node::Minus: {
-        Value a = eval(*n.args[0]), b = eval(*n.args[1]);
-        if (a.isNumber() && b.isNumber()) return Value(a.number() - b.number());
-        if (a.isDate() && b.isDate()) return Value(static_cast<double>(a.date() - b.date()));
-        if (a.isDate() && b.isNumber()) return Value(a.date() - static_cast<long>(b.number()));
-        typeFail("-", a, b);
-    }
-    case Node::Negate: {
-        Value a = eval(*n.args[0]);
-        if (!a.isNumber()) throw RuntimeError(std::string("expression: - on ") + a.typeLetter());
-        return Value(-a.number());
-    }
+        case Node::Literal:
+            return n.value;
+        case Node::Field:
+            return FieldGet(n.name);
+        case Node::Today:
+            return Value(Today());
+        case Node::If:
+            return truth(eval(*n.args[0])) ? eval(*n.args[1]) : eval(*n.args[2]);
+        case Node::Empty:
+            return Value(isEmpty(eval(*n.args[0])));
+        case Node::Not:
+            return Value(!truth(eval(*n.args[0])));
+        case Node::And:
+            return Value(truth(eval(*n.args[0])) && truth(eval(*n.args[1])));
+        case Node::Or:
+            return Value(truth(eval(*n.args[0])) || truth(eval(*n.args[1])));
+        case Node::Compare: {
+            int c = order(n.name, eval(*n.args[0]), eval(*n.args[1]));
+            const std::string& op = n.name;
+            return Value(op == "=="   ? c == 0
+                         : op == "!=" ? c != 0
+                         : op == "<"  ? c < 0
+                         : op == ">"  ? c > 0
+                         : op == "<=" ? c <= 0
+                                      : c >= 0);
+        }
+        case Node::Plus: {
+            Value a = eval(*n.args[0]), b = eval(*n.args[1]);
+            if (a.isNumber() && b.isNumber()) return Value(a.number() + b.number());
+            if (a.isText() && b.isText()) return Value(a.text() + b.text());
+            if (a.isDate() && b.isNumber()) return Value(a.date() + static_cast<long>(b.number()));
+            if (a.isNumber() && b.isDate()) return Value(b.date() + static_cast<long>(a.number()));
+            typeFail("+", a, b);
+        }
+        case Node::Minus: {
+            Value a = eval(*n.args[0]), b = eval(*n.args[1]);
+            if (a.isNumber() && b.isNumber()) return Value(a.number() - b.number());
+            if (a.isDate() && b.isDate()) return Value(static_cast<double>(a.date() - b.date()));
+            if (a.isDate() && b.isNumber()) return Value(a.date() - static_cast<long>(b.number()));
+            typeFail("-", a, b);
+        }
+        case Node::Negate: {
+            Value a = eval(*n.args[0]);
+            if (!a.isNumber()) throw RuntimeError(std::string("expression: - on ") + a.typeLetter());
+            return Value(-a.number());
+        }
     }
     return Value();
 }

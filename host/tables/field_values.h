@@ -1,0 +1,20 @@
+// Field values as the engine stores, reads and compares them; internal to host/tables.
+#pragma once
+
+#include "host/runtime/value.h"
+#include "host/tables/schema.h"
+
+namespace host {
+
+class Statement;
+
+// What a field holds in a blank record (and at end of file).
+Value blankValue(const FieldDef& field);
+// A value as the column stores it: fixed-width text padded, nothing as the field's blank.
+Value storable(const FieldDef& field, const Value& value);
+// The value of a column of the current row.
+Value columnValue(const FieldDef& field, const Statement& st, int column);
+// Equality of stored values; trailing blanks never count.
+bool sameStored(const Value& a, const Value& b);
+
+}  // namespace host

@@ -1,0 +1,28 @@
+#include "host/tables/names.h"
+
+#include <cctype>
+
+namespace host {
+
+namespace {
+char upperChar(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+}  // namespace
+
+std::string upperAscii(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = upperChar(c);
+    return out;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upperChar(a[i]) != upperChar(b[i])) return false;
+    return true;
+}
+
+std::string quoteIdent(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string keyColumn(int order) { return "_k" + std::to_string(order); }
+
+}  // namespace host

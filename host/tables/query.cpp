@@ -1,0 +1,290 @@
+#include "host/tables/query.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/runtime/host.h"
+#include "host/tables/common_functions.h"
+#include "host/tables/field_values.h"
+#include "host/tables/names.h"
+#include "host/tables/table_state.h"
+
+namespace host {
+
+namespace {
+
+// Number literals are whole numbers and decimals of at most this many characters, below this size:
+// what a double holds exactly enough to be compared with a stored field.
+constexpr std::size_t MAX_NUMBER_LITERAL = 32;
+constexpr double MAX_NUMBER = 1e15;
+// Placeholders are {1} to {9999}.
+constexpr std::size_t MAX_PLACEHOLDER_DIGITS = 4;
+
+void skipBlanks(const std::string& s, std::size_t& i) {
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+}
+
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool takeWord(const std::string& s, std::size_t& i, const char* word) {
+    skipBlanks(s, i);
+    const std::size_t n = std::strlen(word);
+    if (s.size() - i < n || !sameName(std::string_view(s).substr(i, n), word)) return false;
+    if (i + n < s.size() && isNameChar(s[i + n])) return false;
+    i += n;
+    return true;
+}
+
+std::string takeName(const std::string& s, std::size_t& i) {
+    skipBlanks(s, i);
+    const std::size_t b = i;
+    while (i < s.size() && isNameChar(s[i])) ++i;
+    if (b == i) throw RuntimeError("query: a name expected at " + std::to_string(b) + " in " + s);
+    return s.substr(b, i - b);
+}
+
+Value takePlaceholder(const std::string& s, std::size_t& i, const ValueList& values) {
+    const std::size_t e = s.find('}', i);
+    if (e == std::string::npos) throw RuntimeError("query: unclosed placeholder in " + s);
+    const std::string digits = s.substr(i + 1, e - i - 1);
+    if (digits.empty() || digits.size() > MAX_PLACEHOLDER_DIGITS ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        throw RuntimeError("query: bad placeholder {" + digits + "} in " + s);
+    const int n = std::atoi(digits.c_str());
+    i = e + 1;
+    if (n < 1 || n > static_cast<int>(values.size())) throw RuntimeError("query: no value for {" + digits + "}");
+    return values[static_cast<std::size_t>(n - 1)];
+}
+
+Value takeText(const std::string& s, std::size_t& i) {
+    std::string out;
+    ++i;
+    for (;;) {
+        if (i >= s.size()) throw RuntimeError("query: unclosed text in " + s);
+        if (s[i] == '\'') {
+            if (i + 1 < s.size() && s[i + 1] == '\'') {
+                out += '\'';
+                i += 2;
+                continue;
+            }
+            ++i;
+            return Value(out);
+        }
+        out += s[i++];
+    }
+}
+
+Value takeNumber(const std::string& s, std::size_t& i) {
+    const std::size_t b = i;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        return i > from;
+    };
+    if (s[i] == '-') ++i;
+    const bool whole = digits();
+    const bool fraction = i < s.size() && s[i] == '.' && (++i, digits());
+    if (!whole && !fraction) throw RuntimeError("query: a value expected at " + s.substr(b));
+    const std::string text = s.substr(b, i - b);
+    const double n = text.size() <= MAX_NUMBER_LITERAL ? std::strtod(text.c_str(), nullptr) : HUGE_VAL;
+    if (!(std::fabs(n) < MAX_NUMBER))
+        throw RuntimeError("query: the number " + text.substr(0, 40) + " is out of range");
+    return Value(n);
+}
+
+Value takeValue(const std::string& s, std::size_t& i, const ValueList& values) {
+    skipBlanks(s, i);
+    if (i >= s.size()) throw RuntimeError("query: a value expected in " + s);
+    if (s[i] == '{') return takePlaceholder(s, i, values);
+    if (s[i] == '\'') return takeText(s, i);
+    return takeNumber(s, i);
+}
+
+std::string literal(const Value& v) {
+    if (v.isNumber()) {
+        if (!(std::fabs(v.number()) < MAX_NUMBER)) throw RuntimeError("query: the number is out of range");
+        std::string t = trim(Str(v.number(), 0, 6));
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+        return t;
+    }
+    if (v.isLogical()) return v.logical() ? "1" : "0";
+    const std::string t = v.isNil()    ? std::string()
+                          : v.isDate() ? v.date().text()
+                          : v.isText() ? v.text()
+                                       : v.display();
+    return "'" + replaceAll(t, "'", "''") + "'";
+}
+
+// The order whose key is made of condition fields only, covering the most of them, whose values all
+// fit their key parts exactly: its indexed key column then finds the matches. 0 when no order fits,
+// and the fields themselves are compared.
+int keyOrderFor(const TableDef& def, const std::vector<bool>& named, const std::vector<Value>& values) {
+    int best = 0;
+    std::size_t cover = 0;
+    for (std::size_t o = 0; o < def.orders.size(); ++o) {
+        const auto& parts = def.orders[o].parts;
+        const bool fits = !parts.empty() && std::all_of(parts.begin(), parts.end(), [&](const KeyPart& p) {
+            const auto i = static_cast<std::size_t>(p.index);
+            return named[i] && fitsKeyPart(def.fields[i], p, values[i]);
+        });
+        if (fits && parts.size() > cover) {
+            best = static_cast<int>(o + 1);
+            cover = parts.size();
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+ParsedQuery parseQuery(const std::string& text, const ValueList& values) {
+    ParsedQuery q;
+    std::size_t i = 0;
+    if (takeWord(text, i, "FROM")) q.table = takeName(text, i);
+    skipBlanks(text, i);
+    if (i < text.size()) {
+        if (!takeWord(text, i, "WHERE")) throw RuntimeError("query: WHERE expected in " + text);
+        do {
+            std::string field = takeName(text, i);
+            skipBlanks(text, i);
+            if (i < text.size() && text[i] == '=') {
+                ++i;
+                if (i < text.size() && text[i] == '=') ++i;
+            } else {
+                throw RuntimeError("query: = expected after " + field);
+            }
+            q.conditions.emplace_back(field, takeValue(text, i, values));
+        } while (takeWord(text, i, "AND"));
+        skipBlanks(text, i);
+        if (i < text.size()) throw RuntimeError("query: unexpected text at " + text.substr(i));
+    }
+    return q;
+}
+
+std::vector<long> runQuery(const ParsedQuery& q, bool firstOnly) {
+    const TableDef& def = Catalogue::instance().get(q.table);
+    std::vector<Value> values(def.fields.size());
+    std::vector<bool> named(def.fields.size(), false);
+    for (const auto& [field, value] : q.conditions) {
+        const int fi = def.fieldIndex(field);
+        if (fi < 0) throw RuntimeError(def.name + " has no field " + field);
+        const auto idx = static_cast<std::size_t>(fi);
+        const FieldDef& f = def.fields[idx];
+        // A text wider than its field is in no record.
+        if (f.type == 'C' && value.isText() && textWidth(trimRight(value.text())) > static_cast<std::size_t>(f.width))
+            return {};
+        Value v = storable(f, value);
+        if (named[idx] && !(values[idx] == v)) return {};
+        values[idx] = std::move(v);
+        named[idx] = true;
+    }
+    const int order = keyOrderFor(def, named, values);
+    std::vector<bool> covered(def.fields.size(), false);
+    std::vector<Value> binds;
+    std::string where;
+    if (order > 0) {
+        for (const auto& p : def.orders[static_cast<std::size_t>(order - 1)].parts)
+            covered[static_cast<std::size_t>(p.index)] = true;
+        where = keyColumn(order) + "=?";
+        binds.emplace_back(recordKey(def, order, values));
+    }
+    for (std::size_t idx = 0; idx < def.fields.size(); ++idx) {
+        if (!named[idx] || covered[idx]) continue;
+        const FieldDef& f = def.fields[idx];
+        where += where.empty() ? "" : " AND ";
+        if (f.type == 'C' || f.type == 'M') {
+            where += "rtrim(" + quoteIdent(f.name) + ",' ')=?";
+            binds.emplace_back(trimRight(values[idx].text()));
+        } else {
+            where += quoteIdent(f.name) + "=?";
+            binds.push_back(values[idx]);
+        }
+    }
+    std::string sql = "SELECT _recno FROM " + quoteIdent(def.name);
+    if (!where.empty()) sql += " WHERE " + where;
+    sql += " ORDER BY _recno";
+    if (firstOnly) sql += " LIMIT 1";
+    auto st = Tables::instance().session().statement(sql);
+    for (std::size_t i = 0; i < binds.size(); ++i) st->bind(static_cast<int>(i + 1), binds[i]);
+    std::vector<long> out;
+    while (st->step()) out.push_back(static_cast<long>(st->integer(0)));
+    return out;
+}
+
+}  // namespace host
+
+// ---- the common functions library's queries ----
+
+namespace {
+host::Tables& T() { return host::Tables::instance(); }
+}  // namespace
+
+bool XQL(const std::string& query, const ValueList& values) {
+    const host::ParsedQuery q = host::parseQuery(query, values);
+    if (q.table.empty()) throw RuntimeError("query without FROM: " + query);
+    std::vector<long> found = host::runQuery(q, false);
+    if (found.empty()) return false;
+    const int previous = T().currentNumber();
+    host::WorkArea& wa = T().open(q.table);
+    try {
+        wa.setMatches(std::move(found));
+    } catch (...) {
+        T().closeArea(wa.number());
+        T().select(previous);
+        throw;
+    }
+    T().pushFrame(wa.number(), previous, true);
+    return true;
+}
+
+bool XQLNEXT() {
+    const int idx = T().topFrame(true);
+    if (idx < 0) return false;
+    host::Tables::Frame& f = T().frame(idx);
+    host::WorkArea* w = T().area(f.area);
+    if (!f.started) {
+        f.started = true;
+        return !w->eof();
+    }
+    if (w->eof()) return false;
+    w->skip(1);
+    return !w->eof();
+}
+
+void XQLCLOSE() {
+    const int idx = T().topFrame(true);
+    if (idx < 0) throw RuntimeError("XQLCLOSE without an open query");
+    T().closeFrame(idx);
+}
+
+bool XQLEXISTS(const std::string& query, const ValueList& values) {
+    return !host::runQuery(host::parseQuery(query, values), true).empty();
+}
+
+long XQLDELETE(const std::string& query, const ValueList& values) {
+    const host::ParsedQuery q = host::parseQuery(query, values);
+    hostState().lastWriteFailed = false;
+    const std::vector<long> found = host::runQuery(q, false);
+    host::Session& s = T().session();
+    const host::TableDef& def = host::Catalogue::instance().get(q.table);
+    long n = 0;
+    for (long r : found) {
+        if (host::deleteRecord(s, def, r))
+            ++n;
+        else
+            hostState().lastWriteFailed = true;
+    }
+    return n;
+}
+
+std::string XQLPARSE(const std::string& condition, const ValueList& values) {
+    const host::ParsedQuery q = host::parseQuery("WHERE " + condition, values);
+    std::string out;
+    for (const auto& [field, value] : q.conditions)
+        out += (out.empty() ? "" : " AND ") + field + "=" + host::literal(value);
+    return out;
+}

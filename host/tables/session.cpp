@@ -1,0 +1,299 @@
+#include "host/tables/session.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "host/tables/lock_file.h"
+#include "host/tables/names.h"
+
+namespace host {
+
+namespace {
+
+std::atomic<int> memoryCounter{0};
+
+// Another workstation opening the file at the same moment can hold the lock that switching the
+// journal needs, and the busy handler does not cover that switch: it is tried again this often.
+constexpr int JOURNAL_ATTEMPTS = 250;
+constexpr auto JOURNAL_PAUSE = std::chrono::milliseconds(20);
+
+// A stable number per name, for lock offsets that processes share.
+unsigned long long nameHash(std::string_view s) {
+    unsigned long long h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= static_cast<unsigned char>(std::toupper(c));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Record locks and sections take bytes of disjoint ranges of the lock file.
+long long recordOffset(const std::string& table, long recno) {
+    return static_cast<long long>((nameHash(table) & 0xFFFFFull) << 36) + recno;
+}
+
+long long sectionOffset(const std::string& name) {
+    return (1LL << 62) + static_cast<long long>(nameHash(name) & 0xFFFFFFFFFFull);
+}
+
+std::string orderBy(int order, bool forward) {
+    const char* dir = forward ? "" : " DESC";
+    if (order == 0) return std::string(" ORDER BY _recno") + dir;
+    return " ORDER BY " + keyColumn(order) + dir + ", _recno" + dir;
+}
+
+}  // namespace
+
+// ---- the statements of a table ----
+
+TableStatements::TableStatements(const TableDef& def) {
+    for (const auto& f : def.fields) columns += ", " + quoteIdent(f.name);
+    const std::string table = quoteIdent(def.name);
+    const std::string select = "SELECT _recno" + columns + " FROM " + table;
+    byRecno.setSql(select + " WHERE _recno=?1");
+    maxRecno.setSql("SELECT COALESCE(MAX(_recno),0) FROM " + table);
+    count.setSql("SELECT COUNT(*) FROM " + table);
+    remove.setSql("DELETE FROM " + table + " WHERE _recno=?1");
+    std::string cols = columns.substr(2), marks = "?";
+    for (std::size_t i = 1; i < def.fields.size(); ++i) marks += ", ?";
+    for (std::size_t o = 0; o < def.orders.size(); ++o) {
+        cols += ", " + keyColumn(static_cast<int>(o + 1));
+        marks += ", ?";
+    }
+    insert.setSql("INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")");
+    const int orders = static_cast<int>(def.orders.size());
+    seek.resize(static_cast<std::size_t>(orders));
+    seekLast.resize(static_cast<std::size_t>(orders));
+    first.resize(static_cast<std::size_t>(orders + 1));
+    last.resize(static_cast<std::size_t>(orders + 1));
+    after.resize(static_cast<std::size_t>(orders + 1));
+    before.resize(static_cast<std::size_t>(orders + 1));
+    for (int o = 0; o <= orders; ++o) {
+        const auto i = static_cast<std::size_t>(o);
+        const std::string k = keyColumn(o);
+        first[i].setSql(select + orderBy(o, true) + " LIMIT 1");
+        last[i].setSql(select + orderBy(o, false) + " LIMIT 1");
+        // A row value, so that the step is one range on the (key, record number) index.
+        const std::string from = o == 0 ? "_recno" : "(" + k + ", _recno)";
+        const std::string here = o == 0 ? "?1" : "(?2, ?1)";
+        after[i].setSql(select + " WHERE " + from + ">" + here + orderBy(o, true) + " LIMIT 1");
+        before[i].setSql(select + " WHERE " + from + "<" + here + orderBy(o, false) + " LIMIT 1");
+        if (o == 0) continue;
+        seek[i - 1].setSql(select + " WHERE " + k + "=?1 AND _recno>?2 ORDER BY _recno LIMIT 1");
+        // Every text that begins with the prefix lies below the prefix followed by a byte that no
+        // UTF-8 text holds.
+        seekLast[i - 1].setSql(select + " WHERE " + k + ">=?1 AND " + k + "<?2" + orderBy(o, false) + " LIMIT 1");
+    }
+}
+
+// ---- sessions ----
+
+Session::Session(const std::string& path) {
+    if (path.empty() || path == ":memory:") {
+        memory_ = true;
+        path_ = "abonmem" + std::to_string(::getpid()) + "_" + std::to_string(memoryCounter++);
+        name_ = "file:" + path_ + "?mode=memory&cache=shared";
+    } else {
+        path_ = path;
+        name_ = path;
+    }
+    open();
+    createCatalogueTables(*this);
+}
+
+Session::Session(const std::string& path, bool memory, const std::string& name)
+    : path_(path), name_(name), memory_(memory) {
+    open();
+}
+
+std::unique_ptr<Session> Session::another() const {
+    return std::unique_ptr<Session>(new Session(path_, memory_, name_));
+}
+
+void Session::open() {
+    connection_ = std::make_unique<Connection>(name_, Connection::Mode::ReadWrite, memory_);
+    if (!memory_) {
+        for (int attempt = 0;; ++attempt) {
+            try {
+                exec("PRAGMA journal_mode=WAL");
+                break;
+            } catch (const DatabaseError&) {
+                if (attempt >= JOURNAL_ATTEMPTS) throw;
+                std::this_thread::sleep_for(JOURNAL_PAUSE);
+            }
+        }
+        exec("PRAGMA synchronous=NORMAL");
+    }
+    lockFile_ = std::make_unique<LockFile>(memory_ ? "/tmp/" + path_ + ".lock" : path_ + ".lock", memory_);
+}
+
+Session::~Session() = default;
+
+StatementSlot::Use Session::statement(const std::string& sql) {
+    auto it = cache_.find(sql);
+    if (it == cache_.end()) it = cache_.emplace(sql, StatementSlot(sql)).first;
+    return it->second.take(*connection_);
+}
+
+TableStatements& Session::statements(const TableDef& def) {
+    auto& t = tables_[&def];
+    if (!t) t = std::make_unique<TableStatements>(def);
+    return *t;
+}
+
+void Session::exec(const std::string& sql) { connection_->exec(sql); }
+
+sqlite3* Session::db() const { return connection_->handle(); }
+
+sqlite3_stmt* Session::prepare(const std::string& sql) {
+    StatementSlot::Use use = statement(sql);
+    return use->handle();  // reset when the use ends here; the cache keeps it
+}
+
+WynikOdczytu Session::odczytaj(const std::string& sql) const {
+    std::size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    auto startsWith = [&](const char* word) {
+        const std::size_t n = std::strlen(word);
+        return sql.size() - i > n && sameName(std::string_view(sql).substr(i, n), word) &&
+               !std::isalnum(static_cast<unsigned char>(sql[i + n])) && sql[i + n] != '_';
+    };
+    if (!startsWith("SELECT") && !startsWith("WITH")) throw RuntimeError("only SELECT and WITH queries are allowed");
+    // A connection of its own that cannot write, so no statement can begin, attach or change anything.
+    Connection reader(name_, Connection::Mode::ReadOnly, memory_);
+    Statement st(reader, sql, Statement::Lifetime::Once);
+    if (!st.handle()) throw RuntimeError("an empty query");
+    if (!trim(st.rest()).empty() && trim(st.rest()) != ";") throw RuntimeError("one query at a time");
+    if (!st.readOnly()) throw RuntimeError("only queries that read are allowed");
+    WynikOdczytu out;
+    const int n = st.columnCount();
+    for (int c = 0; c < n; ++c) out.kolumny.push_back(st.columnName(c));
+    while (st.step()) {
+        std::vector<Value> row;
+        for (int c = 0; c < n; ++c) {
+            if (st.isNull(c))
+                row.emplace_back();
+            else if (st.isInteger(c))
+                row.emplace_back(static_cast<double>(st.integer(c)));
+            else if (st.isReal(c))
+                row.emplace_back(st.real(c));
+            else
+                row.emplace_back(std::string(st.text(c)));
+        }
+        out.wiersze.push_back(std::move(row));
+    }
+    return out;
+}
+
+// ---- record locks ----
+
+bool Session::lockRecord(const std::string& table, long recno) {
+    auto key = std::make_pair(upperAscii(table), recno);
+    auto it = locks_.find(key);
+    if (it != locks_.end()) {
+        ++it->second;
+        return true;
+    }
+    if (!lockFile_->take(recordOffset(key.first, recno))) return false;
+    locks_[key] = 1;
+    return true;
+}
+
+void Session::unlockRecord(const std::string& table, long recno) {
+    auto key = std::make_pair(upperAscii(table), recno);
+    auto it = locks_.find(key);
+    if (it == locks_.end()) return;
+    if (--it->second > 0) return;
+    locks_.erase(it);
+    lockFile_->release(recordOffset(key.first, recno));
+}
+
+bool Session::holdsLock(const std::string& table, long recno) const {
+    return locks_.count(std::make_pair(upperAscii(table), recno)) > 0;
+}
+
+bool Session::lockedElsewhere(const std::string& table, long recno) {
+    if (holdsLock(table, recno)) return false;
+    return lockFile_->takenElsewhere(recordOffset(upperAscii(table), recno));
+}
+
+std::vector<std::string> Session::heldLocks() const {
+    std::vector<std::string> out;
+    for (const auto& [k, n] : locks_) out.push_back(k.first + " record " + std::to_string(k.second));
+    return out;
+}
+
+// ---- multi-user sections ----
+
+bool Session::enterSection(const std::string& name) {
+    if (sections_.count(name)) return true;
+    const long long offset = sectionOffset(name);
+    if (!lockFile_->take(offset)) return false;
+    sections_[name] = offset;
+    return true;
+}
+
+void Session::leaveSection(const std::string& name) {
+    auto it = sections_.find(name);
+    if (it == sections_.end()) return;
+    lockFile_->release(it->second);
+    sections_.erase(it);
+}
+
+std::vector<std::string> Session::heldSections() const {
+    std::vector<std::string> out;
+    for (const auto& [n, o] : sections_) out.push_back("section " + n);
+    return out;
+}
+
+// ---- the catalogued tables ----
+
+namespace {
+
+void createTables(Session& s) {
+    for (const TableDef* t : Catalogue::instance().all()) {
+        std::string cols = "_recno INTEGER PRIMARY KEY AUTOINCREMENT";
+        for (const auto& f : t->fields) {
+            const char* type = f.type == 'N' ? "REAL" : f.type == 'L' ? "INTEGER" : "TEXT";
+            cols += ", " + quoteIdent(f.name) + " " + type;
+        }
+        for (std::size_t i = 0; i < t->orders.size(); ++i) cols += ", " + keyColumn(static_cast<int>(i + 1)) + " TEXT";
+        s.exec("CREATE TABLE IF NOT EXISTS " + quoteIdent(t->name) + " (" + cols + ")");
+        for (std::size_t i = 0; i < t->orders.size(); ++i) {
+            const std::string k = keyColumn(static_cast<int>(i + 1));
+            s.exec("CREATE INDEX IF NOT EXISTS " + quoteIdent(t->name + k) + " ON " + quoteIdent(t->name) + " (" + k +
+                   ", _recno)");
+        }
+        for (std::size_t i = 0; i < t->indexes.size(); ++i)
+            s.exec("CREATE INDEX IF NOT EXISTS " + quoteIdent(t->name + "_i" + std::to_string(i + 1)) + " ON " +
+                   quoteIdent(t->name) + " (" + t->indexes[i] + ")");
+        if (!t->uniqueKey.empty()) {
+            std::string cs;
+            for (const auto& f : t->uniqueKey) cs += (cs.empty() ? "" : ", ") + quoteIdent(f);
+            s.exec("CREATE UNIQUE INDEX IF NOT EXISTS " + quoteIdent(t->name + "_unique") + " ON " +
+                   quoteIdent(t->name) + " (" + cs + ")" + (t->uniqueWhere.empty() ? "" : " WHERE " + t->uniqueWhere));
+        }
+    }
+}
+
+}  // namespace
+
+void createCatalogueTables(Session& s) {
+    // One immediate transaction: a workstation creating the tables at the same moment waits for it
+    // instead of failing on a schema that changed under its read.
+    s.exec("BEGIN IMMEDIATE");
+    try {
+        createTables(s);
+        s.exec("COMMIT");
+    } catch (...) {
+        s.exec("ROLLBACK");
+        throw;
+    }
+}
+
+}  // namespace host

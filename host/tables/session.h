@@ -1,0 +1,105 @@
+// A workstation: its own connection to the database, its own record locks and multi-user sections.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/tables/schema.h"
+#include "host/tables/statement.h"
+
+namespace host {
+
+class LockFile;
+
+// The rows of a query that only reads.
+struct WynikOdczytu {
+    std::vector<std::string> kolumny;
+    std::vector<std::vector<Value>> wiersze;
+};
+
+// The statements that work areas use on one table, prepared once per session and reused.
+struct TableStatements {
+    explicit TableStatements(const TableDef& def);
+    StatementSlot byRecno, insert, maxRecno, count, remove;
+    std::vector<StatementSlot> seek;                     // per order, from order 1
+    std::vector<StatementSlot> seekLast;                 // per order, from order 1
+    std::vector<StatementSlot> first, last;              // per order, from order 0 (record-number order)
+    std::vector<StatementSlot> after, before;            // the next record from (record number, key), per order from 0
+    std::map<std::vector<bool>, StatementSlot> updates;  // by the set of fields written
+    std::string columns;                                 // every field, quoted, in order
+};
+
+// State that the layer above keeps per session (its work areas); it ends before the connection.
+struct SessionAttachment {
+    virtual ~SessionAttachment() = default;
+};
+
+class Session {
+public:
+    // Opens (and when needed creates, with every catalogued table) the database: a file under exactly
+    // the path given, or with "" or ":memory:" a fresh in-memory database of this process.
+    explicit Session(const std::string& path);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A second workstation on the same database.
+    std::unique_ptr<Session> another() const;
+
+    const std::string& path() const { return path_; }
+    bool inMemory() const { return memory_; }
+    Connection& connection() const { return *connection_; }
+
+    // A statement of the session's cache for one use, reset when the use ends.
+    StatementSlot::Use statement(const std::string& sql);
+    TableStatements& statements(const TableDef& def);
+    // Runs statements that return no rows.
+    void exec(const std::string& sql);
+    // One SELECT or WITH query on a read-only connection of its own; anything else is refused.
+    WynikOdczytu odczytaj(const std::string& sql) const;
+
+    // For the benchmarks' raw side only: the connection's handle and a cached statement, reset and
+    // unbound, that the caller steps itself.
+    sqlite3* db() const;
+    sqlite3_stmt* prepare(const std::string& sql);
+
+    // Record locks: true when this session holds the lock or takes it now. Each work area's lock
+    // counts once; the record is free again when the last of them unlocks.
+    bool lockRecord(const std::string& table, long recno);
+    void unlockRecord(const std::string& table, long recno);
+    bool holdsLock(const std::string& table, long recno) const;
+    bool lockedElsewhere(const std::string& table, long recno);
+    std::vector<std::string> heldLocks() const;
+
+    // Named multi-user sections.
+    bool enterSection(const std::string& name);
+    void leaveSection(const std::string& name);
+    std::vector<std::string> heldSections() const;
+
+    void attach(std::unique_ptr<SessionAttachment> a) { attachment_ = std::move(a); }
+    SessionAttachment* attached() const { return attachment_.get(); }
+
+private:
+    Session(const std::string& path, bool memory, const std::string& name);
+    void open();
+
+    std::string path_;
+    std::string name_;  // what the connection opens: the path, or the URI of the in-memory database
+    bool memory_ = false;
+    std::unique_ptr<Connection> connection_;
+    std::unique_ptr<LockFile> lockFile_;
+    std::unordered_map<std::string, StatementSlot> cache_;
+    std::unordered_map<const TableDef*, std::unique_ptr<TableStatements>> tables_;
+    std::map<std::pair<std::string, long>, int> locks_;  // record → lock count of holders
+    std::map<std::string, long long> sections_;
+    // Declared last so that it ends first: work areas flush and unlock through the session.
+    std::unique_ptr<SessionAttachment> attachment_;
+};
+
+// Creates every catalogued table (and its key columns and indexes) that the database lacks.
+void createCatalogueTables(Session& s);
+
+}  // namespace host

@@ -1,0 +1,163 @@
+// The table engine's one road to SQLite: a connection and its statements, each held by an object that
+// releases it, and an error that keeps SQLite's codes. Nothing outside host/tables sees sqlite3.h.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/runtime/value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace host {
+
+// A failure of the database itself: busy past its timeout, an I/O error, a full disk, a damaged file.
+// A write refused by a key or a trigger is not one of these: that is a refusal (NetErr).
+class DatabaseError : public RuntimeError {
+public:
+    DatabaseError(const std::string& what, int code, int extendedCode);
+    int code() const { return code_; }
+    int extendedCode() const { return extendedCode_; }
+    // Another connection holds the database (or, in memory, the table).
+    bool busy() const;
+    bool diskFull() const;
+
+private:
+    int code_;
+    int extendedCode_;
+};
+
+// One connection, closed when the object ends.
+class Connection {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+    // `name` is a file path taken exactly as it is written, or with `uri` an SQLite URI (the engine's
+    // own in-memory databases only).
+    Connection(const std::string& name, Mode mode, bool uri);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs statements that return no rows; throws DatabaseError on any failure.
+    void exec(std::string_view sql);
+    long long lastInsertRowid() const;
+    // Whether a transaction is open on the connection.
+    bool inTransaction() const;
+    sqlite3* handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// A prepared statement, finalized when the object ends. A use binds values, steps and ends with
+// reset(), which also clears the bindings; a Statement that is bound again after a use resets itself
+// first, so a stale row or binding never leaks into the next use.
+class Statement {
+public:
+    enum class Lifetime { Once, Cached };
+    Statement(const Connection& connection, std::string_view sql, Lifetime lifetime = Lifetime::Cached);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameters count from 1.
+    void bind(int index, const Value& value);  // a text, number, logical, date (as YYYY-MM-DD) or nothing
+    void bindInteger(int index, long long n);
+    void bindReal(int index, double n);
+    void bindText(int index, std::string_view text);  // copied
+    void bindNull(int index);
+
+    // One step: true on a row, false when done. Any error throws DatabaseError, a refusal too.
+    bool step();
+    // One step of a statement that writes: true when done, false when a constraint (a key, a trigger)
+    // refused it. Other errors throw DatabaseError.
+    bool write();
+    void reset();
+
+    // Whether a step gave a row that has not been reset yet.
+    bool onRow() const { return onRow_; }
+    int columnCount() const;
+    std::string columnName(int column) const;
+    bool isNull(int column) const;
+    bool isInteger(int column) const;
+    bool isReal(int column) const;
+    long long integer(int column) const;
+    double real(int column) const;
+    // Valid until the next step or reset.
+    std::string_view text(int column) const;
+    bool readOnly() const;
+    // Text after the first statement of what was prepared.
+    const std::string& rest() const { return rest_; }
+
+    // The result of the last step: SQLite's primary and extended code.
+    int code() const { return code_; }
+    int extendedCode() const { return extendedCode_; }
+    const std::string& sql() const { return sql_; }
+    sqlite3_stmt* handle() const { return st_; }
+
+private:
+    void beforeBind();
+    [[noreturn]] void fail(const std::string& what) const;
+
+    const Connection& connection_;
+    sqlite3_stmt* st_ = nullptr;
+    std::string sql_;
+    std::string rest_;
+    bool used_ = false;  // stepped since the last reset
+    bool onRow_ = false;
+    int code_ = 0;
+    int extendedCode_ = 0;
+};
+
+// The statements of one SQL text: one when they are used one at a time, more when uses overlap
+// (two work areas stepping the same cursor).
+class StatementSlot {
+public:
+    StatementSlot() = default;
+    explicit StatementSlot(std::string sql) : sql_(std::move(sql)) {}
+    const std::string& sql() const { return sql_; }
+    void setSql(std::string sql) { sql_ = std::move(sql); }
+    bool empty() const { return sql_.empty(); }
+
+    class Use;
+    Use take(const Connection& connection);
+
+private:
+    std::string sql_;
+    std::vector<std::unique_ptr<Statement>> statements_;
+    std::vector<bool> busy_;
+};
+
+// A statement taken from a slot for one use: reset and given back when the use ends.
+class StatementSlot::Use {
+public:
+    Use() = default;
+    Use(StatementSlot* slot, std::size_t index) : slot_(slot), index_(index) {}
+    ~Use() { release(); }
+    Use(Use&& o) noexcept : slot_(o.slot_), index_(o.index_) { o.slot_ = nullptr; }
+    Use& operator=(Use&& o) noexcept {
+        if (this != &o) {
+            release();
+            slot_ = o.slot_;
+            index_ = o.index_;
+            o.slot_ = nullptr;
+        }
+        return *this;
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+    explicit operator bool() const { return slot_ != nullptr; }
+    Statement& operator*() const { return *slot_->statements_[index_]; }
+    Statement* operator->() const { return slot_->statements_[index_].get(); }
+    void release();
+
+private:
+    StatementSlot* slot_ = nullptr;
+    std::size_t index_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,403 @@
+#include "host/tables/work_area.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "host/runtime/host.h"
+#include "host/tables/field_values.h"
+#include "host/tables/names.h"
+#include "host/tables/query.h"
+
+namespace host {
+
+namespace {
+
+// FORCERECLOCK waits this long for a lock that another session holds.
+constexpr auto FORCE_LOCK_WAIT = std::chrono::seconds(2);
+constexpr auto FORCE_LOCK_PAUSE = std::chrono::milliseconds(20);
+
+}  // namespace
+
+bool deleteRecord(Session& s, const TableDef& def, long recno) {
+    // The lock is held for the moment of the delete, so that no one can take it in between.
+    const bool held = s.holdsLock(def.name, recno);
+    if (!held && !s.lockRecord(def.name, recno)) return false;
+    bool deleted = false;
+    try {
+        auto st = s.statements(def).remove.take(s.connection());
+        st->bindInteger(1, recno);
+        deleted = st->write();
+    } catch (...) {
+        if (!held) s.unlockRecord(def.name, recno);
+        throw;
+    }
+    if (!held) s.unlockRecord(def.name, recno);
+    return deleted;
+}
+
+WorkArea::WorkArea(Session& session, const TableDef& def, int number)
+    : session_(session), def_(def), sql_(session.statements(def)), number_(number) {
+    buffer_.resize(def_.fields.size());
+    dirty_.assign(def_.fields.size(), false);
+    order_ = def_.orders.empty() ? 0 : 1;
+    goTop();
+}
+
+WorkArea::~WorkArea() {
+    try {
+        flush();
+    } catch (...) {
+    }
+    if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
+}
+
+int WorkArea::index(std::string_view field) const {
+    const int idx = def_.fieldIndex(field);
+    if (idx < 0) throw RuntimeError(def_.name + " has no field " + std::string(field));
+    return idx;
+}
+
+void WorkArea::land(Statement& st) {
+    const long found = st.step() ? static_cast<long>(st.integer(0)) : 0;
+    if (lockedHere_ && recno_ != 0 && found != recno_) {
+        // Moving away from a locked record releases it, as the runtime does.
+        session_.unlockRecord(def_.name, recno_);
+        lockedHere_ = false;
+    }
+    recno_ = found;
+    for (std::size_t i = 0; i < def_.fields.size(); ++i)
+        buffer_[i] = found ? columnValue(def_.fields[i], st, static_cast<int>(i + 1)) : blankValue(def_.fields[i]);
+}
+
+long WorkArea::lastRecnoPlusOne() const {
+    auto st = sql_.maxRecno.take(session_.connection());
+    return (st->step() ? static_cast<long>(st->integer(0)) : 0) + 1;
+}
+
+void WorkArea::load(long recno) {
+    flush();
+    auto st = sql_.byRecno.take(session_.connection());
+    st->bindInteger(1, recno);
+    land(*st);
+}
+
+std::string WorkArea::keyOf(int order) const { return recordKey(def_, order, buffer_); }
+
+void WorkArea::setOrder(int order) {
+    if (order < 0 || order > static_cast<int>(def_.orders.size()))
+        throw RuntimeError(def_.name + " has no order " + std::to_string(order));
+    order_ = order;
+}
+
+bool WorkArea::passesFilter() {
+    if (filterPredicate_ && !filterPredicate_(*this)) return false;
+    for (const auto& [idx, value] : filterFields_)
+        if (!sameStored(buffer_[static_cast<std::size_t>(idx)], value)) return false;
+    return true;
+}
+
+// One step from the current record in the active order; lands on end of file past the last record.
+// Without a starting point it finds the first (forward) or the last record.
+void WorkArea::moveFrom(bool fromHere, bool forward) {
+    flush();
+    const auto o = static_cast<std::size_t>(order_);
+    StatementSlot& slot =
+        fromHere ? (forward ? sql_.after[o] : sql_.before[o]) : (forward ? sql_.first[o] : sql_.last[o]);
+    auto st = slot.take(session_.connection());
+    if (fromHere) {
+        st->bindInteger(1, recno_);
+        if (order_ != 0) st->bindText(2, keyOf(order_));
+    }
+    land(*st);
+}
+
+void WorkArea::settle(bool forward) {
+    // Pass over records that the filter hides.
+    while (!eof() && !passesFilter()) moveFrom(true, forward);
+}
+
+// The query match at matchPos_; matches deleted since the query are passed over in the step's direction.
+void WorkArea::loadMatch(long step) {
+    const std::vector<long>& m = *matches_;
+    while (matchPos_ < m.size()) {
+        load(m[matchPos_]);
+        if (!eof()) return;
+        if (step >= 0) {
+            ++matchPos_;
+        } else if (matchPos_ == 0) {
+            bof_ = true;
+            step = 1;
+            ++matchPos_;
+        } else {
+            --matchPos_;
+        }
+    }
+    load(0);
+}
+
+void WorkArea::goTop() {
+    bof_ = false;
+    if (matches_) {
+        matchPos_ = 0;
+        loadMatch(1);
+        return;
+    }
+    moveFrom(false, true);
+    settle(true);
+}
+
+void WorkArea::goBottom() {
+    bof_ = false;
+    if (matches_) {
+        matchPos_ = matches_->empty() ? 0 : matches_->size() - 1;
+        loadMatch(-1);
+        bof_ = false;
+        return;
+    }
+    moveFrom(false, false);
+    settle(false);
+}
+
+void WorkArea::goTo(long recno) {
+    bof_ = false;
+    if (matches_) {
+        auto it = std::find(matches_->begin(), matches_->end(), recno);
+        if (it != matches_->end()) matchPos_ = static_cast<std::size_t>(it - matches_->begin());
+    }
+    load(recno);
+}
+
+void WorkArea::skip(long n) {
+    bof_ = false;
+    if (n == 0) {
+        load(recno_);
+        return;
+    }
+    if (matches_) {
+        long pos = eof() ? static_cast<long>(matches_->size()) : static_cast<long>(matchPos_);
+        pos += n;
+        if (pos < 0) {
+            pos = 0;
+            bof_ = true;
+        }
+        matchPos_ = static_cast<std::size_t>(pos);
+        loadMatch(n);
+        return;
+    }
+    const bool forward = n > 0;
+    const long steps = forward ? n : -n;
+    for (long i = 0; i < steps; ++i) {
+        if (forward) {
+            if (eof()) return;
+            moveFrom(true, true);
+            settle(true);
+        } else {
+            const long from = recno_;
+            if (eof()) {
+                goBottom();
+                continue;
+            }
+            moveFrom(true, false);
+            settle(false);
+            if (eof()) {
+                // Before the first record: stay on it and say so.
+                load(from);
+                bof_ = true;
+                return;
+            }
+        }
+    }
+}
+
+bool WorkArea::seek(const Value& key) {
+    bof_ = false;
+    if (order_ == 0) throw RuntimeError("seek needs an active order on " + def_.name);
+    const OrderDef& o = def_.orders[static_cast<std::size_t>(order_ - 1)];
+    std::string k;
+    if (key.isText()) {
+        k = trimRight(key.text());
+    } else {
+        const KeyPart& p = o.parts.at(0);
+        k = trimRight(encodeKeyPart(def_.fields[static_cast<std::size_t>(p.index)], p, key));
+    }
+    flush();
+    long after = 0;
+    for (;;) {
+        auto st = sql_.seek[static_cast<std::size_t>(order_ - 1)].take(session_.connection());
+        st->bindText(1, k);
+        st->bindInteger(2, after);
+        land(*st);
+        if (eof() || passesFilter()) return !eof();
+        after = recno_;
+    }
+}
+
+bool WorkArea::seekLast(std::string_view prefix) {
+    bof_ = false;
+    if (order_ == 0) throw RuntimeError("seek needs an active order on " + def_.name);
+    const std::string p = trimRight(prefix);
+    flush();
+    {
+        auto st = sql_.seekLast[static_cast<std::size_t>(order_ - 1)].take(session_.connection());
+        st->bindText(1, p);
+        st->bindText(2, p + '\xff');
+        land(*st);
+    }
+    while (!eof() && !passesFilter()) {
+        moveFrom(true, false);
+        if (!eof() && keyOf(order_).compare(0, p.size(), p) != 0) load(0);
+    }
+    return !eof();
+}
+
+long WorkArea::recCount() const {
+    auto st = sql_.count.take(session_.connection());
+    return st->step() ? static_cast<long>(st->integer(0)) : 0;
+}
+
+void WorkArea::setFilter(const std::string& condition, const ValueList& values) {
+    const ParsedQuery q = parseQuery("WHERE " + condition, values);  // a bad condition fails now
+    std::vector<std::pair<int, Value>> fields;
+    for (const auto& [field, value] : q.conditions) {
+        const int idx = index(field);
+        fields.emplace_back(idx, storable(def_.fields[static_cast<std::size_t>(idx)], value));
+    }
+    filterFields_ = std::move(fields);
+}
+
+void WorkArea::setFilter(std::function<bool(WorkArea&)> predicate) { filterPredicate_ = std::move(predicate); }
+
+void WorkArea::clearFilter() {
+    filterFields_.clear();
+    filterPredicate_ = nullptr;
+}
+
+Value WorkArea::get(std::string_view field) const { return buffer_[static_cast<std::size_t>(index(field))]; }
+
+void WorkArea::put(std::string_view field, const Value& value) {
+    const auto idx = static_cast<std::size_t>(index(field));
+    if (eof()) throw RuntimeError("write at end of file of " + def_.name);
+    if (!lockedHere_ && !session_.holdsLock(def_.name, recno_))
+        throw RuntimeError("write without a lock on " + def_.name + " record " + std::to_string(recno_));
+    buffer_[idx] = storable(def_.fields[idx], value);
+    dirty_[idx] = true;
+    anyDirty_ = true;
+}
+
+int WorkArea::fieldPos(std::string_view field) const { return def_.fieldIndex(field) + 1; }
+
+void WorkArea::flush() {
+    if (!anyDirty_) return;
+    anyDirty_ = false;
+    if (recno_ == 0) {
+        std::fill(dirty_.begin(), dirty_.end(), false);
+        return;
+    }
+    // Only the keys made of written fields: another work area of this session may have written the rest.
+    std::vector<int> keys;
+    for (std::size_t o = 0; o < def_.orders.size(); ++o)
+        for (const auto& p : def_.orders[o].parts)
+            if (dirty_[static_cast<std::size_t>(p.index)]) {
+                keys.push_back(static_cast<int>(o + 1));
+                break;
+            }
+    StatementSlot& slot = sql_.updates[dirty_];
+    if (slot.empty()) {
+        std::string set;
+        for (std::size_t i = 0; i < dirty_.size(); ++i)
+            if (dirty_[i]) set += (set.empty() ? "" : ", ") + quoteIdent(def_.fields[i].name) + "=?";
+        for (int k : keys) set += ", " + keyColumn(k) + "=?";
+        slot.setSql("UPDATE " + quoteIdent(def_.name) + " SET " + set + " WHERE _recno=?");
+    }
+    bool written = false;
+    {
+        auto st = slot.take(session_.connection());
+        int n = 1;
+        for (std::size_t i = 0; i < dirty_.size(); ++i)
+            if (dirty_[i]) st->bind(n++, buffer_[i]);
+        for (int k : keys) st->bindText(n++, keyOf(k));
+        st->bindInteger(n, recno_);
+        std::fill(dirty_.begin(), dirty_.end(), false);
+        written = st->write();
+    }
+    hostState().lastWriteFailed = !written;
+    if (written) return;
+    // The refused values never reached the table: show what it holds.
+    const long r = recno_;
+    const bool wasLocked = lockedHere_;
+    lockedHere_ = false;
+    load(r);
+    lockedHere_ = wasLocked;
+}
+
+bool WorkArea::append() {
+    hostState().lastWriteFailed = false;
+    flush();
+    for (std::size_t i = 0; i < def_.fields.size(); ++i) buffer_[i] = blankValue(def_.fields[i]);
+    bool written = false;
+    {
+        auto st = sql_.insert.take(session_.connection());
+        int n = 1;
+        for (const Value& v : buffer_) st->bind(n++, v);
+        for (std::size_t o = 0; o < def_.orders.size(); ++o) st->bindText(n++, keyOf(static_cast<int>(o + 1)));
+        written = st->write();
+    }
+    if (!written) {
+        hostState().lastWriteFailed = true;
+        load(0);
+        return false;
+    }
+    const long recno = static_cast<long>(session_.connection().lastInsertRowid());
+    if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
+    lockedHere_ = false;
+    recno_ = recno;
+    bof_ = false;
+    if (!session_.lockRecord(def_.name, recno)) {
+        hostState().lastWriteFailed = true;
+        return false;
+    }
+    lockedHere_ = true;
+    return true;
+}
+
+bool WorkArea::lock() {
+    if (eof()) return false;
+    if (lockedHere_) return true;
+    if (!session_.lockRecord(def_.name, recno_)) return false;
+    lockedHere_ = true;
+    // The record as it is now, not as it was read before the lock; gone when another deleted it.
+    if (!anyDirty_) load(recno_);
+    return !eof();
+}
+
+void WorkArea::forceLock() {
+    const auto until = std::chrono::steady_clock::now() + FORCE_LOCK_WAIT;
+    while (!lock() && !eof() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(FORCE_LOCK_PAUSE);
+}
+
+void WorkArea::unlock() {
+    flush();
+    if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
+    lockedHere_ = false;
+}
+
+bool WorkArea::locked() const { return lockedHere_; }
+
+bool WorkArea::remove() {
+    if (eof()) return false;
+    if (!deleteRecord(session_, def_, recno_)) return false;
+    anyDirty_ = false;
+    std::fill(dirty_.begin(), dirty_.end(), false);
+    if (lockedHere_) session_.unlockRecord(def_.name, recno_);
+    lockedHere_ = false;
+    return true;
+}
+
+void WorkArea::setMatches(std::vector<long> recnos) {
+    matches_ = std::move(recnos);
+    matchPos_ = 0;
+    loadMatch(1);
+}
+
+}  // namespace host

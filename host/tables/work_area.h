@@ -1,0 +1,101 @@
+// A work area: a numbered cursor on one table with its active order, position, filter and record
+// buffer.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/tables/schema.h"
+#include "host/tables/session.h"
+
+namespace host {
+
+class WorkArea {
+public:
+    WorkArea(Session& session, const TableDef& def, int number);
+    ~WorkArea();
+    WorkArea(const WorkArea&) = delete;
+    WorkArea& operator=(const WorkArea&) = delete;
+
+    int number() const { return number_; }
+    const TableDef& def() const { return def_; }
+    Session& session() const { return session_; }
+    bool isSql() const { return def_.sql; }
+
+    int order() const { return order_; }
+    void setOrder(int order);  // 0: record-number order
+
+    bool seek(const Value& key);  // exact on the whole key of the active order
+    // The last record in the active order whose key begins with `prefix` (as the key parts encode it).
+    bool seekLast(std::string_view prefix);
+    void skip(long n = 1);
+    void goTop();
+    void goBottom();
+    void goTo(long recno);  // end of file when there is no such record
+    bool eof() const { return recno_ == 0; }
+    bool bof() const { return bof_; }
+    long recNo() const { return eof() ? lastRecnoPlusOne() : recno_; }
+    long recCount() const;
+
+    // Filter: records that match the condition (FROM-less query grammar, values bound).
+    void setFilter(const std::string& condition, const ValueList& values = {});
+    void setFilter(std::function<bool(WorkArea&)> predicate);
+    void clearFilter();
+
+    Value get(std::string_view field) const;  // the blank value at end of file
+    void put(std::string_view field, const Value& value);
+    int fieldPos(std::string_view field) const;  // 1-based, 0 when absent
+
+    // Append a blank record, current and locked by this session. False when refused.
+    bool append();
+    bool lock();
+    void forceLock();
+    void unlock();
+    bool locked() const;
+    // Delete the current record; false when another session holds its lock.
+    bool remove();
+
+    void flush();  // write pending field values
+
+    // Positions by record number list (query results).
+    void setMatches(std::vector<long> recnos);
+    const std::vector<long>* matches() const { return matches_ ? &*matches_ : nullptr; }
+
+private:
+    void load(long recno);
+    bool passesFilter();
+    void moveFrom(bool fromHere, bool forward);
+    std::string keyOf(int order) const;
+    long lastRecnoPlusOne() const;
+    void settle(bool forward);
+    // Steps a statement that selects _recno and every field, and makes its row (or end of file) current.
+    void land(Statement& st);
+    void loadMatch(long step);
+    int index(std::string_view field) const;
+
+    Session& session_;
+    const TableDef& def_;
+    TableStatements& sql_;
+    int number_;
+    int order_ = 1;
+    long recno_ = 0;
+    bool bof_ = false;
+    std::vector<Value> buffer_;
+    std::vector<bool> dirty_;
+    bool anyDirty_ = false;
+    bool lockedHere_ = false;
+    std::function<bool(WorkArea&)> filterPredicate_;
+    std::vector<std::pair<int, Value>> filterFields_;  // the parsed filter condition
+    std::optional<std::vector<long>> matches_;
+    std::size_t matchPos_ = 0;
+};
+
+// Deletes a record of the table: no lock of the caller's is needed, but a record that another
+// session holds is not deleted (false), nor one that the database refuses to delete.
+bool deleteRecord(Session& s, const TableDef& def, long recno);
+
+}  // namespace host
