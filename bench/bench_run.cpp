@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/biblioteki/numbering_row.h"
 #include "host/okna/core.h"
 #include "host/runtime/host.h"
 #include "bench/bench_common.h"
@@ -85,7 +86,7 @@ void Run_Module(benchmark::State& state) {
         auto wartosci = StrukturaSzablonu::nowy(kSzablon);
         auto lista = Przegladarka::nowy(nullptr);
         for (int i = 1; i <= klientow; ++i)
-            lista->aArray->push_back(nowyWiersz({padRight(klient(i), 15), 0, "Automatyczny", "   ", 0, 0, 0, ""}));
+            lista->aArray->push_back(WierszNumeracji::automatyczny(padRight(klient(i), 15)));
         state.ResumeTiming();
 
         run->utworzFaktury(wartosci, lista);

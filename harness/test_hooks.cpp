@@ -1,17 +1,12 @@
 #include "harness/test_hooks.h"
 
-#include "host/tables/tables.h"
+#include "host/biblioteki/document_key.h"
+#include "host/tables/guards.h"
 
 void oznaczNumerZajety(int rok, const std::string& symbol, int miesiac, long numer) {
-    const int poprzedni = DbSelect();
-    OTWORZZBIOR("NUMERYZ");
+    OtwartyZbior z("NUMERYZ");
     if (RECAPPEND()) {
-        FieldPut("ROK", rok);
-        FieldPut("SYMBOL", symbol);
-        FieldPut("MIESIAC", miesiac);
-        FieldPut("NUMER", numer);
+        KluczDokumentu{rok, symbol, miesiac, numer}.zapisz();
         RECUNLOCK();
     }
-    ZamknijZbior();
-    DbSelect(poprzedni);
 }

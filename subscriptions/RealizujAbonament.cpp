@@ -3,6 +3,8 @@
 #include <map>
 
 #include "host/biblioteki/bank.h"
+#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/print_choice_row.h"
 #include "host/runtime/messages.h"
 #include "host/biblioteki/printing.h"
 #include "host/runtime/publics.h"
@@ -13,6 +15,7 @@
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
 #include "subscriptions/KluczKontrahenta.h"
+#include "subscriptions/WierszWyboruKontrahenta.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
 
@@ -20,33 +23,16 @@ namespace {
 
 constexpr long TLO_PARZYSTE = 32890569;
 
-Value& el(const Wiersz& w, std::size_t i) { return (*w)[i]; }
-
 bool bezKoloru() { return ZmiennaPubliczna("Opcje.tabelaBezKoloru").logical(); }
+
+// The tick picture of a choice row.
+Value obrazekZaznaczenia(bool zaznaczony) { return ZmiennaPubliczna(zaznaczony ? "XbpBitmapYes" : "XbpBitmapNo"); }
 
 // Odd positions on colour 0, even ones on the host's second row colour.
 std::optional<Kolory> tloPozycji(long pozycja) { return Kolory{std::nullopt, pozycja % 2 ? 0L : TLO_PARZYSTE}; }
 
-// The document key of a numbering row: year 7, symbol 4, month 6, number 5.
-KluczDokumentu kluczWiersza(const Wiersz& w) {
-    return {static_cast<int>(el(w, 7).number()), el(w, 4).text(), static_cast<int>(el(w, 6).number()),
-            static_cast<long>(el(w, 5).number())};
-}
-
 bool wolnyWNumeracjach(const KluczDokumentu& k) {
     return NUMERACJAFAKTUR::wolny(k.rok, k.symbol, k.miesiac, k.numer) && NUMERACJADOKUMENTOWMAGAZYNU::wolny(k);
-}
-
-// Whether a manual row other than `pomin` holds the number (the third segment does not count).
-bool trzymaInnyWiersz(const Wiersze& wiersze, const Wiersz& pomin, const KluczDokumentu& k) {
-    for (const Wiersz& w : *wiersze) {
-        if (w == pomin || el(w, 2).number() != 1) continue;
-        KluczDokumentu inny = kluczWiersza(w);
-        if (inny.numer == k.numer && inny.rok == k.rok && inny.miesiac == k.miesiac &&
-            trimRight(inny.symbol) == trimRight(k.symbol))
-            return true;
-    }
-    return false;
 }
 
 // Print choice rows paired with their numbering rows by row object: the print window's list sorts
@@ -110,7 +96,7 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
     Wiersze kontrahenci = noweWiersze();
     if (KONTEKSTZBIORU::otworz("ABON", 1, Value(numer))) {
         while (!Eof() && FieldGet("NUMER").number() == numer) {
-            kontrahenci->push_back(nowyWiersz({true, FieldGet("NAZWA_SKR")}));
+            kontrahenci->push_back(WierszWyboruKontrahenta::nowy(FieldGet("NAZWA_SKR").text()));
             DbSkip();
         }
         KONTEKSTZBIORU::zamknij();
@@ -127,16 +113,16 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
     BlokKoloru kolor;
     if (!bezKoloru()) {
         kolor = [p]() -> std::optional<Kolory> {
-            if (!el(p->wiersz(), 1).logical()) return Kolory{std::nullopt, RGB(217, 83, 79)};
+            if (!WierszWyboruKontrahenta(p->wiersz()).zaznaczony()) return Kolory{std::nullopt, RGB(217, 83, 79)};
             return tloPozycji(p->nPos);
         };
     }
-    lista->addColumn([p] { return ZmiennaPubliczna(el(p->wiersz(), 1).logical() ? "XbpBitmapYes" : "XbpBitmapNo"); },
-                     3, "", kolor, 2);
-    lista->addColumn([p] { return el(p->wiersz(), 2); }, 25, "Nazwa skrócona kontrahenta", kolor, std::nullopt, 2);
+    lista->addColumn([p] { return obrazekZaznaczenia(WierszWyboruKontrahenta(p->wiersz()).zaznaczony()); }, 3, "",
+                     kolor, 2);
+    lista->addColumn([p] { return Value(WierszWyboruKontrahenta(p->wiersz()).nazwaSkr()); }, 25,
+                     "Nazwa skrócona kontrahenta", kolor, std::nullopt, WierszWyboruKontrahenta::NAZWA_SKR);
     lista->itemSelected = [p] {
-        Value& zaznaczony = el(p->wiersz(), 1);
-        zaznaczony = !zaznaczony.logical();
+        WierszWyboruKontrahenta(p->wiersz()).przelacz();
         p->refreshCurrent();
     };
 
@@ -155,15 +141,17 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
 
     lista->refreshAll();
     lista->przeskalujProporcjonalnie(2);
-    lista->indeksuj(2);
+    lista->indeksuj(WierszWyboruKontrahenta::NAZWA_SKR);
     okno->show();
     return true;
 }
 
 bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>& wartosci, const Wiersze& aKontrahenci) {
     Wiersze numeracja = noweWiersze();
-    for (const Wiersz& k : *aKontrahenci)
-        if (el(k, 1).logical()) numeracja->push_back(nowyWiersz({el(k, 2), 0, "Automatyczny", "   ", 0, 0, 0, ""}));
+    for (const Wiersz& w : *aKontrahenci) {
+        const WierszWyboruKontrahenta k(w);
+        if (k.zaznaczony()) numeracja->push_back(WierszNumeracji::automatyczny(k.nazwaSkr()));
+    }
     if (numeracja->empty()) return false;
 
     auto okno = OknoModalne::nowy({400, 435}, "Wybierz numery faktur");
@@ -174,8 +162,10 @@ bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>&
     Przegladarka* p = lista.get();
     BlokKoloru kolor;
     if (!bezKoloru()) kolor = [p] { return tloPozycji(p->nPos); };
-    lista->addColumn([p] { return el(p->wiersz(), 1); }, 25, "Nazwa skrócona kontrahenta", kolor, std::nullopt, 1);
-    lista->addColumn([p] { return el(p->wiersz(), 3); }, 25, "Numer faktury", kolor, std::nullopt, 3);
+    lista->addColumn([p] { return Value(WierszNumeracji(p->wiersz()).nazwaSkr()); }, 25, "Nazwa skrócona kontrahenta",
+                     kolor, std::nullopt, WierszNumeracji::NAZWA_SKR);
+    lista->addColumn([p] { return Value(WierszNumeracji(p->wiersz()).numerFaktury()); }, 25, "Numer faktury", kolor,
+                     std::nullopt, WierszNumeracji::NUMER_FAKTURY);
     std::weak_ptr<Przegladarka> wLista = lista;
     auto edytuj = [run = ja(), wLista] {
         if (auto l = wLista.lock()) run->edytujNumer(l);
@@ -198,7 +188,7 @@ bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>&
 
     lista->refreshAll();
     lista->przeskalujProporcjonalnie(2);
-    lista->indeksuj(1);
+    lista->indeksuj(WierszNumeracji::NAZWA_SKR);
     okno->show();
     return true;
 }
@@ -208,24 +198,24 @@ std::shared_ptr<EdycjaNumeruFaktury> RealizujAbonament::edytujNumer(const std::s
 }
 
 bool RealizujAbonament::ponumeruj(const std::shared_ptr<Przegladarka>& lista) {
-    const Wiersz w = lista->wiersz();
-    const bool automatyczny = el(w, 2).number() == 0;
+    WierszNumeracji w(lista->wiersz());
+    const bool automatyczny = w.typ() == 0;
     if (automatyczny) {
         auto dialog = EdycjaNumeruFaktury::nowy(lista, false);
         dialog->numerAutomatyczny();
         // A refused number leaves the hidden dialog in place; nobody would ever close it.
         if (!dialog->isDestroyed()) dialog->destroy();
-        if (el(w, 2).number() == 0) return false;
+        if (w.typ() == 0) return false;
     }
     // Another workstation may have taken the number since it was chosen.
-    KluczDokumentu k = kluczWiersza(w);
+    KluczDokumentu k = w.klucz();
     if (wolnyWNumeracjach(k)) return true;
     if (!automatyczny) return false;
     do {
         ++k.numer;
-    } while (!wolnyWNumeracjach(k) || trzymaInnyWiersz(lista->aArray, w, k));
-    el(w, 5) = k.numer;
-    el(w, 3) = NUMERACJAFAKTUR::tekstNumeru(k.rok, k.symbol, k.miesiac, k.numer, el(w, 8).text());
+    } while (!wolnyWNumeracjach(k) || WierszNumeracji::trzymaInny(lista->aArray, k, w.wiersz()));
+    const std::string trzeciCzlon = w.trzeciCzlon();
+    w.ustawReczny(NUMERACJAFAKTUR::tekstNumeru(k.rok, k.symbol, k.miesiac, k.numer, trzeciCzlon), k, trzeciCzlon);
     return true;
 }
 
@@ -241,8 +231,8 @@ bool RealizujAbonament::utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& 
 
     for (long pozycja = 1; pozycja <= ile; ++pozycja) {
         lista->nPos = pozycja;
-        const Wiersz w = lista->wiersz();
-        const std::string nazwaSkr = el(w, 1).text();
+        const WierszNumeracji w(lista->wiersz());
+        const std::string nazwaSkr = w.nazwaSkr();
         bool zapisana = false;
         if (ponumeruj(lista)) {
             s.nazwaKontrahenta = nazwaSkr;
@@ -259,11 +249,8 @@ bool RealizujAbonament::utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& 
                 s.kodNIPu = "  ";
             }
             s.przedstawicielHandlowy = przedstawiciel;
-            s.numerDokumentu = el(w, 5).number();
-            s.rokDokumentu = el(w, 7).number();
-            s.symbolDokumentu = el(w, 4).text();
-            s.miesiacDokumentu = el(w, 6).number();
-            s.numerFaktury = el(w, 3).text();
+            s.ustawKluczDokumentu(w.klucz());
+            s.numerFaktury = w.numerFaktury();
 
             auto pisarz = RealizujSzablonFaktury::nowy(false);
             pisarz->nazwaSzablonu = nazwaSzablonu;
@@ -301,10 +288,7 @@ void RealizujAbonament::zapiszHistorie(const StrukturaSzablonu& w) {
     FieldPut("NUMER", numer);
     FieldPut("NAZWA_SKR", w.nazwaKontrahenta);
     FieldPut("DATA", w.dataFaktury);
-    FieldPut("ROK", w.rokDokumentu);
-    FieldPut("SYMBOL", w.symbolDokumentu);
-    FieldPut("MIESIAC", w.miesiacDokumentu);
-    FieldPut("NUMER_D", w.numerDokumentu);
+    w.kluczDokumentu().zapisz("NUMER_D");
     RECUNLOCK();
     ZamknijZbior(true);
     DbSelect(poprzedni);
@@ -341,7 +325,7 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
     Wiersze wybor = noweWiersze();
     auto pary = std::make_shared<ParyWierszy>();
     for (const Wiersz& n : *aNumeracja) {
-        Wiersz w = nowyWiersz({false, el(n, 1), el(n, 3)});
+        Wiersz w = WierszWyboruDruku::nowy(WierszNumeracji(n));
         wybor->push_back(w);
         pary->dodaj(w, n);
     }
@@ -355,18 +339,18 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
     BlokKoloru kolor;
     if (!bezKoloru()) {
         kolor = [p]() -> std::optional<Kolory> {
-            if (el(p->wiersz(), 1).logical()) return Kolory{std::nullopt, RGB(51, 122, 183)};
+            if (WierszWyboruDruku(p->wiersz()).zaznaczony()) return Kolory{std::nullopt, RGB(51, 122, 183)};
             return tloPozycji(p->nPos);
         };
     }
-    lista->addColumn([p] { return ZmiennaPubliczna(el(p->wiersz(), 1).logical() ? "XbpBitmapYes" : "XbpBitmapNo"); },
-                     3, "", kolor, 2);
-    lista->addColumn([p] { return el(p->wiersz(), 2); }, 25, "Nazwa skrócona kontrahenta", kolor, std::nullopt, 2);
-    lista->addColumn([p] { return el(p->wiersz(), 3); }, 25, "Numer faktury", kolor, std::nullopt, 3);
+    lista->addColumn([p] { return obrazekZaznaczenia(WierszWyboruDruku(p->wiersz()).zaznaczony()); }, 3, "", kolor, 2);
+    lista->addColumn([p] { return Value(WierszWyboruDruku(p->wiersz()).nazwaSkr()); }, 25,
+                     "Nazwa skrócona kontrahenta", kolor, std::nullopt, WierszWyboruDruku::NAZWA_SKR);
+    lista->addColumn([p] { return Value(WierszWyboruDruku(p->wiersz()).numerFaktury()); }, 25, "Numer faktury", kolor,
+                     std::nullopt, WierszWyboruDruku::NUMER_FAKTURY);
     lista->itemSelected = [p] {
         if (p->nPos < 1 || p->nPos > p->iloscWierszy()) return;
-        Value& zaznaczony = el(p->wiersz(), 1);
-        zaznaczony = !zaznaczony.logical();
+        WierszWyboruDruku(p->wiersz()).przelacz();
         p->refreshCurrent();
     };
 
@@ -386,7 +370,7 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
     ramka->dodaj("Wszystko", 9, 1375, [wLista] {
              auto l = wLista.lock();
              if (!l) return;
-             for (const Wiersz& w : *l->aArray) el(w, 1) = true;
+             for (const Wiersz& w : *l->aArray) WierszWyboruDruku(w).zaznacz(true);
              l->refreshAll();
          })->skrotKlawiszowy(Klawisz::F4);
     ramka->dodaj("Bez e-maila", 9, std::nullopt, [run = ja(), wLista] {
@@ -402,13 +386,13 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
          })->skrotKlawiszowy(Klawisz::F6);
     ramka->dodaj("Księguj", 10, std::nullopt, [run = ja(), numeracjaBiezacego] {
         if (Wiersz n = numeracjaBiezacego()) {
-            const KluczDokumentu k = kluczWiersza(n);
+            const KluczDokumentu k = WierszNumeracji(n).klucz();
             run->Ksieguj(k.rok, k.symbol, k.miesiac, k.numer);
         }
     });
     ramka->dodaj("Przelew", 80, 1215, [run = ja(), numeracjaBiezacego] {
         if (Wiersz n = numeracjaBiezacego()) {
-            const KluczDokumentu k = kluczWiersza(n);
+            const KluczDokumentu k = WierszNumeracji(n).klucz();
             run->przelew(k.rok, k.symbol, k.miesiac, k.numer);
         }
     });
@@ -419,7 +403,7 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
 
     lista->refreshAll();
     lista->przeskalujProporcjonalnie(2);
-    lista->indeksuj(2);
+    lista->indeksuj(WierszWyboruDruku::NAZWA_SKR);
     okno->close = [wOkno] {
         if (auto o = wOkno.lock()) o->destroy();
     };
@@ -459,11 +443,12 @@ RealizujAbonament& RealizujAbonament::ZmienZaznaczenieMail(const std::shared_ptr
 }
 
 RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDrukMail(const std::shared_ptr<Przegladarka>& lista, bool zEmailem) {
-    for (const Wiersz& w : *lista->aArray) el(w, 1) = false;
+    for (const Wiersz& w : *lista->aArray) WierszWyboruDruku(w).zaznacz(false);
     for (const Wiersz& w : *lista->aArray) {
-        if (!XQL("FROM KLIENT WHERE NAZWA_SKR={1}", {el(w, 2)})) continue;
+        WierszWyboruDruku r(w);
+        if (!XQL("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(r.nazwaSkr())})) continue;
         const bool maAdres = !isBlank(FieldGet("EMAIL").text());
-        el(w, 1) = maAdres == zEmailem;
+        r.zaznacz(maAdres == zEmailem);
         XQLCLOSE();
     }
     lista->refreshAll();

@@ -44,10 +44,7 @@ bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w) {
         return false;
     }
     auto dane = [&](std::size_t i) { return i < w.daneKontrahenta.size() ? w.daneKontrahenta[i] : Value(""); };
-    FieldPut("ROK", w.rokDokumentu);
-    FieldPut("SYMBOL", w.symbolDokumentu);
-    FieldPut("MIESIAC", w.miesiacDokumentu);
-    FieldPut("NUMER", w.numerDokumentu);
+    w.kluczDokumentu().zapisz();
     FieldPut("NAZWA_SKR", w.nazwaKontrahenta);
     FieldPut("PRZED_HAND", w.przedstawicielHandlowy);
     FieldPut("DATA_DOK", w.dataDokumentu);

@@ -1,11 +1,13 @@
 #include <map>
 
+#include "host/biblioteki/numbering_row.h"
 #include "host/okna/core.h"
 #include "harness/driver.h"
 #include "host/runtime/messages.h"
 #include "host/tables/tables.h"
 #include "host/biblioteki/warehouse.h"
 #include "subscriptions/RealizujAbonament.h"
+#include "subscriptions/WierszWyboruKontrahenta.h"
 #include "templates/StrukturaSzablonu.h"
 #include "tests/fixture.h"
 
@@ -16,9 +18,9 @@ const Date luty = Date::fromParts(2025, 2, 14);
 
 std::string skr(const std::string& n) { return padRight(n, 15); }
 
-Wiersz automatyczny(const std::string& n) { return nowyWiersz({skr(n), 0, "Automatyczny", "   ", 0, 0, 0, ""}); }
+Wiersz automatyczny(const std::string& n) { return WierszNumeracji::automatyczny(skr(n)); }
 Wiersz reczny(const std::string& n, long numer) {
-    return nowyWiersz({skr(n), 1, NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, numer), "FA ", numer, 3, 2025, ""});
+    return WierszNumeracji::reczny(skr(n), NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, numer), {2025, "FA ", 3, numer});
 }
 
 // A stored invoice of someone else, with its own invoice number and document number.
@@ -168,7 +170,7 @@ TEST_F(Run_, NumbersFollowTheRowsAndSkipTakenOnes) {
         auto l = lista(c.wiersze);
         EXPECT_TRUE(run()->utworzFaktury(wartosci(), l));
         EXPECT_EQ(faktury(), c.oczekiwane);
-        for (const auto& w : *l->aArray) EXPECT_EQ((*w)[2].number(), 1) << "every row is manual after the run";
+        for (const auto& w : *l->aArray) EXPECT_TRUE(WierszNumeracji(w).jestReczny()) << "every row is manual after the run";
         EXPECT_TRUE(s.komunikaty().empty());
         s.zamknij(s.okno("Drukowanie faktur"));
     }
@@ -246,7 +248,7 @@ TEST_F(Run_, TheHeaderDialogStartsTheRunOrEndsIt) {
 
 TEST_F(Run_, NothingToChooseShowsNothing) {
     auto r = run();
-    EXPECT_FALSE(r->wyborNumeracji(wartosci(), noweWiersze({nowyWiersz({false, skr("ALFA")})})));
+    EXPECT_FALSE(r->wyborNumeracji(wartosci(), noweWiersze({WierszWyboruKontrahenta::nowy(skr("ALFA"), false)})));
     r->numer = 3;
     EXPECT_FALSE(r->wyborKontrahentow(wartosci()));
     EXPECT_TRUE(s.okna().empty());

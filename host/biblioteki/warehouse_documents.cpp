@@ -20,10 +20,6 @@ const bool registered = [] {
     return true;
 }();
 
-ValueList wartosciKlucza(const KluczDokumentu& k) {
-    return {Value(k.rok), Value(k.symbol), Value(k.miesiac), Value(k.numer)};
-}
-
 Value kluczTekst(const KluczDokumentu& k) {
     return Value(Str(k.rok, 4) + padRight(k.symbol, 3) + Str(k.miesiac, 2) + Str(static_cast<double>(k.numer), 8));
 }
@@ -96,7 +92,7 @@ std::optional<FakturaSprzedazy> odczytajFakture(const KluczDokumentu& klucz) {
     f.klucz = klucz;
     bool cenyBrutto = false;
     {
-        Zapytanie d("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", wartosciKlucza(klucz));
+        Zapytanie d = klucz.zapytanie();
         if (!d.znaleziono()) return std::nullopt;
         f.numer = trim(FieldGet("FAKTURA").text());
         f.kontrahent = pole("NAZWA_SKR");
@@ -119,7 +115,7 @@ std::optional<FakturaSprzedazy> odczytajFakture(const KluczDokumentu& klucz) {
         cenyBrutto = FieldGet("CENA_BRT").logical();
     }
     std::vector<std::pair<double, PozycjaFaktury>> linie;
-    Zapytanie p("FROM OBROTYP WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", wartosciKlucza(klucz));
+    Zapytanie p = klucz.zapytanie("OBROTYP");
     while (p.nastepny()) {
         PozycjaFaktury l;
         l.nazwa = pole("NAZWA");

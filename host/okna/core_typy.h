@@ -98,6 +98,28 @@ Wiersz nowyWiersz(std::initializer_list<Value> wartosci = {});
 Wiersz nowyWiersz(std::vector<Value> wartosci);
 Wiersze noweWiersze(std::vector<Wiersz> wiersze = {});
 
+// The base of a typed view of a row that crosses files: the row is shared, never copied, and the
+// view's subclass names its elements. An element that the row lacks, or holds as another type,
+// reads as false, 0 or "".
+class WidokWiersza {
+public:
+    const Wiersz& wiersz() const { return w_; }
+
+protected:
+    explicit WidokWiersza(Wiersz wiersz) : w_(std::move(wiersz)) {}
+    bool logiczny(int nr) const;
+    // Rounded to a whole number.
+    long liczba(int nr) const;
+    std::string tekst(int nr) const;
+    // For a write: the row is lengthened to `dlugosc` elements first when it is shorter.
+    Value& element(int nr, int dlugosc);
+
+private:
+    const Value* odczyt(int nr) const;
+
+    Wiersz w_;
+};
+
 // Rows reach the runtime as lists (of lists): a copy, so a method's rows are its own.
 template <>
 struct Konwersja<Wiersz> {
