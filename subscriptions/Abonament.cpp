@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/tables/tables.h"
+#include "host/tables/guards.h"
 
 namespace {
 
@@ -25,11 +25,11 @@ std::shared_ptr<Abonament> Abonament::nowy(const Value& nNumer) {
 
 void Abonament::init(const Value& nNumer) {
     // A missing record leaves the schedule empty: cycle type 0 gives no date.
-    if (!KONTEKSTZBIORU::otworz("ABONR", 1, nNumer)) return;
+    Kontekst abonament("ABONR", 1, nNumer);
+    if (!abonament) return;
     dDataOstatniejRealizacji = FieldGet("DATA_OSTR").date();
     nTypCyklicznosci = FieldGet("TYP_CYKL").number();
     nDzien = FieldGet("DZIEN").number();
-    KONTEKSTZBIORU::zamknij();
 }
 
 Date Abonament::dataNastepnejRealizacji(std::optional<Date> dData) const {

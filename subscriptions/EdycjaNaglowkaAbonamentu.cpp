@@ -1,6 +1,6 @@
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 
-#include "host/tables/tables.h"
+#include "host/tables/guards.h"
 #include "subscriptions/Abonament.h"
 
 namespace P = PoleNaglowka;
@@ -34,29 +34,32 @@ void EdycjaNaglowkaAbonamentu::init(const std::string& cNazwaSzablonu, const Val
     utworzPrzyciski("Naciśnij jeśli chcesz zatwierdzić zmiany", "Naciśnij jeśli chcesz porzucić zmiany",
                     Klawisz::F2);
 
-    if (!XQL("FROM ABONR WHERE NUMER={1}", {nNumer})) {
-        Niepowodzenie("Wskazany abonament nie mógł zostać odnaleziony.");
-        destroy();
-        return;
+    {
+        Zapytanie abonament("FROM ABONR WHERE NUMER={1}", {nNumer});
+        if (!abonament.znaleziono()) {
+            Niepowodzenie("Wskazany abonament nie mógł zostać odnaleziony.");
+            destroy();
+            return;
+        }
+        cUwagi = FieldGet("UWAGI").text();
     }
-    cUwagi = FieldGet("UWAGI").text();
-    XQLCLOSE();
-
-    if (!KONTEKSTZBIORU::otworz("SzablonF", 1, Value(nazwaSzablonu))) {
-        Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
-        destroy();
-        return;
+    {
+        Kontekst szablon("SzablonF", 1, Value(nazwaSzablonu));
+        if (!szablon) {
+            Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
+            destroy();
+            return;
+        }
+        // Everything is read from the template record first, so the rate fetch below cannot move it.
+        const NaglowekSzablonu s = czytajNaglowekSzablonu();
+        const Date d = Abonament::nowy(nNumer)->dataNastepnejRealizacji();
+        if (!d.empty())
+            for (std::size_t i : {P::DataSprzedazy, P::DataFaktury, P::DataDostawy}) Pole[i]->ustawDana(d);
+        wypelnijZSzablonu(s);
+        zmianaWaluty(true);
+        zapamietajZSzablonu(s);
+        if (isBlank(cUwagi)) cUwagi = s.uwagi;
     }
-    // Everything is read from the template record first, so the rate fetch below cannot move it.
-    const NaglowekSzablonu s = czytajNaglowekSzablonu();
-    const Date d = Abonament::nowy(nNumer)->dataNastepnejRealizacji();
-    if (!d.empty())
-        for (std::size_t i : {P::DataSprzedazy, P::DataFaktury, P::DataDostawy}) Pole[i]->ustawDana(d);
-    wypelnijZSzablonu(s);
-    zmianaWaluty(true);
-    zapamietajZSzablonu(s);
-    if (isBlank(cUwagi)) cUwagi = s.uwagi;
-    KONTEKSTZBIORU::zamknij();
 
     pokaz();
 }

@@ -9,7 +9,7 @@
 #include "host/biblioteki/printing.h"
 #include "host/runtime/publics.h"
 #include "host/biblioteki/reference.h"
-#include "host/tables/tables.h"
+#include "host/tables/guards.h"
 #include "host/biblioteki/warehouse.h"
 #include "host/biblioteki/warehouse_documents.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
@@ -30,6 +30,49 @@ Value obrazekZaznaczenia(bool zaznaczony) { return ZmiennaPubliczna(zaznaczony ?
 
 // Odd positions on colour 0, even ones on the host's second row colour.
 std::optional<Kolory> tloPozycji(long pozycja) { return Kolory{std::nullopt, pozycja % 2 ? 0L : TLO_PARZYSTE}; }
+
+// The customer's KLIENT record, current while the query lives when it was found.
+Zapytanie klient(const std::string& nazwaSkr) { return Zapytanie("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(nazwaSkr)}); }
+
+// The customer data of the invoice; empty data, tax number and sales representative for a customer
+// missing from KLIENT.
+void ustawKontrahenta(StrukturaSzablonu& s, const std::string& nazwaSkr) {
+    s.nazwaKontrahenta = nazwaSkr;
+    std::string przedstawiciel;
+    Zapytanie k = klient(nazwaSkr);
+    if (k.znaleziono()) {
+        s.daneKontrahenta = KONTRAHENT::kopiuj();
+        s.NIP = FieldGet("NIP").text();
+        s.kodNIPu = FieldGet("NIP_KOD").text();
+        przedstawiciel = FieldGet("PRZED_HAND").text();
+    } else {
+        s.daneKontrahenta = KONTRAHENT::pusteDane();
+        s.NIP = "";
+        s.kodNIPu = "  ";
+    }
+    s.przedstawicielHandlowy = przedstawiciel;
+}
+
+// The subscription's customers in the order of ABON's order 1, all ticked.
+Wiersze kontrahenciAbonamentu(double numer) {
+    Wiersze kontrahenci = noweWiersze();
+    Kontekst abon("ABON", 1, Value(numer));
+    while (abon && !Eof() && FieldGet("NUMER").number() == numer) {
+        kontrahenci->push_back(WierszWyboruKontrahenta::nowy(FieldGet("NAZWA_SKR").text()));
+        DbSkip();
+    }
+    return kontrahenci;
+}
+
+// Today's run date into the record of that key, under its lock; false when the record was found and
+// its lock refused.
+bool zapiszDateRealizacji(std::string_view alias, int porzadek, const Value& klucz, Date data) {
+    Kontekst rekord(alias, porzadek, klucz, Kontekst::DoZapisu);
+    if (!rekord) return true;
+    BlokadaRekordu blokada;
+    if (blokada) FieldPut("DATA_OSTR", data);
+    return blokada.zablokowano();
+}
 
 bool wolnyWNumeracjach(const KluczDokumentu& k) {
     return NUMERACJAFAKTUR::wolny(k.rok, k.symbol, k.miesiac, k.numer) && NUMERACJADOKUMENTOWMAGAZYNU::wolny(k);
@@ -82,9 +125,9 @@ std::shared_ptr<RealizujAbonament> RealizujAbonament::ja() {
 
 RealizujAbonament& RealizujAbonament::realizuj() {
     if (numer == 0) return *this;
-    if (KONTEKSTZBIORU::otworz("ABONR", 1, Value(numer))) {
-        nazwaSzablonu = FieldGet("NAZWA_SZ").text();
-        KONTEKSTZBIORU::zamknij();
+    {
+        Kontekst abonament("ABONR", 1, Value(numer));
+        if (abonament) nazwaSzablonu = FieldGet("NAZWA_SZ").text();
     }
     // Made also for a missing subscription: the dialog reports it and closes itself.
     auto naglowek = EdycjaNaglowkaAbonamentu::nowy(nazwaSzablonu, numer);
@@ -93,14 +136,7 @@ RealizujAbonament& RealizujAbonament::realizuj() {
 }
 
 bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablonu>& wartosci) {
-    Wiersze kontrahenci = noweWiersze();
-    if (KONTEKSTZBIORU::otworz("ABON", 1, Value(numer))) {
-        while (!Eof() && FieldGet("NUMER").number() == numer) {
-            kontrahenci->push_back(WierszWyboruKontrahenta::nowy(FieldGet("NAZWA_SKR").text()));
-            DbSkip();
-        }
-        KONTEKSTZBIORU::zamknij();
-    }
+    Wiersze kontrahenci = kontrahenciAbonamentu(numer);
     if (kontrahenci->empty()) return false;
 
     auto okno = OknoModalne::nowy({300, 435}, "Wybierz kontrahentów");
@@ -235,20 +271,7 @@ bool RealizujAbonament::utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& 
         const std::string nazwaSkr = w.nazwaSkr();
         bool zapisana = false;
         if (ponumeruj(lista)) {
-            s.nazwaKontrahenta = nazwaSkr;
-            std::string przedstawiciel;
-            if (XQL("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(nazwaSkr)})) {
-                s.daneKontrahenta = KONTRAHENT::kopiuj();
-                s.NIP = FieldGet("NIP").text();
-                s.kodNIPu = FieldGet("NIP_KOD").text();
-                przedstawiciel = FieldGet("PRZED_HAND").text();
-                XQLCLOSE();
-            } else {
-                s.daneKontrahenta = KONTRAHENT::pusteDane();
-                s.NIP = "";
-                s.kodNIPu = "  ";
-            }
-            s.przedstawicielHandlowy = przedstawiciel;
+            ustawKontrahenta(s, nazwaSkr);
             s.ustawKluczDokumentu(w.klucz());
             s.numerFaktury = w.numerFaktury();
 
@@ -282,37 +305,20 @@ bool RealizujAbonament::utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& 
 }
 
 void RealizujAbonament::zapiszHistorie(const StrukturaSzablonu& w) {
-    const int poprzedni = DbSelect();
-    OTWORZZBIOR("ABONH");
+    OtwartyZbior historia("ABONH");
     RECAPPEND();
     FieldPut("NUMER", numer);
     FieldPut("NAZWA_SKR", w.nazwaKontrahenta);
     FieldPut("DATA", w.dataFaktury);
     w.kluczDokumentu().zapisz("NUMER_D");
     RECUNLOCK();
-    ZamknijZbior(true);
-    DbSelect(poprzedni);
 }
 
 void RealizujAbonament::zapiszDateKontrahenta(const std::string& nazwaSkr, Date data) {
-    if (!KONTEKSTZBIORU::otworzDoZapisu("ABON", 3, Value(kluczKontrahenta(nazwaSkr, numer)))) return;
-    if (RECLOCK()) {
-        FieldPut("DATA_OSTR", data);
-        RECUNLOCK();
-    }
-    KONTEKSTZBIORU::zamknij();
+    zapiszDateRealizacji("ABON", 3, Value(kluczKontrahenta(nazwaSkr, numer)), data);
 }
 
-bool RealizujAbonament::zapiszDateAbonamentu(Date data) {
-    if (!KONTEKSTZBIORU::otworzDoZapisu("ABONR", 1, Value(numer))) return true;
-    const bool zablokowany = RECLOCK();
-    if (zablokowany) {
-        FieldPut("DATA_OSTR", data);
-        RECUNLOCK();
-    }
-    KONTEKSTZBIORU::zamknij();
-    return zablokowany;
-}
+bool RealizujAbonament::zapiszDateAbonamentu(Date data) { return zapiszDateRealizacji("ABONR", 1, Value(numer), data); }
 
 Wiersze RealizujAbonament::numeracjaZapisanychFaktur() const {
     Wiersze out = noweWiersze();
@@ -411,19 +417,21 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
     return true;
 }
 
-void RealizujAbonament::Ksieguj(int rok, const std::string& symbol, int miesiac, long numer) {
-    KSIEGOWANIEDOKUMENTUMAGAZYNU::nowy({rok, symbol, miesiac, numer})->rozpocznij();
+void RealizujAbonament::Ksieguj(int nRok, const std::string& cSymbol, int nMiesiac, long nNumer) {
+    KSIEGOWANIEDOKUMENTUMAGAZYNU::nowy({nRok, cSymbol, nMiesiac, nNumer})->rozpocznij();
 }
 
-RealizujAbonament& RealizujAbonament::przelew(int rok, const std::string& symbol, int miesiac, long numer) {
-    if (!XQL("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}",
-             {Value(rok), Value(symbol), Value(miesiac), Value(numer)}))
-        return *this;
-    const double kwota = FieldGet("WARTOSC_F").number() - FieldGet("WARTOSC_Z").number();
-    const std::string nazwaSkr = FieldGet("NAZWA_SKR").text();
-    const std::string faktura = FieldGet("FAKTURA").text();
-    const std::string konto = FieldGet("KONTO").text();
-    XQLCLOSE();
+RealizujAbonament& RealizujAbonament::przelew(int nRok, const std::string& cSymbol, int nMiesiac, long nNumer) {
+    double kwota = 0;
+    std::string nazwaSkr, faktura, konto;
+    {
+        Zapytanie z = KluczDokumentu{nRok, cSymbol, nMiesiac, nNumer}.zapytanie();
+        if (!z.znaleziono()) return *this;
+        kwota = FieldGet("WARTOSC_F").number() - FieldGet("WARTOSC_Z").number();
+        nazwaSkr = FieldGet("NAZWA_SKR").text();
+        faktura = FieldGet("FAKTURA").text();
+        konto = FieldGet("KONTO").text();
+    }
 
     auto p = EDYCJAPRZELEWU::nowy("Zapłata za abonament");
     p->ustawKwote(kwota);
@@ -446,10 +454,8 @@ RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDrukMail(const std::shared
     for (const Wiersz& w : *lista->aArray) WierszWyboruDruku(w).zaznacz(false);
     for (const Wiersz& w : *lista->aArray) {
         WierszWyboruDruku r(w);
-        if (!XQL("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(r.nazwaSkr())})) continue;
-        const bool maAdres = !isBlank(FieldGet("EMAIL").text());
-        r.zaznacz(maAdres == zEmailem);
-        XQLCLOSE();
+        Zapytanie k = klient(r.nazwaSkr());
+        if (k.znaleziono()) r.zaznacz(!isBlank(FieldGet("EMAIL").text()) == zEmailem);
     }
     lista->refreshAll();
     return *this;

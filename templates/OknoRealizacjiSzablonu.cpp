@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/tables/tables.h"
+#include "host/tables/guards.h"
 #include "host/biblioteki/warehouse.h"
 
 namespace P = PoleNaglowka;
@@ -66,13 +66,16 @@ void OknoRealizacjiSzablonu::init(const std::string& nazwa) {
 
     kolejnyWolny();
 
-    if (!XQL("FROM SZABLONF WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)})) {
-        Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
-        destroy();
-        return;
+    NaglowekSzablonu s;
+    {
+        Zapytanie szablon("FROM SZABLONF WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)});
+        if (!szablon.znaleziono()) {
+            Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
+            destroy();
+            return;
+        }
+        s = czytajNaglowekSzablonu();
     }
-    const NaglowekSzablonu s = czytajNaglowekSzablonu();
-    XQLCLOSE();
     szablonZnaleziony_ = true;
     klient->ustawDana(s.nazwaKontrahenta);
     wypelnijZSzablonu(s);

@@ -3,7 +3,7 @@
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/biblioteki/reference.h"
-#include "host/tables/tables.h"
+#include "host/tables/guards.h"
 #include "host/biblioteki/warehouse.h"
 #include "host/biblioteki/warehouse_documents.h"
 #include "templates/OknoRealizacjiSzablonu.h"
@@ -38,11 +38,8 @@ std::string RealizujSzablonFaktury::transformujNazwe(const WartosciNaglowkaFaktu
 }
 
 bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w) {
-    OTWORZZBIOR("OBROTYD");
-    if (!RECAPPEND()) {
-        ZamknijZbior();
-        return false;
-    }
+    OtwartyZbior naglowek("OBROTYD");
+    if (!RECAPPEND()) return false;
     auto dane = [&](std::size_t i) { return i < w.daneKontrahenta.size() ? w.daneKontrahenta[i] : Value(""); };
     w.kluczDokumentu().zapisz();
     FieldPut("NAZWA_SKR", w.nazwaKontrahenta);
@@ -97,9 +94,8 @@ bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w) {
     FieldPut("PODZWO_T", w.podstawaZwolnieniaVATTyp);
     RECUNLOCK();
     // The database refuses a second document with a stored document key: take the blank record back.
-    bool zapisany = !NetErr();
+    const bool zapisany = !NetErr();
     if (!zapisany) USUNREKORD();
-    ZamknijZbior();
     return zapisany;
 }
 
@@ -118,8 +114,9 @@ RealizujSzablonFaktury& RealizujSzablonFaktury::zapiszFakture(const ZrodloNaglow
     const int miesiac = static_cast<int>(w.miesiacDokumentu);
     const long nr = static_cast<long>(w.numerDokumentu);
 
-    if (XQL("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)})) {
-        while (XQLNEXT()) {
+    {
+        Zapytanie linie("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)});
+        while (linie.nastepny()) {
             // Everything the line gives is read before the warehouse library works in its own tables.
             const double ilosc = FieldGet("ILOSC").number();
             const double rabat = FieldGet("RABAT").number();
@@ -150,7 +147,6 @@ RealizujSzablonFaktury& RealizujSzablonFaktury::zapiszFakture(const ZrodloNaglow
             transakcja.wykonaj();
             transakcja.zakoncz();
         }
-        XQLCLOSE();
     }
     if (lEdytuj) FAKTUROWANIEUSLUG::nowy(std::nullopt, false, false, true, rok, w.symbolDokumentu, miesiac, nr, true);
     return *this;
