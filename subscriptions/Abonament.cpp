@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/okna/core_typy.h"
 #include "host/tables/guards.h"
 
 namespace {
@@ -18,9 +19,7 @@ std::string dwieCyfry(double n) {
 }  // namespace
 
 std::shared_ptr<Abonament> Abonament::nowy(const Value& nNumer) {
-    auto a = std::make_shared<Abonament>();
-    a->init(nNumer);
-    return a;
+    return nowyObiekt<Abonament>(nNumer);
 }
 
 void Abonament::init(const Value& nNumer) {

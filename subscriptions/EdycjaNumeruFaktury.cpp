@@ -6,9 +6,7 @@
 
 std::shared_ptr<EdycjaNumeruFaktury> EdycjaNumeruFaktury::nowy(const std::shared_ptr<Przegladarka>& lista,
                                                                std::optional<bool> pokaz) {
-    auto d = std::make_shared<EdycjaNumeruFaktury>();
-    d->init(lista, pokaz);
-    return d;
+    return nowyObiekt<EdycjaNumeruFaktury>(lista, pokaz);
 }
 
 void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::optional<bool> pokaz) {
@@ -100,35 +98,34 @@ bool EdycjaNumeruFaktury::trzymanyWLiscie(const KluczDokumentu& k, const Wiersz&
     return WierszNumeracji::trzymaInny(oPrzegladarka->aArray, k, pominiety);
 }
 
+KluczDokumentu EdycjaNumeruFaktury::numerZArgumentow(std::optional<int> nRok, std::optional<std::string> cSymbol,
+                                                    std::optional<int> nMiesiac, std::optional<long> nNumer) const {
+    return {nRok.value_or(rok()), cSymbol.value_or(symbol()), nMiesiac.value_or(miesiac()), nNumer.value_or(numer())};
+}
+
 void EdycjaNumeruFaktury::pierwszyWolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
                                         std::optional<int> nMiesiac) {
     if (typNumeracji() != 1) return;
-    const int r = nRok.value_or(rok());
-    const std::string s = cSymbol.value_or(symbol());
-    const int m = nMiesiac.value_or(miesiac());
-    long n = NUMERACJAFAKTUR::pierwszyWolny(r, s, m, 1);
-    while (trzymanyWLiscie({r, s, m, n})) n = NUMERACJAFAKTUR::pierwszyWolny(r, s, m, n + 1);
-    oNumer->numer(n);
+    KluczDokumentu k = numerZArgumentow(nRok, cSymbol, nMiesiac);
+    k.numer = NUMERACJAFAKTUR::pierwszyWolny(k.rok, k.symbol, k.miesiac, 1);
+    while (trzymanyWLiscie(k)) k.numer = NUMERACJAFAKTUR::pierwszyWolny(k.rok, k.symbol, k.miesiac, k.numer + 1);
+    oNumer->numer(k.numer);
 }
 
 void EdycjaNumeruFaktury::kolejnyWolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
                                        std::optional<int> nMiesiac) {
     if (typNumeracji() != 1) return;
-    const int r = nRok.value_or(rok());
-    const std::string s = cSymbol.value_or(symbol());
-    const int m = nMiesiac.value_or(miesiac());
-    long n = NUMERACJAFAKTUR::kolejnyWolny(r, s, m);
-    while (trzymanyWLiscie({r, s, m, n})) ++n;
-    oNumer->numer(n);
+    KluczDokumentu k = numerZArgumentow(nRok, cSymbol, nMiesiac);
+    k.numer = NUMERACJAFAKTUR::kolejnyWolny(k.rok, k.symbol, k.miesiac);
+    while (trzymanyWLiscie(k)) ++k.numer;
+    oNumer->numer(k.numer);
 }
 
 bool EdycjaNumeruFaktury::wolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
                                 std::optional<int> nMiesiac, std::optional<long> nNumer) {
-    const int r = nRok.value_or(rok());
-    const std::string s = cSymbol.value_or(symbol());
-    const int m = nMiesiac.value_or(miesiac());
-    const long n = nNumer.value_or(numer());
-    return NUMERACJAFAKTUR::wolny(r, s, m, n) && !trzymanyWLiscie({r, s, m, n}, oPrzegladarka->wiersz());
+    const KluczDokumentu k = numerZArgumentow(nRok, cSymbol, nMiesiac, nNumer);
+    return NUMERACJAFAKTUR::wolny(k.rok, k.symbol, k.miesiac, k.numer) &&
+           !trzymanyWLiscie(k, oPrzegladarka->wiersz());
 }
 
 bool EdycjaNumeruFaktury::ok() {
@@ -141,7 +138,7 @@ bool EdycjaNumeruFaktury::ok() {
             kolejnyWolny();
             return false;
         }
-        w.ustawReczny(numerFaktury(), {rok(), symbol(), miesiac(), numer()}, trzeciCzlon());
+        w.ustawReczny(numerFaktury(), numerZArgumentow(), trzeciCzlon());
     }
     destroy();
     // The run numbers rows after the list's window has closed: there is nothing to redraw then.

@@ -57,6 +57,11 @@ protected:
                        std::optional<int> nMiesiac = std::nullopt, std::optional<long> nNumer = std::nullopt);
 
 private:
+    // The number given; its missing parts are those of the number field.
+    KluczDokumentu numerZArgumentow(std::optional<int> nRok = std::nullopt,
+                                    std::optional<std::string> cSymbol = std::nullopt,
+                                    std::optional<int> nMiesiac = std::nullopt,
+                                    std::optional<long> nNumer = std::nullopt) const;
     // Whether a manual row of the list other than `pominiety` holds the number.
     bool trzymanyWLiscie(const KluczDokumentu& k, const Wiersz& pominiety = nullptr) const;
 

@@ -32,7 +32,9 @@ Value obrazekZaznaczenia(bool zaznaczony) { return ZmiennaPubliczna(zaznaczony ?
 std::optional<Kolory> tloPozycji(long pozycja) { return Kolory{std::nullopt, pozycja % 2 ? 0L : TLO_PARZYSTE}; }
 
 // The customer's KLIENT record, current while the query lives when it was found.
-Zapytanie klient(const std::string& nazwaSkr) { return Zapytanie("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(nazwaSkr)}); }
+Zapytanie klient(const std::string& nazwaSkr) {
+    return Zapytanie("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(nazwaSkr)});
+}
 
 // The customer data of the invoice; empty data, tax number and sales representative for a customer
 // missing from KLIENT.
@@ -112,9 +114,7 @@ std::string polaczone(const std::vector<std::string>& nazwy) {
 }  // namespace
 
 std::shared_ptr<RealizujAbonament> RealizujAbonament::nowy() {
-    auto r = std::make_shared<RealizujAbonament>();
-    r->init();
-    return r;
+    return nowyObiekt<RealizujAbonament>();
 }
 
 void RealizujAbonament::init() {}

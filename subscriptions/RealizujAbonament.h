@@ -42,9 +42,8 @@ public:
     RealizujAbonament& ZmienZaznaczenieMail(const std::shared_ptr<Przegladarka>& lista);
     RealizujAbonament& ZmienZaznaczenieDrukMail(const std::shared_ptr<Przegladarka>& lista, bool zEmailem = false);
 
-    // What the last writing step left for the print window: every numbering row of the run in its
-    // order, whether its invoice was written, and the rows of the written invoices alone.
-    const Wiersze& numeracjaRealizacji() const { return aNumeracja_; }
+    // What the last writing step left for the print window: whether the invoice of each numbering
+    // row of the run was written, in the rows' order, and the rows of the written invoices alone.
     const std::vector<bool>& zapisaneFaktury() const { return zapisane_; }
     Wiersze numeracjaZapisanychFaktur() const;
 

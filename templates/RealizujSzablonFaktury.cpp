@@ -9,9 +9,7 @@
 #include "templates/OknoRealizacjiSzablonu.h"
 
 std::shared_ptr<RealizujSzablonFaktury> RealizujSzablonFaktury::nowy(std::optional<bool> lEdytuj) {
-    auto r = std::make_shared<RealizujSzablonFaktury>();
-    r->init(lEdytuj);
-    return r;
+    return nowyObiekt<RealizujSzablonFaktury>(lEdytuj);
 }
 
 void RealizujSzablonFaktury::init(std::optional<bool> edytuj) {
@@ -78,10 +76,10 @@ bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w) {
     FieldPut("TYP_FAKT", w.typTransakcji);
     FieldPut("NIP", w.NIP);
     FieldPut("NIP_KOD", w.kodNIPu);
-    FieldPut("NAZWA_PEL", dane(0));
-    FieldPut("ADRES", dane(1));
-    FieldPut("KOD", dane(2));
-    FieldPut("MIASTO", dane(3));
+    FieldPut("NAZWA_PEL", dane(KONTRAHENT::NAZWA_PEL));
+    FieldPut("ADRES", dane(KONTRAHENT::ADRES));
+    FieldPut("KOD", dane(KONTRAHENT::KOD));
+    FieldPut("MIASTO", dane(KONTRAHENT::MIASTO));
     FieldPut("OPD_KOD", w.opodatkowanoW);
     FieldPut("WALUTA", w.waluta);
     FieldPut("KURS", w.kurs);

@@ -2,12 +2,11 @@
 
 #include "host/runtime/messages.h"
 #include "host/biblioteki/reference.h"
+#include "host/okna/core_typy.h"
 #include "host/tables/guards.h"
 
 std::shared_ptr<StrukturaSzablonu> StrukturaSzablonu::nowy(const std::string& nazwaSzablonu) {
-    auto s = std::make_shared<StrukturaSzablonu>();
-    s->init(nazwaSzablonu);
-    return s;
+    return nowyObiekt<StrukturaSzablonu>(nazwaSzablonu);
 }
 
 void StrukturaSzablonu::init(const std::string& nazwa) {

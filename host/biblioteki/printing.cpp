@@ -216,7 +216,7 @@ void wyslij(const std::vector<Dokument>& dokumenty, ZlecenieWydruku& z) {
         auto f = faktura(d);
         if (!f) continue;
         // A customer missing from KLIENT has no address either.
-        const std::string adres = trim(KONTRAHENT::dane(f->kontrahent)[7].text());
+        const std::string adres = trim(KONTRAHENT::dane(f->kontrahent)[KONTRAHENT::EMAIL].text());
         if (adres.empty()) {
             Niepowodzenie("Kontrahent " + f->kontrahent + " nie ma adresu e-mail; faktura " + f->numer +
                           " nie została wysłana.");

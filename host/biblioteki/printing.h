@@ -17,9 +17,9 @@
 std::filesystem::path katalogWydrukow();
 
 // Print choice row n (WierszWyboruDruku) belongs to numbering row n (WierszNumeracji), which holds the
-// invoice's document key; the selected rows are taken, in order. Mode "D": each invoice as a text document. Mode "M": an e-mail message with the
-// invoice attached, to the customer's KLIENT.EMAIL; a customer without an address is skipped with a
-// message. The third argument is not used.
+// invoice's document key; the selected rows are taken, in order. Mode "D": each invoice as a text
+// document. Mode "M": an e-mail message with the invoice attached, to the customer's KLIENT.EMAIL; a
+// customer without an address is skipped with a message. The third argument is not used.
 void DrukujAbonamentFaktury(const Wiersze& wybor, const Wiersze& numeracja, const Value& nic, const std::string& tryb);
 // One envelope per selected row: the buyer's name and address.
 void DrukujAbonamentKoperty(const Wiersze& wybor, const Wiersze& numeracja);

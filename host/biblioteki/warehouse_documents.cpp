@@ -58,7 +58,7 @@ void wiersz(std::string& out, const std::string& etykieta, const std::string& wa
 
 std::string data(Date d) { return d.empty() ? std::string() : d.text(); }
 
-constexpr std::size_t szerokoscNazwy = 32;
+constexpr std::size_t SZEROKOSC_NAZWY = 32;
 
 // The columns after the name: quantity, unit, net price, VAT rate, net value, VAT value, gross value.
 std::string kolumny(const std::string& ilosc, const std::string& jm, const std::string& cena, const std::string& stawka,
@@ -159,7 +159,7 @@ std::string tekstDokumentu(const KluczDokumentu& klucz) {
     wiersz(out, "Rachunek:", f->konto);
     out += "\n";
 
-    out += "Lp. " + padRight("Nazwa", szerokoscNazwy) +
+    out += "Lp. " + padRight("Nazwa", SZEROKOSC_NAZWY) +
            kolumny("Ilość", "J.m.", "Cena netto", "VAT", "Wartość netto", "Kwota VAT", "Wartość brutto") + "\n";
     int lp = 0;
     for (const auto& p : f->pozycje) {
@@ -167,15 +167,15 @@ std::string tekstDokumentu(const KluczDokumentu& klucz) {
         const std::string liczby = kolumny(ilosc(p.ilosc), p.jm, kwota(p.cenaNetto), STAWKIVAT::tekst(p.stawkaVAT),
                                            kwota(p.netto), kwota(p.vat), kwota(p.brutto));
         // A long name keeps a line of its own rather than being cut.
-        if (textWidth(p.nazwa) > szerokoscNazwy - 1) {
+        if (textWidth(p.nazwa) > SZEROKOSC_NAZWY - 1) {
             out += poczatek + p.nazwa + "\n";
-            out += std::string(4 + szerokoscNazwy, ' ') + liczby + "\n";
+            out += std::string(4 + SZEROKOSC_NAZWY, ' ') + liczby + "\n";
         } else {
-            out += poczatek + padRight(p.nazwa, szerokoscNazwy) + liczby + "\n";
+            out += poczatek + padRight(p.nazwa, SZEROKOSC_NAZWY) + liczby + "\n";
         }
         if (!isBlank(p.opis)) out += "    " + replaceAll(p.opis, "\n", "\n    ") + "\n";
     }
-    out += trimRight(padRight("Razem", 4 + szerokoscNazwy) +
+    out += trimRight(padRight("Razem", 4 + SZEROKOSC_NAZWY) +
                      kolumny("", "", "", "", kwota(f->netto()), kwota(f->vat()), kwota(f->brutto()))) +
            "\n\n";
     wiersz(out, "Zapłacono:", kwota(f->zaplacono) + " " + waluta);

@@ -6,16 +6,16 @@ namespace Klawisz {
 std::string nazwa(int kod) {
     if (kod >= F1 && kod <= F12) return "F" + std::to_string(kod - F1 + 1);
     switch (kod) {
-    case Enter: return "Enter";
-    case Escape: return "Esc";
-    case PageUp: return "PgUp";
-    case PageDown: return "PgDn";
-    case End: return "End";
-    case Home: return "Home";
-    case Gora: return "Up";
-    case Dol: return "Down";
-    case Insert: return "Ins";
-    case Delete: return "Del";
+    case ENTER: return "Enter";
+    case ESCAPE: return "Esc";
+    case PAGE_UP: return "PgUp";
+    case PAGE_DOWN: return "PgDn";
+    case END: return "End";
+    case HOME: return "Home";
+    case GORA: return "Up";
+    case DOL: return "Down";
+    case INSERT: return "Ins";
+    case DELETE: return "Del";
     default: return std::to_string(kod);
     }
 }

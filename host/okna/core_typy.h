@@ -37,16 +37,16 @@ struct Kolory {
 
 // Key codes: 65536 plus the Windows virtual-key code.
 namespace Klawisz {
-constexpr int Enter = 65549;
-constexpr int Escape = 65563;
-constexpr int PageUp = 65569;
-constexpr int PageDown = 65570;
-constexpr int End = 65571;
-constexpr int Home = 65572;
-constexpr int Gora = 65574;
-constexpr int Dol = 65576;
-constexpr int Insert = 65581;
-constexpr int Delete = 65582;
+constexpr int ENTER = 65549;
+constexpr int ESCAPE = 65563;
+constexpr int PAGE_UP = 65569;
+constexpr int PAGE_DOWN = 65570;
+constexpr int END = 65571;
+constexpr int HOME = 65572;
+constexpr int GORA = 65574;
+constexpr int DOL = 65576;
+constexpr int INSERT = 65581;
+constexpr int DELETE = 65582;
 constexpr int F1 = 65648;
 constexpr int F2 = 65649;
 constexpr int F3 = 65650;
@@ -159,6 +159,14 @@ using BlokKoloru = std::function<std::optional<Kolory>()>;
 bool pustaWartosc(const Value& v);
 // The runtime's less-than: numbers, texts (bytewise), dates, logicals (false first); nothing first.
 bool mniejszaWartosc(const Value& a, const Value& b);
+
+// Makes an object as the runtime's `new` does: constructed, then its own `init` run with the arguments.
+template <class T, class... A>
+std::shared_ptr<T> nowyObiekt(A&&... a) {
+    auto o = std::make_shared<T>();
+    o->init(std::forward<A>(a)...);
+    return o;
+}
 
 // Evaluates a callback slot through a copy, so that a slot cleared by its own callback (a window
 // destroying itself from a button) stays alive until it returns.
