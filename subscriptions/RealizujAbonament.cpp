@@ -25,6 +25,37 @@ constexpr long TLO_PARZYSTE = 32890569;
 
 bool bezKoloru() { return ZmiennaPubliczna("Opcje.tabelaBezKoloru").logical(); }
 
+// A window of the run with its list over the rows, made and not shown yet.
+struct OknoZLista {
+    std::shared_ptr<OknoModalne> okno;
+    std::shared_ptr<Przegladarka> lista;
+};
+
+OknoZLista oknoZLista(Rozmiar rozmiar, const std::string& tytul, Punkt pozycjaListy, Rozmiar rozmiarListy,
+                      const Wiersze& wiersze) {
+    auto okno = OknoModalne::nowy(rozmiar, tytul);
+    okno->create();
+    auto lista = Przegladarka::nowy(okno->drawingArea(), pozycjaListy, rozmiarListy);
+    lista->aArray = wiersze;
+    lista->nWiersze = 2;
+    return {okno, lista};
+}
+
+// Shows the window with its list drawn and sorted by that element of its rows.
+void pokaz(const OknoZLista& o, int element) {
+    o.lista->refreshAll();
+    o.lista->przeskalujProporcjonalnie(2);
+    o.lista->indeksuj(element);
+    o.okno->show();
+}
+
+// The action that closes the window (when it is still there).
+std::function<void()> zamkniecie(const std::weak_ptr<OknoModalne>& okno) {
+    return [okno] {
+        if (auto o = okno.lock()) o->destroy();
+    };
+}
+
 // The tick picture of a choice row.
 Value obrazekZaznaczenia(bool zaznaczony) { return ZmiennaPubliczna(zaznaczony ? "XbpBitmapYes" : "XbpBitmapNo"); }
 
@@ -139,11 +170,9 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
     Wiersze kontrahenci = kontrahenciAbonamentu(numer);
     if (kontrahenci->empty()) return false;
 
-    auto okno = OknoModalne::nowy({300, 435}, "Wybierz kontrahentów");
-    okno->create();
-    auto lista = Przegladarka::nowy(okno->drawingArea(), Punkt{10, 65}, Rozmiar{280, 360});
-    lista->aArray = kontrahenci;
-    lista->nWiersze = 2;
+    const OknoZLista oknoListy = oknoZLista({300, 435}, "Wybierz kontrahentów", {10, 65}, {280, 360}, kontrahenci);
+    const auto& okno = oknoListy.okno;
+    const auto& lista = oknoListy.lista;
     // Callbacks that the list owns never outlive it: they may hold it by a plain pointer.
     Przegladarka* p = lista.get();
     BlokKoloru kolor;
@@ -170,15 +199,10 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
              if (o) o->destroy();
              run->wyborNumeracji(wartosci, wiersze);
          })->skrotKlawiszowy(Klawisz::F2);
-    ramka->dodaj("Anuluj", 24, 1372, [wOkno] {
-        if (auto o = wOkno.lock()) o->destroy();
-    });
+    ramka->dodaj("Anuluj", 24, 1372, zamkniecie(wOkno));
     ramka->rozmiesc();
 
-    lista->refreshAll();
-    lista->przeskalujProporcjonalnie(2);
-    lista->indeksuj(WierszWyboruKontrahenta::NAZWA_SKR);
-    okno->show();
+    pokaz(oknoListy, WierszWyboruKontrahenta::NAZWA_SKR);
     return true;
 }
 
@@ -190,11 +214,9 @@ bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>&
     }
     if (numeracja->empty()) return false;
 
-    auto okno = OknoModalne::nowy({400, 435}, "Wybierz numery faktur");
-    okno->create();
-    auto lista = Przegladarka::nowy(okno->drawingArea(), Punkt{10, 65}, Rozmiar{380, 360});
-    lista->nWiersze = 2;
-    lista->aArray = numeracja;
+    const OknoZLista oknoListy = oknoZLista({400, 435}, "Wybierz numery faktur", {10, 65}, {380, 360}, numeracja);
+    const auto& okno = oknoListy.okno;
+    const auto& lista = oknoListy.lista;
     Przegladarka* p = lista.get();
     BlokKoloru kolor;
     if (!bezKoloru()) kolor = [p] { return tloPozycji(p->nPos); };
@@ -217,15 +239,10 @@ bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>&
              if (l) run->utworzFaktury(wartosci, l);
          })->skrotKlawiszowy(Klawisz::F2);
     ramka->dodaj("Zmień", 8, 1374, edytuj)->skrotKlawiszowy(Klawisz::F4);
-    ramka->dodaj("Anuluj", 24, 1372, [wOkno] {
-        if (auto o = wOkno.lock()) o->destroy();
-    });
+    ramka->dodaj("Anuluj", 24, 1372, zamkniecie(wOkno));
     ramka->rozmiesc();
 
-    lista->refreshAll();
-    lista->przeskalujProporcjonalnie(2);
-    lista->indeksuj(WierszNumeracji::NAZWA_SKR);
-    okno->show();
+    pokaz(oknoListy, WierszNumeracji::NAZWA_SKR);
     return true;
 }
 
@@ -336,11 +353,9 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
         pary->dodaj(w, n);
     }
 
-    auto okno = OknoModalne::nowy({480, 435}, "Drukowanie faktur");
-    okno->create();
-    auto lista = Przegladarka::nowy(okno->drawingArea(), Punkt{10, 125}, Rozmiar{460, 300});
-    lista->nWiersze = 2;
-    lista->aArray = wybor;
+    const OknoZLista oknoListy = oknoZLista({480, 435}, "Drukowanie faktur", {10, 125}, {460, 300}, wybor);
+    const auto& okno = oknoListy.okno;
+    const auto& lista = oknoListy.lista;
     Przegladarka* p = lista.get();
     BlokKoloru kolor;
     if (!bezKoloru()) {
@@ -402,18 +417,11 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
             run->przelew(k.rok, k.symbol, k.miesiac, k.numer);
         }
     });
-    ramka->dodaj("Zamknij", 24, 1378, [wOkno] {
-             if (auto o = wOkno.lock()) o->destroy();
-         })->skrotKlawiszowy(Klawisz::F2);
+    ramka->dodaj("Zamknij", 24, 1378, zamkniecie(wOkno))->skrotKlawiszowy(Klawisz::F2);
     ramka->rozmiesc(3);
 
-    lista->refreshAll();
-    lista->przeskalujProporcjonalnie(2);
-    lista->indeksuj(WierszWyboruDruku::NAZWA_SKR);
-    okno->close = [wOkno] {
-        if (auto o = wOkno.lock()) o->destroy();
-    };
-    okno->show();
+    okno->close = zamkniecie(wOkno);
+    pokaz(oknoListy, WierszWyboruDruku::NAZWA_SKR);
     return true;
 }
 
