@@ -97,8 +97,8 @@ Wiersze kontrahenciAbonamentu(double numer) {
     return kontrahenci;
 }
 
-// Today's run date into the record of that key, under its lock; false when the record was found and
-// its lock refused.
+// A last-run date (DATA_OSTR) into the record of that key, under its lock; false when the record was
+// found and its lock refused.
 bool zapiszDateRealizacji(std::string_view alias, int porzadek, const Value& klucz, Date data) {
     Kontekst rekord(alias, porzadek, klucz, Kontekst::DoZapisu);
     if (!rekord) return true;
