@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/print_choice_row.h"
 #include "host/runtime/host.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
@@ -46,15 +48,10 @@ std::vector<Dokument> wybraneDokumenty(const Wiersze& wybor, const Wiersze& nume
     if (!wybor || !numeracja) return out;
     const std::size_t n = std::min(wybor->size(), numeracja->size());
     for (std::size_t i = 1; i <= n; ++i) {
-        const Wiersz& w = (*wybor)[i];
-        const Wiersz& r = (*numeracja)[i];
-        if (!w || w->size() < 1 || !(*w)[1].isLogical() || !(*w)[1].logical()) continue;
-        if (!r || r->size() < 7) continue;
-        Dokument d;
-        d.klucz = {static_cast<int>((*r)[7].number()), (*r)[4].text(), static_cast<int>((*r)[6].number()),
-                   static_cast<long>((*r)[5].number())};
-        d.numerWiersza = w->size() >= 3 && (*w)[3].isText() ? trim((*w)[3].text()) : std::string();
-        out.push_back(std::move(d));
+        const WierszWyboruDruku w((*wybor)[i]);
+        const WierszNumeracji r((*numeracja)[i]);
+        if (!w.zaznaczony() || !r.maKlucz()) continue;
+        out.push_back({r.klucz(), trim(w.numerFaktury())});
     }
     return out;
 }
@@ -220,7 +217,7 @@ void wyslij(const std::vector<Dokument>& dokumenty, ZlecenieWydruku& z) {
         auto f = faktura(d);
         if (!f) continue;
         // A customer missing from KLIENT has no address either.
-        const std::string adres = trim(KONTRAHENT::dane(f->kontrahent)[7].text());
+        const std::string adres = trim(KONTRAHENT::dane(f->kontrahent)[KONTRAHENT::EMAIL].text());
         if (adres.empty()) {
             Niepowodzenie("Kontrahent " + f->kontrahent + " nie ma adresu e-mail; faktura " + f->numer +
                           " nie została wysłana.");

@@ -17,11 +17,10 @@
 // "poczta" (the outbox), envelopes to "koperty".
 std::filesystem::path katalogWydrukow();
 
-// Print choice row n ({selected, customer short name, invoice number text}) belongs to numbering row
-// n, whose elements 7, 4, 6 and 5 are the invoice's year, symbol, month and number; the selected rows
-// are taken, in order. Mode "D": each invoice as a text document. Mode "M": an e-mail message with the
-// invoice attached, to the customer's KLIENT.EMAIL; a customer without an address is skipped with a
-// message. The third argument is not used.
+// Print choice row n (WierszWyboruDruku) belongs to numbering row n (WierszNumeracji), which holds the
+// invoice's document key; the selected rows are taken, in order. Mode "D": each invoice as a text
+// document. Mode "M": an e-mail message with the invoice attached, to the customer's KLIENT.EMAIL; a
+// customer without an address is skipped with a message. The third argument is not used.
 void DrukujAbonamentFaktury(const Wiersze& wybor, const Wiersze& numeracja, const Value& nic, const std::string& tryb);
 // One envelope per selected row: the buyer's name and address.
 void DrukujAbonamentKoperty(const Wiersze& wybor, const Wiersze& numeracja);

@@ -28,9 +28,7 @@ const bool zarejestrowany = [] {
 // ---- the dialog ----
 
 std::shared_ptr<OknoModalne> OknoModalne::nowy(Rozmiar rozmiar, const std::string& tytul) {
-    auto o = std::make_shared<OknoModalne>();
-    o->init(rozmiar, tytul);
-    return o;
+    return nowyObiekt<OknoModalne>(rozmiar, tytul);
 }
 
 void OknoModalne::odczytajUstawienia(const std::string& klucz, const std::shared_ptr<PrzegladarkaBazowa>& przegladarka) {
