@@ -1,37 +1,38 @@
 // A subscription run from its numbering rows to the subscription's last-run date (utworzFaktury,
-// windows headless, every row automatic), with a template of LINIE lines, beside raw SQLite prepared
-// statements writing the same records: per customer the invoice, its lines, their goods
-// transactions, the history record and the customer's date; then the subscription's date.
-// For the numbers of customers registered below, on a database file and in memory. The ratios are
-// printed at the end.
+// windows headless, every row automatic), with a template of LINIE lines, beside raw SQLite writing
+// the same records as a careful hand-written program would: the template read once, then per
+// customer one BEGIN IMMEDIATE ... COMMIT holding the read of the customer, the invoice, its lines,
+// their goods transactions, the history record and the customer's date; then the subscription's date.
+// Module and raw cases alternate, REPETITIONS of each, on a database file and in memory; the ratios
+// printed at the end are the medians of the repetitions. With `--count N` it runs once over N customers on
+// a file and counts the statements an invoice costs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
+#include "bench/bench_sqlite.h"
 #include "host/biblioteki/numbering_row.h"
 #include "host/okna/core.h"
 #include "host/runtime/host.h"
-#include "bench/bench_common.h"
-#include "bench/bench_sqlite.h"
 #include "host/tables/tables.h"
-#include "host/biblioteki/warehouse.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "templates/StrukturaSzablonu.h"
 
 namespace {
 
-std::string freshPathOf(bool file) { return freshPath(file, "run.db"); }
-
 constexpr int LINIE = 5;
+constexpr int REPETITIONS = 3;
+constexpr int MALY = 1000;
+constexpr int DUZY = 10000;
 const char* const SZABLON = "Abonament testowy";
 const Date DZIS = Date::fromParts(2025, 3, 14);
-
+const char* const DATA = "2025-03-14";
 
 std::string klient(int i) { return "KLIENT" + std::to_string(i); }
 
@@ -47,7 +48,7 @@ void dopisz(const char* tabela, const std::vector<std::pair<const char*, Value>>
 void przygotuj(int klientow, bool plik) {
     resetHost();
     setToday(DZIS);
-    Tables::instance().openDatabase(freshPathOf(plik));
+    Tables::instance().openDatabase(freshPath(plik, "run.db"));
     Tables::instance().session().exec("BEGIN");
     dopisz("SZABLONF", {{"NAZWA_SZ", SZABLON}, {"CENA_BRT", false}, {"WARTOSC_D", 500}, {"WARTOSC_F", 615},
                         {"ZAPLATA", "Przelew 14 dni"}, {"TRANSPORT", "Kurier"}});
@@ -69,6 +70,11 @@ void przygotuj(int klientow, bool plik) {
     Tables::instance().session().exec("COMMIT");
 }
 
+void zakoncz() {
+    resetHost();
+    Tables::instance().close();
+}
+
 long ileRekordow(const char* tabela) {
     sqlite3_stmt* st = Tables::instance().session().prepare(std::string("SELECT count(*) FROM ") + tabela);
     sqlite3_step(st);
@@ -77,11 +83,15 @@ long ileRekordow(const char* tabela) {
     return n;
 }
 
-void Run_Module(benchmark::State& state) {
-    const int klientow = static_cast<int>(state.range(0));
+bool wszystkoZapisane(int klientow) {
+    return ileRekordow("OBROTYD") == klientow && ileRekordow("OBROTYP") == klientow * LINIE &&
+           ileRekordow("TRANSAKC") == klientow * LINIE && ileRekordow("ABONH") == klientow;
+}
+
+void Run_Module(benchmark::State& state, int klientow, bool plik) {
     for (auto _ : state) {
         state.PauseTiming();
-        przygotuj(klientow, state.range(1));
+        przygotuj(klientow, plik);
         auto run = RealizujAbonament::nowy();
         run->numer = 1;
         run->nazwaSzablonu = SZABLON;
@@ -94,110 +104,346 @@ void Run_Module(benchmark::State& state) {
         run->utworzFaktury(wartosci, lista);
 
         state.PauseTiming();
-        if (ileRekordow("OBROTYD") != klientow || ileRekordow("TRANSAKC") != klientow * LINIE)
-            state.SkipWithError("the run did not write every invoice");
+        if (!wszystkoZapisane(klientow)) state.SkipWithError("the run did not write every invoice");
         run.reset();
-        resetHost();
-        Tables::instance().close();
+        zakoncz();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * klientow);
 }
 
-// ---- the same records through raw prepared statements ----
+// ---- the same records through raw statements ----
+
+void wykonaj(sqlite3* db, const char* sql) { check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK); }
+
+// One prepared statement, finalized at the end.
+class Polecenie {
+public:
+    Polecenie(sqlite3* db, const std::string& sql) : db_(db) {
+        check(db, sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr), SQLITE_OK);
+    }
+    ~Polecenie() { sqlite3_finalize(st_); }
+    Polecenie(const Polecenie&) = delete;
+    Polecenie& operator=(const Polecenie&) = delete;
+    sqlite3_stmt* operator*() const { return st_; }
+    void tekst(int i, std::string_view t) const {
+        sqlite3_bind_text(st_, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+    void liczba(int i, double n) const { sqlite3_bind_double(st_, i, n); }
+    bool wiersz() const { return sqlite3_step(st_) == SQLITE_ROW; }
+    void wykonaj() const {
+        check(db_, sqlite3_step(st_), SQLITE_DONE);
+        sqlite3_reset(st_);
+    }
+    void reset() const { sqlite3_reset(st_); }
+    std::string_view kolumna(int i) const {
+        return {reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
+                static_cast<std::size_t>(sqlite3_column_bytes(st_, i))};
+    }
+    double liczbaKolumny(int i) const { return sqlite3_column_double(st_, i); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// The INSERT of a whole record of a catalogued table, key columns included, with every field bound
+// once to its blank value as the engine stores it: a record then binds only what it changes, since
+// bindings outlive a reset.
+class Dopisanie : public Polecenie {
+public:
+    Dopisanie(sqlite3* db, const char* tabela) : Polecenie(db, sql(tabela)), def_(Catalogue::instance().get(tabela)) {
+        int n = 1;
+        for (const auto& f : def_.fields) {
+            if (f.type == 'N' || f.type == 'L') liczba(n, 0);
+            else if (f.type == 'C') tekst(n, std::string(static_cast<std::size_t>(f.width), ' '));
+            else tekst(n, "");
+            ++n;
+        }
+        // Logical fields are integers.
+        for (std::size_t i = 0; i < def_.fields.size(); ++i)
+            if (def_.fields[i].type == 'L') sqlite3_bind_int(**this, static_cast<int>(i + 1), 0);
+    }
+    int pole(const char* nazwa) const { return def_.fieldIndex(nazwa) + 1; }
+    int klucz(int porzadek) const { return static_cast<int>(def_.fields.size()) + porzadek; }
+    // A text field padded to its width.
+    void tekstPola(int i, std::string_view t) const {
+        tekst(i, padRight(t, static_cast<std::size_t>(def_.fields[static_cast<std::size_t>(i - 1)].width)));
+    }
+
+private:
+    static std::string sql(const char* tabela) {
+        const TableDef& def = Catalogue::instance().get(tabela);
+        std::string cols, marks;
+        for (const auto& f : def.fields) {
+            cols += (cols.empty() ? "\"" : ", \"") + f.name + "\"";
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        for (std::size_t k = 1; k <= def.orders.size(); ++k) {
+            cols += ", _k" + std::to_string(k);
+            marks += ", ?";
+        }
+        return "INSERT INTO " + def.name + " (" + cols + ") VALUES (" + marks + ")";
+    }
+    const TableDef& def_;
+};
+
+struct LiniaSzablonu {
+    std::string magazyn, index, nazwa, opis, jm;
+    double cena, rabat, ilosc, stawka, netto, vat, brutto;
+};
+
+std::vector<LiniaSzablonu> liniePoSurowemu(sqlite3* db) {
+    std::vector<LiniaSzablonu> linie;
+    Polecenie q(db,
+                "SELECT T.MAGAZYN, T.\"INDEX\", T.NAZWA, T.OPIS, T.CENA, T.RABAT, T.ILOSC, T.STAWKAVAT, W.JM "
+                "FROM SZABLONT T JOIN TOWAR W ON W.MAGAZYN = T.MAGAZYN AND W.\"INDEX\" = T.\"INDEX\" "
+                "WHERE T._k1 = ?1 ORDER BY T._recno");
+    q.tekst(1, SZABLON);
+    while (q.wiersz()) {
+        LiniaSzablonu l;
+        l.magazyn = q.kolumna(0);
+        l.index = q.kolumna(1);
+        l.nazwa = replaceAll(std::string(q.kolumna(2)), "$miesiac$", "marzec");
+        l.opis = q.kolumna(3);
+        l.cena = q.liczbaKolumny(4);
+        l.rabat = q.liczbaKolumny(5);
+        l.ilosc = q.liczbaKolumny(6);
+        l.stawka = q.liczbaKolumny(7);
+        l.jm = q.kolumna(8);
+        l.netto = roundHalfAway(l.cena * (1 - l.rabat / 100) * l.ilosc, 2);
+        l.vat = roundHalfAway(l.netto * l.stawka / 100, 2);
+        l.brutto = l.netto + l.vat;
+        linie.push_back(std::move(l));
+    }
+    return linie;
+}
 
 void zapiszSurowo(Session& s, int klientow) {
     sqlite3* db = s.db();
-    Wstawienie faktura(db, "OBROTYD"), pozycja(db, "OBROTYP"), transakcja(db, "TRANSAKC"), historia(db, "ABONH");
-    sqlite3_stmt* dataKlienta = nullptr;
-    sqlite3_stmt* dataAbonamentu = nullptr;
-    check(db, sqlite3_prepare_v2(db, "UPDATE ABON SET DATA_OSTR=? WHERE _k3=?", -1, &dataKlienta, nullptr), SQLITE_OK);
-    check(db, sqlite3_prepare_v2(db, "UPDATE ABONR SET DATA_OSTR=? WHERE _k1=?", -1, &dataAbonamentu, nullptr), SQLITE_OK);
-    const std::string data = "2025-03-14";
-    for (int i = 1; i <= klientow; ++i) {
-        const std::string numer = NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, i);
-        faktura.wstaw({{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", i}, {"NAZWA_SKR", klient(i)},
-                       {"PRZED_HAND", "Nowak"}, {"DATA_DOK", DZIS}, {"LFAKT", true}, {"FAKTURA", numer},
-                       {"DATA_FAKT", DZIS}, {"WARTOSC_F", 615}, {"WARTOSC_D", 500}, {"DATA_DOST", DZIS},
-                       {"TRANSPORT", "Kurier"}, {"ZAPLATA", "Przelew 14 dni"}, {"TERMIN", DZIS}, {"KSYMBOL", "   "},
-                       {"NIP", "676" + std::to_string(1000000 + i)}, {"NIP_KOD", "  "},
-                       {"NAZWA_PEL", "Klient numer " + std::to_string(i)}, {"ADRES", "ul. Długa " + std::to_string(i)},
-                       {"KOD", "30-001"}, {"MIASTO", "Kraków"}, {"OPD_KOD", "  "}, {"KURS", 1},
-                       {"OPIS", "Uwagi"}});
-        for (int l = 1; l <= LINIE; ++l) {
-            pozycja.wstaw({{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", i}, {"LP", l}, {"MAGAZYN", "01"},
-                           {"INDEX", "USL-" + std::to_string(l)}, {"NAZWA", "Usługa " + std::to_string(l) + " za marzec"},
-                           {"JM", "usł"}, {"STAWKAVAT", 23}, {"KURS", 1}, {"CENA", 100}, {"ILOSC", 1},
-                           {"WARTOSC_N", 100}, {"WARTOSC_V", 23}, {"WARTOSC_B", 123}});
-            transakcja.wstaw({{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", i},
-                              {"POZYCJA", (i - 1) * LINIE + l}, {"MAGAZYN", "01"}, {"INDEX", "USL-" + std::to_string(l)},
-                              {"CENA", 100}, {"ILOSC", 1}, {"DATA", DZIS}});
-        }
-        historia.wstaw({{"NUMER", 1}, {"NAZWA_SKR", klient(i)}, {"DATA", DZIS}, {"ROK", 2025}, {"SYMBOL", "FA "},
-                        {"MIESIAC", 3}, {"NUMER_D", i}});
-        const std::string klucz = trimRight(padRight(klient(i), 15) + Str(1, 10));
-        sqlite3_bind_text(dataKlienta, 1, data.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(dataKlienta, 2, klucz.c_str(), -1, SQLITE_TRANSIENT);
-        check(db, sqlite3_step(dataKlienta), SQLITE_DONE);
-        sqlite3_reset(dataKlienta);
+    const std::vector<LiniaSzablonu> linie = liniePoSurowemu(db);
+    Polecenie kontrahent(db, "SELECT NAZWA_PEL, ADRES, KOD, MIASTO, NIP, NIP_KOD, PRZED_HAND FROM KLIENT WHERE _k1=?1");
+    Dopisanie faktura(db, "OBROTYD"), pozycja(db, "OBROTYP"), transakcja(db, "TRANSAKC"), historia(db, "ABONH");
+    Polecenie dataKlienta(db, "UPDATE ABON SET DATA_OSTR=?1 WHERE _k3=?2");
+
+    // What every record of the run shares is bound once.
+    for (auto [pole, wartosc] : {std::pair{"ROK", 2025.0}, {"MIESIAC", 3.0}}) {
+        faktura.liczba(faktura.pole(pole), wartosc);
+        pozycja.liczba(pozycja.pole(pole), wartosc);
+        transakcja.liczba(transakcja.pole(pole), wartosc);
+        historia.liczba(historia.pole(pole), wartosc);
     }
-    const std::string klucz = Str(1, 10);
-    sqlite3_bind_text(dataAbonamentu, 1, data.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(dataAbonamentu, 2, klucz.c_str(), -1, SQLITE_TRANSIENT);
-    check(db, sqlite3_step(dataAbonamentu), SQLITE_DONE);
-    sqlite3_finalize(dataKlienta);
-    sqlite3_finalize(dataAbonamentu);
+    for (const Dopisanie* d : {&faktura, &pozycja, &transakcja, &historia}) d->tekst(d->pole("SYMBOL"), "FA ");
+    for (const char* pole : {"DATA_DOK", "DATA_FAKT", "DATA_DOST", "TERMIN"}) faktura.tekst(faktura.pole(pole), DATA);
+    sqlite3_bind_int(*faktura, faktura.pole("LFAKT"), 1);
+    faktura.liczba(faktura.pole("WARTOSC_F"), 615);
+    faktura.liczba(faktura.pole("WARTOSC_D"), 500);
+    faktura.tekstPola(faktura.pole("TRANSPORT"), "Kurier");
+    faktura.tekstPola(faktura.pole("ZAPLATA"), "Przelew 14 dni");
+    transakcja.tekst(transakcja.pole("DATA"), DATA);
+    historia.liczba(historia.pole("NUMER"), 1);
+    historia.tekst(historia.pole("DATA"), DATA);
+    historia.tekst(historia.klucz(1), "         1");
+    dataKlienta.tekst(1, DATA);
+
+    char klucz[64], numer[32];
+    for (int i = 1; i <= klientow; ++i) {
+        wykonaj(db, "BEGIN IMMEDIATE");
+        const std::string skrot = klient(i);
+        kontrahent.tekst(1, skrot);
+        if (!kontrahent.wiersz()) throw std::runtime_error("no customer " + skrot);
+
+        faktura.liczba(faktura.pole("NUMER"), i);
+        faktura.tekstPola(faktura.pole("NAZWA_SKR"), skrot);
+        faktura.tekstPola(faktura.pole("NAZWA_PEL"), kontrahent.kolumna(0));
+        faktura.tekstPola(faktura.pole("ADRES"), kontrahent.kolumna(1));
+        faktura.tekstPola(faktura.pole("KOD"), kontrahent.kolumna(2));
+        faktura.tekstPola(faktura.pole("MIASTO"), kontrahent.kolumna(3));
+        faktura.tekstPola(faktura.pole("NIP"), kontrahent.kolumna(4));
+        faktura.tekstPola(faktura.pole("NIP_KOD"), kontrahent.kolumna(5));
+        faktura.tekstPola(faktura.pole("PRZED_HAND"), kontrahent.kolumna(6));
+        kontrahent.reset();
+        std::snprintf(numer, sizeof numer, "FA/%d/03/2025", i);
+        faktura.tekstPola(faktura.pole("FAKTURA"), numer);
+        std::snprintf(klucz, sizeof klucz, "2025FA  3%8d", i);
+        faktura.tekst(faktura.klucz(1), klucz);
+        faktura.tekst(faktura.klucz(2), skrot);
+        std::snprintf(klucz, sizeof klucz, "2025 3FA/%9d", i);
+        faktura.tekst(faktura.klucz(3), klucz);
+        faktura.wykonaj();
+
+        for (const Dopisanie* d : {&pozycja, &transakcja}) d->liczba(d->pole("NUMER"), i);
+        int lp = 0;
+        for (const LiniaSzablonu& l : linie) {
+            ++lp;
+            pozycja.liczba(pozycja.pole("LP"), lp);
+            pozycja.tekstPola(pozycja.pole("MAGAZYN"), l.magazyn);
+            pozycja.tekstPola(pozycja.pole("INDEX"), l.index);
+            pozycja.tekstPola(pozycja.pole("NAZWA"), l.nazwa);
+            pozycja.tekst(pozycja.pole("OPIS"), l.opis);
+            pozycja.tekstPola(pozycja.pole("JM"), l.jm);
+            pozycja.liczba(pozycja.pole("STAWKAVAT"), l.stawka);
+            pozycja.liczba(pozycja.pole("RABAT"), l.rabat);
+            pozycja.liczba(pozycja.pole("CENA"), l.cena);
+            pozycja.liczba(pozycja.pole("ILOSC"), l.ilosc);
+            pozycja.liczba(pozycja.pole("WARTOSC_N"), l.netto);
+            pozycja.liczba(pozycja.pole("WARTOSC_V"), l.vat);
+            pozycja.liczba(pozycja.pole("WARTOSC_B"), l.brutto);
+            std::snprintf(klucz, sizeof klucz, "2025FA  3%8d%4d", i, lp);
+            pozycja.tekst(pozycja.klucz(1), klucz);
+            pozycja.wykonaj();
+
+            transakcja.liczba(transakcja.pole("POZYCJA"), static_cast<double>(sqlite3_last_insert_rowid(db)));
+            transakcja.tekstPola(transakcja.pole("MAGAZYN"), l.magazyn);
+            transakcja.tekstPola(transakcja.pole("INDEX"), l.index);
+            transakcja.liczba(transakcja.pole("CENA"), l.cena);
+            transakcja.liczba(transakcja.pole("ILOSC"), l.ilosc);
+            std::snprintf(klucz, sizeof klucz, "2025FA  3%8d", i);
+            transakcja.tekst(transakcja.klucz(1), klucz);
+            transakcja.wykonaj();
+        }
+
+        const std::string nazwa = padRight(skrot, 15);
+        historia.tekstPola(historia.pole("NAZWA_SKR"), skrot);
+        historia.liczba(historia.pole("NUMER_D"), i);
+        historia.tekst(historia.klucz(2), nazwa + "20250314");
+        historia.tekst(historia.klucz(3), nazwa + "         1");
+        std::snprintf(klucz, sizeof klucz, "2025FA  3%8d", i);
+        historia.tekst(historia.klucz(4), klucz);
+        historia.wykonaj();
+
+        dataKlienta.tekst(2, nazwa + "         1");
+        dataKlienta.wykonaj();
+        wykonaj(db, "COMMIT");
+    }
+    Polecenie dataAbonamentu(db, "UPDATE ABONR SET DATA_OSTR=?1 WHERE _k1=?2");
+    dataAbonamentu.tekst(1, DATA);
+    dataAbonamentu.tekst(2, "         1");
+    dataAbonamentu.wykonaj();
 }
 
-void Run_Raw(benchmark::State& state) {
-    const int klientow = static_cast<int>(state.range(0));
+void Run_Raw(benchmark::State& state, int klientow, bool plik) {
     for (auto _ : state) {
         state.PauseTiming();
-        przygotuj(klientow, state.range(1));
+        przygotuj(klientow, plik);
         state.ResumeTiming();
         zapiszSurowo(Tables::instance().session(), klientow);
         state.PauseTiming();
-        if (ileRekordow("OBROTYD") != klientow || ileRekordow("TRANSAKC") != klientow * LINIE)
-            state.SkipWithError("the raw writes missed a record");
-        resetHost();
-        Tables::instance().close();
+        if (!wszystkoZapisane(klientow)) state.SkipWithError("the raw writes missed a record");
+        zakoncz();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * klientow);
 }
 
-void rozmiary(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"customers", "file"})->Unit(benchmark::kMillisecond);
-    for (int plik : {1, 0}) {
-        b->Args({1000, plik});
-        b->Args({10000, plik});
-    }
+// ---- what an invoice costs: statements and, between the two markers on stderr, fcntl calls ----
+
+struct Licznik {
+    long odczyty = 0, zapisy = 0, transakcje = 0;
+};
+
+int liczPolecenie(unsigned, void* ctx, void* p, void* x) {
+    auto& l = *static_cast<Licznik*>(ctx);
+    const char* sql = static_cast<const char*>(x);
+    if (sql && sql[0] == '-' && sql[1] == '-') return 0;  // a trigger's own statement
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    const std::string tekst = sqlite3_sql(st) ? sqlite3_sql(st) : "";
+    if (tekst.rfind("BEGIN", 0) == 0 || tekst.rfind("COMMIT", 0) == 0 || tekst.rfind("ROLLBACK", 0) == 0 ||
+        tekst.rfind("SAVEPOINT", 0) == 0 || tekst.rfind("RELEASE", 0) == 0)
+        ++l.transakcje;
+    else if (sqlite3_stmt_readonly(st))
+        ++l.odczyty;
+    else
+        ++l.zapisy;
+    return 0;
 }
 
-BENCHMARK(Run_Module)->Apply(rozmiary)->Iterations(1);
-BENCHMARK(Run_Raw)->Apply(rozmiary)->Iterations(1);
+// Run under `strace -f -e trace=fcntl,write` to count the fcntl calls between the markers.
+void policz(int klientow) {
+    przygotuj(klientow, true);
+    auto run = RealizujAbonament::nowy();
+    run->numer = 1;
+    run->nazwaSzablonu = SZABLON;
+    auto wartosci = StrukturaSzablonu::nowy(SZABLON);
+    auto lista = Przegladarka::nowy(nullptr);
+    for (int i = 1; i <= klientow; ++i) lista->aArray->push_back(WierszNumeracji::automatyczny(padRight(klient(i), 15)));
+    Licznik l;
+    sqlite3_trace_v2(Tables::instance().session().db(), SQLITE_TRACE_STMT, liczPolecenie, &l);
+    std::fputs("=== run begins\n", stderr);
+    run->utworzFaktury(wartosci, lista);
+    std::fputs("=== run ends\n", stderr);
+    sqlite3_trace_v2(Tables::instance().session().db(), 0, nullptr, nullptr);
+    if (!wszystkoZapisane(klientow)) std::printf("the run did not write every invoice\n");
+    const double n = klientow;
+    std::printf("a run of %d customers, per invoice: %.1f statements (%.1f reads, %.1f writes, %.1f transaction "
+                "control)\n",
+                klientow, (l.odczyty + l.zapisy + l.transakcje) / n, l.odczyty / n, l.zapisy / n, l.transakcje / n);
+    run.reset();
+    zakoncz();
+}
+
+std::string nazwa(const char* strona, int klientow, bool plik, int powtorzenie) {
+    return std::string(strona) + "/customers:" + std::to_string(klientow) + "/file:" + (plik ? "1" : "0") +
+           "/rep:" + std::to_string(powtorzenie);
+}
+
+double mediana(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--count") {
+        policz(std::stoi(argv[2]));
+        std::filesystem::remove_all(benchTempDir());
+        return 0;
+    }
+    // Registered in the order they run: for each storage and repetition the module, then raw SQLite.
+    for (bool plik : {true, false})
+        for (int r = 1; r <= REPETITIONS; ++r)
+            for (int klientow : {MALY, DUZY}) {
+                benchmark::RegisterBenchmark(nazwa("Run_Module", klientow, plik, r).c_str(), Run_Module, klientow, plik)
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(nazwa("Run_Raw", klientow, plik, r).c_str(), Run_Raw, klientow, plik)
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+            }
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
 
-    auto czas = [&](const std::string& nazwa, int klientow, const char* plik) {
-        auto it = reporter.times.find(nazwa + "/customers:" + std::to_string(klientow) + "/file:" + plik);
+    auto czas = [&](const char* strona, int klientow, bool plik, int r) {
+        auto it = reporter.times.find(nazwa(strona, klientow, plik, r) + "/");
+        if (it == reporter.times.end()) it = reporter.times.find(nazwa(strona, klientow, plik, r));
         return it == reporter.times.end() ? -1.0 : it->second;
     };
-    std::printf("\n(goal in brackets)\n");
-    for (const char* plik : {"1", "0"}) {
-        const char* gdzie = *plik == '1' ? "file" : "memory";
-        double modul = czas("Run_Module", 1000, plik), surowo = czas("Run_Raw", 1000, plik);
-        double duzy = czas("Run_Module", 10000, plik);
-        if (modul > 0 && surowo > 0)
-            std::printf("run / raw SQLite, 1,000 customers        %-7s %6.2f  [3] %s\n", gdzie, modul / surowo,
-                        modul / surowo <= 3 ? "met" : "MISSED");
-        if (modul > 0 && duzy > 0)
-            std::printf("run of 10,000 / run of 1,000 customers   %-7s %6.2f  [12] %s\n", gdzie, duzy / modul,
-                        duzy / modul <= 12 ? "met" : "MISSED");
+    std::printf("\nmedians of %d repetitions (goal, bar in brackets)\n", REPETITIONS);
+    for (bool plik : {true, false}) {
+        const char* gdzie = plik ? "file" : "memory";
+        std::vector<double> doSurowego, wzrost, naFakture, surowoNaFakture;
+        for (int r = 1; r <= REPETITIONS; ++r) {
+            const double modul = czas("Run_Module", MALY, plik, r), surowo = czas("Run_Raw", MALY, plik, r);
+            const double duzy = czas("Run_Module", DUZY, plik, r);
+            if (modul > 0 && surowo > 0) {
+                doSurowego.push_back(modul / surowo);
+                naFakture.push_back(modul / MALY);
+                surowoNaFakture.push_back(surowo / MALY);
+            }
+            if (modul > 0 && duzy > 0) wzrost.push_back(duzy / modul);
+        }
+        const double a = mediana(doSurowego), b = mediana(wzrost);
+        if (a > 0)
+            std::printf("run / raw SQLite, 1,000 customers        %-7s %6.2f  [1.5, 3] %s   (%.3f ms and %.3f ms "
+                        "an invoice)\n",
+                        gdzie, a, a <= 1.5 ? "met" : a <= 3 ? "within the bar" : "MISSED", mediana(naFakture),
+                        mediana(surowoNaFakture));
+        if (b > 0)
+            std::printf("run of 10,000 / run of 1,000 customers   %-7s %6.2f  [10.5, 12] %s\n", gdzie, b,
+                        b <= 10.5 ? "met" : b <= 12 ? "within the bar" : "MISSED");
     }
     std::filesystem::remove_all(benchTempDir());
     return 0;
