@@ -122,7 +122,7 @@ TEST_F(EdycjaNumeruFaktury_, TheFieldsFreeNumberKeysSkipNumbersHeldByTheRun) {
     s.klawisz(Klawisz::F6);
     EXPECT_EQ(d->numer(), 10);
 
-    (*p->aArray)[2] = reczny("B", 5);
+    WierszNumeracji((*p->aArray)[2]).ustawReczny("FA/5/05/2024", {2024, "FA ", 5, 5}, "");
     s.klawisz(Klawisz::F5);
     EXPECT_EQ(d->numer(), 2);
     expectNoLeaks();
@@ -295,3 +295,23 @@ TEST_F(EdycjaNumeruFaktury_, AHiddenDialogAsksAgainABoundedNumberOfTimesThenLeav
 }
 
 }  // namespace
+
+TEST(TrzymaneNumery_, TheCountsFollowEveryRewriteOfARowAndEveryNewRow) {
+    const KluczDokumentu siodmy{2024, "FA", 5, 7};
+    Wiersz a = reczny("ALFA", 7), b = reczny("BETA", 7, 5, 2024, "X"), c = automatyczny("GAMMA");
+    Wiersze tabela = noweWiersze({a, b, c});
+    EXPECT_TRUE(WierszNumeracji::trzymaInny(tabela, siodmy, a)) << "the other row holds it, third segment aside";
+    WierszNumeracji(b).ustawAutomatyczny();
+    EXPECT_FALSE(WierszNumeracji::trzymaInny(tabela, siodmy, a));
+    EXPECT_TRUE(WierszNumeracji::trzymaInny(tabela, siodmy));
+    WierszNumeracji(a).ustawReczny("FA/8/05/2024", {2024, "FA ", 5, 8}, "");
+    EXPECT_FALSE(WierszNumeracji::trzymaInny(tabela, siodmy));
+    WierszNumeracji(c).ustawReczny("FA/7/05/2024", siodmy, "");
+    EXPECT_TRUE(WierszNumeracji::trzymaInny(tabela, siodmy, a));
+    EXPECT_FALSE(WierszNumeracji::trzymaInny(tabela, siodmy, c));
+    tabela->push_back(reczny("DELTA", 7, 6));
+    EXPECT_FALSE(WierszNumeracji::trzymaInny(tabela, siodmy, c)) << "another month is another number";
+    tabela->push_back(reczny("EPSILON", 7));
+    EXPECT_TRUE(WierszNumeracji::trzymaInny(tabela, siodmy, c)) << "a new row is counted";
+    EXPECT_FALSE(WierszNumeracji::trzymaInny(noweWiersze({a, b}), siodmy)) << "each table counts its own rows";
+}

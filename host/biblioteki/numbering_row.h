@@ -52,10 +52,12 @@ public:
     void ustawAutomatyczny();
     void ustawReczny(const std::string& numerFaktury, const KluczDokumentu& klucz, const std::string& trzeciCzlon);
 
-    // A row holds a number when it is manual and its symbol, number, month and year are that number's;
-    // the third segment plays no part.
-    bool trzyma(const KluczDokumentu& k) const;
-    // Whether a row of the table other than `pominiety` holds the number.
+    // Whether a row of the table other than `pominiety` holds the number. A row holds a number when it
+    // is manual and its symbol, number, month and year are that number's; the third segment plays no
+    // part. A lookup: the numbers the table's rows hold are counted when the table is first asked
+    // about, every rewrite of a row keeps the counts in step, and a table whose length changed is
+    // counted anew (rows change in place, through this view; a row put in the place of another is not
+    // seen).
     static bool trzymaInny(const Wiersze& wiersze, const KluczDokumentu& k, const Wiersz& pominiety = nullptr);
 
 private:
