@@ -15,3 +15,11 @@ void oznaczNumerZajety(int rok, const std::string& symbol, int miesiac, long num
     ZamknijZbior();
     DbSelect(poprzedni);
 }
+
+RodzajObszaru::RodzajObszaru(const std::string& alias, bool sql) : przed_(Catalogue::instance().get(alias)) {
+    TableDef inny = przed_;
+    inny.sql = sql;
+    Catalogue::instance().add(std::move(inny));
+}
+
+RodzajObszaru::~RodzajObszaru() { Catalogue::instance().add(przed_); }

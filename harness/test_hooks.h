@@ -3,5 +3,21 @@
 
 #include <string>
 
+#include "host/tables/tables.h"
+
 // Marks an invoice number as taken although no stored invoice has it (table NUMERYZ).
 void oznaczNumerZajety(int rok, const std::string& symbol, int miesiac, long numer);
+
+// While the guard lives the table is reached as the kind of work area given (an SQL work area or a
+// table), whatever the catalogue declares; work areas ask for their kind when they are used, so the
+// guard outlives the ones opened under it.
+class RodzajObszaru {
+public:
+    RodzajObszaru(const std::string& alias, bool sql);
+    ~RodzajObszaru();
+    RodzajObszaru(const RodzajObszaru&) = delete;
+    RodzajObszaru& operator=(const RodzajObszaru&) = delete;
+
+private:
+    TableDef przed_;
+};

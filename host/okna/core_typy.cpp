@@ -44,3 +44,8 @@ bool mniejszaWartosc(const Value& a, const Value& b) {
     if (a.isLogical()) return !a.logical() && b.logical();
     return false;
 }
+
+long long liczbaZPary(const Value& v, std::size_t i) {
+    if (!v.isList() || v.list()->size() != 2) throw RuntimeError("a position or a size is a list of two numbers");
+    return liczbaCalkowita((*v.list())[i], std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}

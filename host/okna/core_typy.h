@@ -25,6 +25,23 @@ struct Rozmiar {
     bool operator==(const Rozmiar&) const = default;
 };
 
+// Positions and sizes reach the runtime as lists of two numbers, {x, y} and {w, h}.
+long long liczbaZPary(const Value& v, std::size_t i);
+template <>
+struct Konwersja<Punkt> {
+    static Punkt z(const Value& v) {
+        return {static_cast<int>(liczbaZPary(v, 0)), static_cast<int>(liczbaZPary(v, 1))};
+    }
+    static Value na(Punkt p) { return Value(ValueList{Value(p.x), Value(p.y)}); }
+};
+template <>
+struct Konwersja<Rozmiar> {
+    static Rozmiar z(const Value& v) {
+        return {static_cast<int>(liczbaZPary(v, 0)), static_cast<int>(liczbaZPary(v, 1))};
+    }
+    static Value na(Rozmiar r) { return Value(ValueList{Value(r.w), Value(r.h)}); }
+};
+
 // A colour number as the host makes it from {r, g, b}.
 constexpr long RGB(int r, int g, int b) { return r + g * 256L + b * 65536L + 16777216L; }
 
