@@ -42,6 +42,26 @@ std::string biezacy(const Sterownik& s, const std::shared_ptr<PrzegladarkaBazowa
     return n ? kolumna(s, p, 0).at(static_cast<std::size_t>(n - 1)) : std::string();
 }
 
+// A text the register dialog refuses, and its message.
+struct Odmowa {
+    const char* tekst;
+    const char* komunikat;
+};
+
+// Each text typed into the field is refused at OK with its message; the dialog stays open with the
+// text as typed.
+void sprawdzOdmowy(Sterownik& s, const std::string& pole, const std::vector<Odmowa>& odmowy) {
+    const std::string tytul = s.aktywne()->tytul();
+    for (const auto& o : odmowy) {
+        s.wpisz(pole, o.tekst);
+        s.nacisnij("OK");
+        EXPECT_EQ(s.ostatniKomunikat(), o.komunikat) << o.tekst;
+        EXPECT_EQ(s.aktywne()->tytul(), tytul);
+        EXPECT_EQ(s.fokus(), s.pole(pole));
+        EXPECT_EQ(s.tekst(pole), o.tekst);
+    }
+}
+
 // The goods chooser as the module's service chooser makes it.
 struct WyborTowaru {
     std::shared_ptr<OKNOWYBORUTOWARU> okno;
@@ -225,23 +245,10 @@ TEST_F(Wybor_, GoodsDialogsAddAndChangeServicesAndRefuseWhatWouldBreakTheRegiste
     EXPECT_EQ(s.tekst("Magazyn"), "01");
     EXPECT_FALSE(s.wartosc(s.poleZaznaczenia("Towar magazynowy")).logical());
     s.wpisz("Nazwa", "Pozycjonowanie strony");
-    struct Przypadek {
-        const char* indeks;
-        const char* komunikat;
-    };
-    const Przypadek odmowy[] = {
-        {"  ", "Proszę podać indeks."},
-        {"POZYCJONOWANIE-STRONY", "Pole \"Indeks\" może mieć najwyżej 20 znaków."},
-        {"HOSTING", "Towar o indeksie \"HOSTING\" już istnieje w magazynie \"01\"."},
-    };
-    for (const auto& o : odmowy) {
-        s.wpisz("Indeks", o.indeks);
-        s.nacisnij("OK");
-        EXPECT_EQ(s.ostatniKomunikat(), o.komunikat) << o.indeks;
-        EXPECT_EQ(s.aktywne()->tytul(), "Nowa usługa");
-        EXPECT_EQ(s.fokus(), s.pole("Indeks"));
-        EXPECT_EQ(s.tekst("Indeks"), o.indeks);
-    }
+    sprawdzOdmowy(s, "Indeks",
+                  {{"  ", "Proszę podać indeks."},
+                   {"POZYCJONOWANIE-STRONY", "Pole \"Indeks\" może mieć najwyżej 20 znaków."},
+                   {"HOSTING", "Towar o indeksie \"HOSTING\" już istnieje w magazynie \"01\"."}});
     // The same index in another warehouse is another service.
     s.wpisz("Magazyn", "02");
     s.nacisnij("OK");
@@ -464,25 +471,13 @@ TEST_F(Wybor_, NewCustomerIsRefusedAnOverWideOrUsedShortName) {
     s.nacisnij("Nowy");
     ASSERT_EQ(s.aktywne()->tytul(), "Nowy kontrahent");
     s.wpisz("Nazwa pełna", "Żółta Łódka Sp. z o.o.");
-    struct Przypadek {
-        const char* skrot;
-        const char* komunikat;
-    };
-    const Przypadek odmowy[] = {
-        {"", "Proszę podać nazwę skróconą kontrahenta."},
-        {"   ", "Proszę podać nazwę skróconą kontrahenta."},
-        // Two customers whose short names share their first 15 characters would become one.
-        {"ŻÓŁTA ŁÓDKA SP.J.", "Pole \"Nazwa skrócona\" może mieć najwyżej 15 znaków."},
-        {"MEDIKA", "Kontrahent o nazwie skróconej \"MEDIKA\" już istnieje."},
-        {"MEDIKA   ", "Kontrahent o nazwie skróconej \"MEDIKA\" już istnieje."},
-    };
-    for (const auto& o : odmowy) {
-        s.wpisz("Nazwa skrócona", o.skrot);
-        s.nacisnij("OK");
-        EXPECT_EQ(s.ostatniKomunikat(), o.komunikat) << o.skrot;
-        EXPECT_EQ(s.aktywne()->tytul(), "Nowy kontrahent");
-        EXPECT_EQ(s.tekst("Nazwa skrócona"), o.skrot);
-    }
+    sprawdzOdmowy(s, "Nazwa skrócona",
+                  {{"", "Proszę podać nazwę skróconą kontrahenta."},
+                   {"   ", "Proszę podać nazwę skróconą kontrahenta."},
+                   // Two customers whose short names share their first 15 characters would become one.
+                   {"ŻÓŁTA ŁÓDKA SP.J.", "Pole \"Nazwa skrócona\" może mieć najwyżej 15 znaków."},
+                   {"MEDIKA", "Kontrahent o nazwie skróconej \"MEDIKA\" już istnieje."},
+                   {"MEDIKA   ", "Kontrahent o nazwie skróconej \"MEDIKA\" już istnieje."}});
     EXPECT_EQ(rekordy("KLIENT").size(), 12u);
 
     // Another workstation storing the same name meanwhile holds the name's section.

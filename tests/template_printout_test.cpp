@@ -1,8 +1,6 @@
 // The printing library's template printout, given an object that offers the template editor's
 // accessors.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "host/biblioteki/printing.h"
 #include "host/runtime/members.h"
@@ -41,13 +39,6 @@ class InnyObiekt : public Obiekt {
 public:
     std::string nazwaKlasy() const override { return "InnyObiekt"; }
 };
-
-std::string czytaj(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SzablonWydruk_ : public HostTest {
 protected:
@@ -108,7 +99,7 @@ TEST_F(SzablonWydruk_, WritesTheHeaderFromTheEditorAndTheStoredLinesWithTheirTot
         EXPECT_EQ(z.rodzaj, "S");
         ASSERT_EQ(z.dokumenty.size(), 1u);
         EXPECT_EQ(z.dokumenty[0].plik, katalogWydrukow() / "szablony" / "szablon_Uslugi_IT.txt");
-        const std::string t = czytaj(z.dokumenty[0].plik);
+        const std::string t = czytajPlik(z.dokumenty[0].plik);
         for (const std::string& wiersz :
              {std::string("SZABLON FAKTURY \"Usługi IT\"\n"), std::string("Opis:               Obsługa biura\n"),
               std::string("Kontrahent:         ALFA\n                    Alfa Sp. z o.o.\n"
@@ -128,7 +119,7 @@ TEST_F(SzablonWydruk_, ATemplateWithoutLinesOrAnObjectWithoutTheAccessors) {
     n->nazwa = "Nowy";
     n->waluta = "";
     DRUKUJABONAMENTSZABLON(n);
-    const std::string t = czytaj(zleceniaWydruku().back().dokumenty.at(0).plik);
+    const std::string t = czytajPlik(zleceniaWydruku().back().dokumenty.at(0).plik);
     EXPECT_NE(t.find("(szablon nie ma pozycji)"), std::string::npos);
     EXPECT_NE(t.find("Wartość brutto:     0,00 PLN"), std::string::npos);
 

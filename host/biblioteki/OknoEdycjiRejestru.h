@@ -3,6 +3,8 @@
 // than its field, a blank required field and a key that another record holds are refused with a
 // message, and the dialog stays open with what the user typed. A changed key is refused as well
 // while records of other tables still name the old one, so that nothing is left pointing nowhere.
+// The key's test and the write are made inside a multi-user section named by the register and the
+// key ("Rejestr KLIENT \"ALFA\""), so that two workstations never store one key twice.
 #pragma once
 
 #include <functional>
