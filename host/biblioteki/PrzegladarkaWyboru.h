@@ -2,7 +2,7 @@
 // register, in a work area of its own (`WorkSpace`, opened when the browser is made and closed by
 // whoever closes that table, or with the browser), with what a chooser relies on:
 // - the sort order: `Indeksuj` sets it from code; a click on a column's heading sorts by the column's
-//   order and then runs `bOnReIndex`, with `nIndeks` already the new order;
+//   order, on the same record, and then runs `bOnReIndex`, with `nIndeks` already the new order;
 // - the list: `refreshAll(condition, nothing, keep)` gives an SQL work area its condition (a text as
 //   `XQLPARSE` makes it; nothing shows every record); a table work area is filtered by its caller and
 //   takes `refreshAll()` only. Either form keeps the current record while it is on the list (a
@@ -12,6 +12,7 @@
 //   `pozycjaPoczatkowa(n)` makes row n current (the last one past the end; below 1 nothing moves);
 // - the register's own dialogs: `nowy()` adds a record, `edytuj()` changes the current one; a stored
 //   record becomes current when it is on the list.
+// A row that a sort or a store moved is drawn among the rows before it, as far as the page allows.
 #pragma once
 
 #include <functional>
