@@ -71,3 +71,18 @@ std::vector<std::string> wierszeWidoku(const Sterownik& s, const std::shared_ptr
     }
     return out;
 }
+
+BlokadaInnejStacji::BlokadaInnejStacji(const char* tabela) : stacja_(Tables::instance().session().another()) {
+    Tables::instance().asSession(*stacja_, [&] {
+        obszar_ = OTWORZZBIOR(tabela);
+        wzieta_ = RECLOCK();
+    });
+}
+
+BlokadaInnejStacji::~BlokadaInnejStacji() {
+    Tables::instance().asSession(*stacja_, [&] {
+        DbSelect(obszar_);
+        RECUNLOCK();
+        ZamknijZbior();
+    });
+}
