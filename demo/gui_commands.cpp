@@ -111,6 +111,8 @@ void run(const std::string& cmd, const std::vector<std::string>& a) {
             d.ustawWiersz(browser(), number(a[0]));
         } else if (cmd == "pick") {
             d.wybierzWiersz(browser(), number(a[0]));
+        } else if (cmd == "sort") {
+            d.sortuj(browser(), static_cast<int>(number(a[0])));
         } else if (cmd == "close") {
             d.zamknij(active());
         } else if (cmd == "activate") {

@@ -31,3 +31,11 @@ std::vector<std::string> przecieki(const std::vector<int>& dozwoloneObszary) {
     }
     return out;
 }
+
+RodzajObszaru::RodzajObszaru(const std::string& alias, bool sql) : przed_(Catalogue::instance().get(alias)) {
+    TableDef inny = przed_;
+    inny.sql = sql;
+    Catalogue::instance().add(std::move(inny));
+}
+
+RodzajObszaru::~RodzajObszaru() { Catalogue::instance().add(przed_); }

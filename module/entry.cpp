@@ -10,6 +10,7 @@
 #include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/mAbonament.h"
+#include "subscriptions/ZestawienieAbonamentow.h"
 #include "subscriptions/ZestawienieZaleglychAbonamentow.h"
 #include "templates/EdycjaTowarowSzablonu.h"
 #include "templates/OknoRealizacjiSzablonu.h"
@@ -35,6 +36,7 @@ const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
         {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},
         {"StrukturaSzablonu", &StrukturaSzablonu::klasa},
         {"mAbonament", &mAbonament::klasa},
+        {"ZestawienieAbonamentow", &ZestawienieAbonamentow::klasa},
         {"ZestawienieZaleglychAbonamentow", &ZestawienieZaleglychAbonamentow::klasa},
     };
     return t;

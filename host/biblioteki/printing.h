@@ -1,6 +1,6 @@
 // The printing library (stand-in): the invoices of a subscription run printed, sent by e-mail or put
-// on envelopes, and a subscription printed from its editor. Nothing is printed or sent; each
-// document is written as a file a user can open, and every request is kept in memory.
+// on envelopes, subscriptions and invoice templates printed from their editors. Nothing is printed or sent;
+// each document is written as a file a user can open, and every request is kept in memory.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +30,12 @@ void DrukujAbonamentKoperty(const Wiersze& wybor, const Wiersze& numeracja);
 // day fields only while enabled), `oIlosc` and `oWartosc`, its number (`numerDokumentu`), the rows
 // of its customers list (`Przegladarka`) and its notes.
 void DRUKUJABONAMENTABONAMENT(const std::shared_ptr<Obiekt>& edytor);
+// An invoice template as a text document, given the object that edits it: the header from the
+// object's exported accessors, read by name (nazwaSzablonu, opis, kontrahent, formaZaplaty,
+// terminZaplaty, formaTransportu, dataDostawy, waluta, sprzedazWCenachBrutto), the template's stored
+// lines (SZABLONT, in query order) with their values, and the template's totals. An object that
+// lacks one of these accessors is a runtime error, and nothing is written.
+void DRUKUJABONAMENTSZABLON(const std::shared_ptr<Obiekt>& edytor);
 
 struct WydrukDokumentu {
     KluczDokumentu klucz;
@@ -37,8 +43,8 @@ struct WydrukDokumentu {
     std::string adres;   // the recipient's e-mail address (mode "M")
 };
 
-// One call of the library: "D", "M", "K" (envelopes) or "A" (a subscription), with the documents it
-// wrote, in order.
+// One call of the library: "D", "M", "K" (envelopes), "A" (a subscription) or "S" (a template), with the
+// documents it wrote, in order (a subscription's and a template's have no document key).
 struct ZlecenieWydruku {
     std::string rodzaj;
     std::vector<WydrukDokumentu> dokumenty;

@@ -71,3 +71,4 @@ bool mniejszaWartosc(const Value& a, const Value& b) {
     if (a.isLogical()) return !a.logical() && b.logical();
     return false;
 }
+
