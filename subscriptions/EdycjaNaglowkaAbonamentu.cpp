@@ -81,6 +81,7 @@ void EdycjaNaglowkaAbonamentu::ok() {
     }
     if (!terminZaplatyPoprawny()) return;
     if (!formaPlatnosciPodana()) return;
+    if (!kursPoprawny()) return;
 
     auto s = StrukturaSzablonu::nowy(nazwaSzablonu);
     // The template went away after the dialog opened: its message stands and nothing is handed over.

@@ -134,7 +134,7 @@ bool EdycjaNumeruFaktury::ok() {
         w.ustawAutomatyczny();
     } else {
         if (!wolny()) {
-            Niepowodzenie("Numer faktury " + trim(numerFaktury()) + " jest już wykorzystywany w systemie.");
+            Niepowodzenie(komunikatZajetegoNumeru(numerFaktury()));
             kolejnyWolny();
             return false;
         }
@@ -144,6 +144,10 @@ bool EdycjaNumeruFaktury::ok() {
     // The run numbers rows after the list's window has closed: there is nothing to redraw then.
     if (!oPrzegladarka->isDestroyed()) oPrzegladarka->refreshCurrent();
     return true;
+}
+
+std::string EdycjaNumeruFaktury::komunikatZajetegoNumeru(const std::string& numerFaktury) {
+    return "Numer faktury " + trim(numerFaktury) + " jest już wykorzystywany w systemie.";
 }
 
 bool EdycjaNumeruFaktury::numerAutomatyczny() {

@@ -44,6 +44,9 @@ public:
     // invoice from it. The dialog is closed on every path. Always true.
     bool numerAutomatyczny();
 
+    // The refusal of a number that is taken or held: "Numer faktury ... jest już wykorzystywany w systemie."
+    static std::string komunikatZajetegoNumeru(const std::string& numerFaktury);
+
     // How many numbers a hidden dialog tries before it leaves the row automatic.
     static constexpr int PROBY_NUMERACJI_AUTOMATYCZNEJ = 3;
 

@@ -56,6 +56,9 @@ std::function<void()> zamkniecie(const std::weak_ptr<OknoModalne>& okno) {
     };
 }
 
+// "Anuluj" of a run's window: the window closes and the run ends.
+std::function<void()> anulowanie(const std::shared_ptr<RealizujAbonament>& run, const std::weak_ptr<OknoModalne>& okno);
+
 // The tick picture of a choice row.
 Value obrazekZaznaczenia(bool zaznaczony) { return ZmiennaPubliczna(zaznaczony ? "XbpBitmapYes" : "XbpBitmapNo"); }
 
@@ -86,12 +89,17 @@ void ustawKontrahenta(StrukturaSzablonu& s, const std::string& nazwaSkr) {
     s.przedstawicielHandlowy = przedstawiciel;
 }
 
-// The subscription's customers in the order of ABON's order 1, all ticked.
-Wiersze kontrahenciAbonamentu(double numer) {
+// The subscription's customers in the order of ABON's order 1, ticked unless their last-run date is
+// on or after the invoice date: those already have an invoice of this period, and are named in
+// `zafakturowani`.
+Wiersze kontrahenciAbonamentu(double numer, Date dataFaktury, std::vector<std::string>& zafakturowani) {
     Wiersze kontrahenci = noweWiersze();
     Kontekst abon("ABON", 1, Value(numer));
     while (abon && !Eof() && FieldGet("NUMER").number() == numer) {
-        kontrahenci->push_back(WierszWyboruKontrahenta::nowy(FieldGet("NAZWA_SKR").text()));
+        const Date ostatnia = FieldGet("DATA_OSTR").date();
+        const bool maFakture = !ostatnia.empty() && !dataFaktury.empty() && !(ostatnia < dataFaktury);
+        kontrahenci->push_back(WierszWyboruKontrahenta::nowy(FieldGet("NAZWA_SKR").text(), !maFakture));
+        if (maFakture) zafakturowani.push_back(trim(FieldGet("NAZWA_SKR").text()));
         DbSkip();
     }
     return kontrahenci;
@@ -136,10 +144,27 @@ private:
     std::map<Wiersz, Wiersz> pary_;
 };
 
-std::string polaczone(const std::vector<std::string>& nazwy) {
+std::string polaczone(const std::vector<std::string>& nazwy, const char* miedzy = ", ") {
     std::string out;
-    for (const auto& n : nazwy) out += (out.empty() ? "" : ", ") + n;
+    for (const auto& n : nazwy) out += (out.empty() ? "" : miedzy) + n;
     return out;
+}
+
+// The progress window closed and the run's section left on every way out of the writing.
+struct KoniecZapisu {
+    std::shared_ptr<OKNOPOSTEPU> postep;
+    std::function<void()> zakoncz;
+    ~KoniecZapisu() {
+        if (!postep->isDestroyed()) postep->destroy();
+        zakoncz();
+    }
+};
+
+std::function<void()> anulowanie(const std::shared_ptr<RealizujAbonament>& run, const std::weak_ptr<OknoModalne>& okno) {
+    return [run, zamknij = zamkniecie(okno)] {
+        zamknij();
+        run->zakonczRealizacje();
+    };
 }
 
 }  // namespace
@@ -154,8 +179,31 @@ std::shared_ptr<RealizujAbonament> RealizujAbonament::ja() {
     return std::static_pointer_cast<RealizujAbonament>(shared_from_this());
 }
 
+std::string RealizujAbonament::sekcjaRealizacji(double numer) { return "Realizacja abonamentu " + StrTrim(numer); }
+
+bool RealizujAbonament::zacznijRealizacje() {
+    if (sekcja_ && numerSekcji_ == numer) return true;
+    sekcja_.reset();
+    const std::string nazwa = sekcjaRealizacji(numer);
+    // This workstation's own second run is refused as well: a section held here would let it in.
+    if (!SEKCJASIECIOWA::trzymana(nazwa)) {
+        auto sekcja = std::make_unique<SekcjaSieciowa>(nazwa);
+        if (*sekcja) {
+            sekcja_ = std::move(sekcja);
+            numerSekcji_ = numer;
+            return true;
+        }
+    }
+    Niepowodzenie("Abonament jest właśnie realizowany na tym lub innym stanowisku. Można go zrealizować ponownie, "
+                  "gdy tamta realizacja się zakończy.");
+    return false;
+}
+
+void RealizujAbonament::zakonczRealizacje() { sekcja_.reset(); }
+
 RealizujAbonament& RealizujAbonament::realizuj() {
     if (numer == 0) return *this;
+    if (!zacznijRealizacje()) return *this;
     {
         Kontekst abonament("ABONR", 1, Value(numer));
         if (abonament) nazwaSzablonu = FieldGet("NAZWA_SZ").text();
@@ -163,12 +211,19 @@ RealizujAbonament& RealizujAbonament::realizuj() {
     // Made also for a missing subscription: the dialog reports it and closes itself.
     auto naglowek = EdycjaNaglowkaAbonamentu::nowy(nazwaSzablonu, numer);
     naglowek->bOK = [run = ja()](const std::shared_ptr<StrukturaSzablonu>& s) { run->wyborKontrahentow(s); };
+    // A missing subscription or template closed the dialog at once: the run is over.
+    if (naglowek->isDestroyed()) zakonczRealizacje();
     return *this;
 }
 
 bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablonu>& wartosci) {
-    Wiersze kontrahenci = kontrahenciAbonamentu(numer);
-    if (kontrahenci->empty()) return false;
+    if (!zacznijRealizacje()) return false;
+    std::vector<std::string> zafakturowani;
+    Wiersze kontrahenci = kontrahenciAbonamentu(numer, wartosci->dataFaktury, zafakturowani);
+    if (kontrahenci->empty()) {
+        zakonczRealizacje();
+        return false;
+    }
 
     const OknoZLista oknoListy = oknoZLista({300, 435}, "Wybierz kontrahentów", {10, 65}, {280, 360}, kontrahenci);
     const auto& okno = oknoListy.okno;
@@ -191,6 +246,10 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
         p->refreshCurrent();
     };
 
+    if (!zafakturowani.empty())
+        NAPIS::nowy(okno->drawingArea(), {10, 42},
+                    "Mają już fakturę z tego okresu (nie zaznaczeni): " + polaczone(zafakturowani) + ".");
+
     auto ramka = RAMKAPRZYCISKOW::nowy(okno->drawingArea(), Punkt{10, 10});
     std::weak_ptr<OknoModalne> wOkno = okno;
     ramka->dodaj("OK", 9, 1371, [run = ja(), wartosci, wOkno, p] {
@@ -199,7 +258,7 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
              if (o) o->destroy();
              run->wyborNumeracji(wartosci, wiersze);
          })->skrotKlawiszowy(Klawisz::F2);
-    ramka->dodaj("Anuluj", 24, 1372, zamkniecie(wOkno));
+    ramka->dodaj("Anuluj", 24, 1372, anulowanie(ja(), wOkno));
     ramka->rozmiesc();
 
     pokaz(oknoListy, WierszWyboruKontrahenta::NAZWA_SKR);
@@ -207,12 +266,16 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
 }
 
 bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>& wartosci, const Wiersze& aKontrahenci) {
+    if (!zacznijRealizacje()) return false;
     Wiersze numeracja = noweWiersze();
     for (const Wiersz& w : *aKontrahenci) {
         const WierszWyboruKontrahenta k(w);
         if (k.zaznaczony()) numeracja->push_back(WierszNumeracji::automatyczny(k.nazwaSkr()));
     }
-    if (numeracja->empty()) return false;
+    if (numeracja->empty()) {
+        zakonczRealizacje();
+        return false;
+    }
 
     const OknoZLista oknoListy = oknoZLista({400, 435}, "Wybierz numery faktur", {10, 65}, {380, 360}, numeracja);
     const auto& okno = oknoListy.okno;
@@ -235,11 +298,13 @@ bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>&
     ramka->dodaj("OK", 9, 1373, [run = ja(), wartosci, wOkno, wLista] {
              auto o = wOkno.lock();
              auto l = wLista.lock();
+             // A manual number taken meanwhile is refused here, while it can still be changed.
+             if (l && !numeryReczneWolne(l)) return;
              if (o) o->destroy();
              if (l) run->utworzFaktury(wartosci, l);
          })->skrotKlawiszowy(Klawisz::F2);
     ramka->dodaj("Zmień", 8, 1374, edytuj)->skrotKlawiszowy(Klawisz::F4);
-    ramka->dodaj("Anuluj", 24, 1372, zamkniecie(wOkno));
+    ramka->dodaj("Anuluj", 24, 1372, anulowanie(ja(), wOkno));
     ramka->rozmiesc();
 
     pokaz(oknoListy, WierszNumeracji::NAZWA_SKR);
@@ -250,89 +315,135 @@ std::shared_ptr<EdycjaNumeruFaktury> RealizujAbonament::edytujNumer(const std::s
     return EdycjaNumeruFaktury::nowy(lista);
 }
 
-bool RealizujAbonament::ponumeruj(const std::shared_ptr<Przegladarka>& lista) {
+bool RealizujAbonament::numerujAutomatycznie(const std::shared_ptr<Przegladarka>& lista) {
+    auto dialog = EdycjaNumeruFaktury::nowy(lista, false);
+    dialog->numerAutomatyczny();
+    // A refused number leaves the hidden dialog in place; nobody would ever close it.
+    if (!dialog->isDestroyed()) dialog->destroy();
+    return WierszNumeracji(lista->wiersz()).typ() != 0;
+}
+
+bool RealizujAbonament::przenumeruj(const std::shared_ptr<Przegladarka>& lista, const KluczDokumentu& k) {
+    WierszNumeracji w(lista->wiersz());
+    KluczDokumentu n = k;
+    n.numer = std::max(k.numer + 1, NUMERACJAFAKTUR::kolejnyWolny(k.rok, k.symbol, k.miesiac));
+    for (int proba = 0; proba < PROBY_ZAPISU; ++proba, ++n.numer) {
+        if (!wolnyWNumeracjach(n) || WierszNumeracji::trzymaInny(lista->aArray, n, w.wiersz())) continue;
+        const std::string trzeciCzlon = w.trzeciCzlon();
+        w.ustawReczny(NUMERACJAFAKTUR::tekstNumeru(n.rok, n.symbol, n.miesiac, n.numer, trzeciCzlon), n, trzeciCzlon);
+        return true;
+    }
+    return false;
+}
+
+bool RealizujAbonament::numeryReczneWolne(const std::shared_ptr<Przegladarka>& lista) {
+    for (long pozycja = 1; pozycja <= lista->iloscWierszy(); ++pozycja) {
+        const WierszNumeracji w((*lista->aArray)[static_cast<std::size_t>(pozycja)]);
+        if (!w.jestReczny() || wolnyWNumeracjach(w.klucz())) continue;
+        lista->nPos = pozycja;
+        lista->refreshAll();
+        Niepowodzenie(EdycjaNumeruFaktury::komunikatZajetegoNumeru(w.numerFaktury()));
+        return false;
+    }
+    return true;
+}
+
+std::string RealizujAbonament::wystaw(StrukturaSzablonu& s, const std::shared_ptr<Przegladarka>& lista,
+                                      RealizujSzablonFaktury& pisarz, bool& dataKontrahenta) {
+    using Wynik = RealizujSzablonFaktury::Wynik;
+    const std::string brakNumeru = "nie udało się ustalić wolnego numeru faktury";
+    // Values made from a template that was not found: its message was shown when they were made.
+    if (!s.maWartosciNaglowka()) return "szablon faktury nie został odnaleziony";
     WierszNumeracji w(lista->wiersz());
     const bool automatyczny = w.typ() == 0;
-    if (automatyczny) {
-        auto dialog = EdycjaNumeruFaktury::nowy(lista, false);
-        dialog->numerAutomatyczny();
-        // A refused number leaves the hidden dialog in place; nobody would ever close it.
-        if (!dialog->isDestroyed()) dialog->destroy();
-        if (w.typ() == 0) return false;
+    if (automatyczny && !numerujAutomatycznie(lista)) return brakNumeru;
+    ustawKontrahenta(s, w.nazwaSkr());
+    for (int proba = 1;; ++proba) {
+        const KluczDokumentu k = w.klucz();
+        s.ustawKluczDokumentu(k);
+        s.numerFaktury = w.numerFaktury();
+        Wynik wynik = Wynik::Odrzucona;
+        {
+            // Held until the invoice is committed: no one else can take its number in between.
+            SekcjaNumeracjiFaktur numeracja(k.rok, k.symbol, k.miesiac);
+            if (!numeracja) return "numeracja faktur jest zajęta przez innego użytkownika";
+            Transakcja t;
+            wynik = pisarz.zapiszWTransakcji(s);
+            if (wynik == Wynik::Zapisana) {
+                if (!zapiszHistorie(s)) return "baza danych odrzuciła zapis historii abonamentu";
+                dataKontrahenta = zapiszDateKontrahenta(w.nazwaSkr(), s.dataFaktury);
+                if (!t.zatwierdz()) return "baza danych odrzuciła zapis faktury";
+                return "";
+            }
+        }
+        // Only a number the run chose itself may be changed.
+        if ((wynik != Wynik::NumerZajety && wynik != Wynik::DokumentZajety) || !automatyczny) return pisarz.powod();
+        if (proba >= PROBY_ZAPISU || !przenumeruj(lista, k)) return brakNumeru;
     }
-    // Another workstation may have taken the number since it was chosen.
-    KluczDokumentu k = w.klucz();
-    if (wolnyWNumeracjach(k)) return true;
-    if (!automatyczny) return false;
-    do {
-        ++k.numer;
-    } while (!wolnyWNumeracjach(k) || WierszNumeracji::trzymaInny(lista->aArray, k, w.wiersz()));
-    const std::string trzeciCzlon = w.trzeciCzlon();
-    w.ustawReczny(NUMERACJAFAKTUR::tekstNumeru(k.rok, k.symbol, k.miesiac, k.numer, trzeciCzlon), k, trzeciCzlon);
-    return true;
 }
 
 bool RealizujAbonament::utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& wartosci,
                                       const std::shared_ptr<Przegladarka>& lista) {
+    if (!zacznijRealizacje()) return false;
     StrukturaSzablonu& s = *wartosci;
     const long ile = lista->iloscWierszy();
-    auto postep = OKNOPOSTEPU::nowy(ile, "Trwa generowanie faktur");
+    const KoniecZapisu koniec{OKNOPOSTEPU::nowy(ile, "Trwa generowanie faktur"), [this] { zakonczRealizacje(); }};
     aNumeracja_ = lista->aArray;
     zapisane_.assign(static_cast<std::size_t>(ile), false);
-    std::vector<std::string> bezFaktury;
+    std::vector<std::string> bezFaktury, bezDaty;
     long zapisanych = 0;
 
+    // One writer for the run: the template's lines, services and rates are read once.
+    auto pisarz = RealizujSzablonFaktury::nowy(false);
+    pisarz->nazwaSzablonu = nazwaSzablonu;
+    pisarz->zglaszajBledy = false;
     for (long pozycja = 1; pozycja <= ile; ++pozycja) {
         lista->nPos = pozycja;
-        const WierszNumeracji w(lista->wiersz());
-        const std::string nazwaSkr = w.nazwaSkr();
-        bool zapisana = false;
-        if (ponumeruj(lista)) {
-            ustawKontrahenta(s, nazwaSkr);
-            s.ustawKluczDokumentu(w.klucz());
-            s.numerFaktury = w.numerFaktury();
-
-            auto pisarz = RealizujSzablonFaktury::nowy(false);
-            pisarz->nazwaSzablonu = nazwaSzablonu;
-            zapisana = pisarz->zapiszFakture(s).fakturaZapisana();
-        }
-        // No history and no date for an invoice that does not exist.
-        if (zapisana) {
-            zapiszHistorie(s);
-            zapiszDateKontrahenta(nazwaSkr, s.dataFaktury);
+        const std::string nazwaSkr = trim(WierszNumeracji(lista->wiersz()).nazwaSkr());
+        bool dataKontrahenta = true;
+        const std::string powod = wystaw(s, lista, *pisarz, dataKontrahenta);
+        if (powod.empty()) {
             zapisane_[static_cast<std::size_t>(pozycja - 1)] = true;
             ++zapisanych;
+            if (!dataKontrahenta) bezDaty.push_back(nazwaSkr);
         } else {
-            bezFaktury.push_back(trim(nazwaSkr));
+            bezFaktury.push_back(nazwaSkr + " - " + powod);
         }
-        postep->zrob();
+        koniec.postep->zrob();
     }
     // The subscription counts as run only when something was issued.
     const bool dataZapisana = zapisanych == 0 || zapiszDateAbonamentu(s.dataFaktury);
-    postep->destroy();
+    koniec.postep->destroy();
+    zakonczRealizacje();
 
+    std::vector<std::string> komunikat;
     if (!bezFaktury.empty())
-        Niepowodzenie("Nie wystawiono faktur dla następujących kontrahentów: " + polaczone(bezFaktury) + ".");
+        komunikat.push_back("Nie wystawiono faktur dla następujących kontrahentów:\n" + polaczone(bezFaktury, "\n"));
+    if (!bezDaty.empty())
+        komunikat.push_back("Nie zapisano daty ostatniej realizacji kontrahentów, których zapis blokował inny "
+                            "użytkownik: " + polaczone(bezDaty) + ".");
     if (!dataZapisana)
-        Niepowodzenie("Nie udało się zapisać daty ostatniej realizacji abonamentu, ponieważ jest on zablokowany przez "
-                      "innego użytkownika. Przed kolejną realizacją sprawdź, czy faktury za ten okres nie zostały już "
-                      "wystawione.");
+        komunikat.push_back("Nie udało się zapisać daty ostatniej realizacji abonamentu, ponieważ jest on zablokowany "
+                            "przez innego użytkownika. Przed kolejną realizacją sprawdź, czy faktury za ten okres nie "
+                            "zostały już wystawione.");
+    if (!komunikat.empty()) Niepowodzenie(polaczone(komunikat, "\n"));
     if (zapisanych > 0) drukowanieFaktur(numeracjaZapisanychFaktur());
     return true;
 }
 
-void RealizujAbonament::zapiszHistorie(const StrukturaSzablonu& w) {
+bool RealizujAbonament::zapiszHistorie(const StrukturaSzablonu& w) {
     OtwartyZbior historia("ABONH");
-    RECAPPEND();
+    if (!RECAPPEND()) return false;
     FieldPut("NUMER", numer);
     FieldPut("NAZWA_SKR", w.nazwaKontrahenta);
     FieldPut("DATA", w.dataFaktury);
     w.kluczDokumentu().zapisz("NUMER_D");
     RECUNLOCK();
+    return !NetErr();
 }
 
-void RealizujAbonament::zapiszDateKontrahenta(const std::string& nazwaSkr, Date data) {
-    zapiszDateRealizacji("ABON", 3, Value(kluczKontrahenta(nazwaSkr, numer)), data);
+bool RealizujAbonament::zapiszDateKontrahenta(const std::string& nazwaSkr, Date data) {
+    return zapiszDateRealizacji("ABON", 3, Value(kluczKontrahenta(nazwaSkr, numer)), data);
 }
 
 bool RealizujAbonament::zapiszDateAbonamentu(Date data) { return zapiszDateRealizacji("ABONR", 1, Value(numer), data); }

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "host/biblioteki/document_key.h"
 #include "host/okna/core.h"
 #include "host/runtime/value.h"
 
 class EdycjaNumeruFaktury;
+class RealizujSzablonFaktury;
 class StrukturaSzablonu;
 
 class RealizujAbonament : public Obiekt {
@@ -21,14 +23,21 @@ public:
     double numer = 0;
     std::string nazwaSzablonu;
 
+    // A run holds the multi-user section of its subscription from its header dialog to its last
+    // write: a second run of the subscription, on this workstation or another, is refused meanwhile.
+    static std::string sekcjaRealizacji(double numer);
+
     // The header dialog's confirmation continues here. False (and no window) without customers.
+    // Customers whose last-run date is on or after the invoice date start unticked.
     bool wyborKontrahentow(const std::shared_ptr<StrukturaSzablonu>& wartosci);
     // Customer choice rows (WierszWyboruKontrahenta). False (and no window) when no row is ticked.
     bool wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>& wartosci, const Wiersze& aKontrahenci);
-    // Opens the run header dialog; nothing when `numer` is 0.
+    // Opens the run header dialog; nothing when `numer` is 0 or the subscription is being run.
     RealizujAbonament& realizuj();
     std::shared_ptr<EdycjaNumeruFaktury> edytujNumer(const std::shared_ptr<Przegladarka>& lista);
-    // Writes the invoices of the list's numbering rows in the list's order; returns true.
+    // Writes the invoices of the list's numbering rows in the list's order, each whole with its
+    // history record and the customer's last-run date, or not at all; true, false when the
+    // subscription is being run elsewhere.
     bool utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& wartosci, const std::shared_ptr<Przegladarka>& lista);
     // The print window "Drukowanie faktur" over the numbering rows of the written invoices; true.
     bool drukowanieFaktur(const Wiersze& aNumeracja);
@@ -51,15 +60,36 @@ public:
     static const TabelaCzlonkow& klasa();
     const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 
+    // The run ends (a window's "Anuluj", the last write): its section is left.
+    void zakonczRealizacje();
+
+    // How many times an automatic row refused at its write is numbered again.
+    static constexpr int PROBY_ZAPISU = 100;
+
 private:
     std::shared_ptr<RealizujAbonament> ja();
-    // Gives the current row a number that both numberings still hold free; false when it has none.
-    bool ponumeruj(const std::shared_ptr<Przegladarka>& lista);
-    void zapiszHistorie(const StrukturaSzablonu& w);
-    void zapiszDateKontrahenta(const std::string& nazwaSkr, Date data);
-    // False when the subscription's record was found and its lock refused.
+    // Enters the run's section unless it holds it; false, with a message, when the subscription is
+    // being run.
+    bool zacznijRealizacje();
+    // The invoice of the list's current row with its history record and the customer's date, whole
+    // or not at all: "" when written, else why not. `dataKontrahenta` tells whether the date was stored.
+    std::string wystaw(StrukturaSzablonu& s, const std::shared_ptr<Przegladarka>& lista, RealizujSzablonFaktury& pisarz,
+                       bool& dataKontrahenta);
+    // The hidden number dialog numbers the current automatic row; false when it stays automatic.
+    static bool numerujAutomatycznie(const std::shared_ptr<Przegladarka>& lista);
+    // The current row, refused with number `k` at its write, gets the next number free in both
+    // numberings that no other row holds; false when none is found.
+    static bool przenumeruj(const std::shared_ptr<Przegladarka>& lista, const KluczDokumentu& k);
+    // False when a manual row's number is taken in the invoice numbering or as a document key: the
+    // message is shown and the list stands on that row.
+    static bool numeryReczneWolne(const std::shared_ptr<Przegladarka>& lista);
+    bool zapiszHistorie(const StrukturaSzablonu& w);
+    // False when the record was found and its lock refused.
+    bool zapiszDateKontrahenta(const std::string& nazwaSkr, Date data);
     bool zapiszDateAbonamentu(Date data);
 
     Wiersze aNumeracja_ = noweWiersze();
     std::vector<bool> zapisane_;
+    std::unique_ptr<SekcjaSieciowa> sekcja_;
+    double numerSekcji_ = 0;  // the subscription whose section sekcja_ is
 };

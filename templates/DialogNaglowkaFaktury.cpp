@@ -314,6 +314,18 @@ bool DialogNaglowkaFaktury::formaPlatnosciPodana() {
     return false;
 }
 
+bool DialogNaglowkaFaktury::kursPoprawny() {
+    auto waluta = Pole[P::WALUTA];
+    auto kurs = Pole[P::KURS];
+    if (!waluta || !kurs) return true;
+    const std::string symbol = trim(waluta->pobierzDana().text());
+    // A rate of 0 would store an invoice whose foreign amounts convert to nothing.
+    if (KURSY::walutaKrajowa(symbol) || kurs->pobierzDana().number() > 0) return true;
+    Niepowodzenie("Proszę podać kurs waluty " + symbol + " większy od zera.");
+    ustawFokus(kurs);
+    return false;
+}
+
 double DialogNaglowkaFaktury::rokKsiegowy() { return ZmiennaPubliczna("RokKsiegowy").number(); }
 
 double DialogNaglowkaFaktury::miesiacKsiegowy() { return ZmiennaPubliczna("MiesiacKsiegowy").number(); }

@@ -151,6 +151,8 @@ protected:
     bool terminZaplatyPoprawny();
     // A payment form is given.
     bool formaPlatnosciPodana();
+    // A currency other than the home one has a rate above 0.
+    bool kursPoprawny();
 
     // The failure routine: the message, then the focus on the field when it is a single-line edit
     // control, on its day part when it is a date field.

@@ -133,10 +133,7 @@ void OknoRealizacjiSzablonu::ok() {
     auto numer = poleNumeru();
     if (!NUMERACJAFAKTUR::wolny(static_cast<int>(rokDokumentu()), "FA ", static_cast<int>(miesiacDokumentu()),
                                 numer->numer(), numer->trzeciCzlon())) {
-        Niepowodzenie("Faktura o numerze " + trim(numerFaktury()) +
-                      " już istnieje. Nie można wprowadzić nowej faktury o takim samym numerze.");
-        kolejnyWolny();
-        ustawFokus(numer);
+        numerZajety();
         return;
     }
     if (Pole[P::KONTRAHENT]->brakWartosci()) {
@@ -172,6 +169,7 @@ void OknoRealizacjiSzablonu::ok() {
         niepowodzenie("Kwota zapłaty musi być tego samego znaku co wartość faktury.", P::ZAPLACONO);
         return;
     }
+    if (!kursPoprawny()) return;
     if (dataDostawy() > data + 30 &&
         !PYTANIE("Data faktury nie powinna być wcześniejsza niż 30 dni od daty zakończenia "
                  "dostawy/usługi/sprzedaży. Czy jesteś tego pewien i chcesz kontynuować?")) {
@@ -179,9 +177,20 @@ void OknoRealizacjiSzablonu::ok() {
         return;
     }
 
-    // The receiver reads the live fields: the dialog closes only after it has returned.
-    wywolajSlot(bOK, std::static_pointer_cast<OknoRealizacjiSzablonu>(shared_from_this()));
+    // The receiver reads the live fields: the dialog closes only after it has returned, and not at all
+    // when the invoice was not written.
+    if (bOK) {
+        auto zwrot = bOK;
+        if (!zwrot(std::static_pointer_cast<OknoRealizacjiSzablonu>(shared_from_this()))) return;
+    }
     destroy();
+}
+
+void OknoRealizacjiSzablonu::numerZajety() {
+    Niepowodzenie("Faktura o numerze " + trim(numerFaktury()) +
+                  " już istnieje. Nie można wprowadzić nowej faktury o takim samym numerze.");
+    kolejnyWolny();
+    ustawFokus(poleNumeru());
 }
 
 // ---- accessors ----

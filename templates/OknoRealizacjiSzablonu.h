@@ -18,14 +18,19 @@ public:
     static std::shared_ptr<OknoRealizacjiSzablonu> nowy(const std::string& nazwaSzablonu);
     void init(const std::string& nazwaSzablonu);
 
-    // Set by the creator right after `nowy`; evaluated with the dialog once OK passes its checks.
-    std::function<void(const std::shared_ptr<OknoRealizacjiSzablonu>&)> bOK;
+    // Set by the creator right after `nowy`; evaluated with the dialog once OK passes its checks. False:
+    // the invoice was not written (the receiver has said why), and the dialog stays open as it is.
+    std::function<bool(const std::shared_ptr<OknoRealizacjiSzablonu>&)> bOK;
 
     void ok() override;
     void pierwszyWolny();
     void kolejnyWolny();
     void zmianaKontrahenta();
     void wypelnijDomyslneDaneKontrahenta();
+    // Step 0 of OK: the warehouse-document number made free; false, with a message, when none is found.
+    bool wolnyNumerDokumentu();
+    // The invoice number was found taken: the message, the next free number, the focus on the number.
+    void numerZajety();
 
     // ---- the accessors of its own (the shared ones are the base's) ----
     double numerDokumentu() const { return nNumerDokumentu; }
@@ -58,9 +63,6 @@ private:
     std::shared_ptr<POLENUMERUFAKTURY> poleNumeru() const {
         return pole<POLENUMERUFAKTURY>(PoleNaglowka::NUMER_FAKTURY);
     }
-    // Step 0 of OK: the warehouse-document number made free; false when none is found.
-    bool wolnyNumerDokumentu();
-
     double nNumerDokumentu = 1;
     bool szablonZnaleziony_ = false;
 };

@@ -4,9 +4,15 @@
 #include "host/runtime/publics.h"
 #include "host/biblioteki/reference.h"
 #include "host/tables/guards.h"
-#include "host/biblioteki/warehouse.h"
 #include "host/biblioteki/warehouse_documents.h"
 #include "templates/OknoRealizacjiSzablonu.h"
+
+namespace {
+
+// Tries of a write whose warehouse-document number other workstations keep taking.
+constexpr int PROBY_NUMERU_DOKUMENTU = 10;
+
+}  // namespace
 
 std::shared_ptr<RealizujSzablonFaktury> RealizujSzablonFaktury::nowy(std::optional<bool> lEdytuj) {
     return nowyObiekt<RealizujSzablonFaktury>(lEdytuj);
@@ -35,7 +41,58 @@ std::string RealizujSzablonFaktury::transformujNazwe(const WartosciNaglowkaFaktu
     return s;
 }
 
-bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w) {
+KluczDokumentu RealizujSzablonFaktury::numerFaktury(const WartosciNaglowkaFaktury& w) {
+    if (auto c = NUMERACJAFAKTUR::rozbierz(w.numerFaktury)) return {c->rok, padRight(c->symbol, 3), c->miesiac, c->numer};
+    return w.kluczDokumentu();
+}
+
+std::string RealizujSzablonFaktury::komunikat() const {
+    if (wynik_ == Wynik::NumerZajety)
+        return "Faktura o numerze " + numer_ + " już istnieje. Nie można wprowadzić nowej faktury o takim samym numerze.";
+    return "Nie udało się zapisać faktury " + numer_ + ": " + powod_ + ".";
+}
+
+RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::odmowa(Wynik w, std::string powod) {
+    wynik_ = w;
+    powod_ = std::move(powod);
+    return w;
+}
+
+const std::vector<RealizujSzablonFaktury::LiniaSzablonu>& RealizujSzablonFaktury::linieSzablonu() {
+    if (linieDla_ == nazwaSzablonu) return linie_;
+    linie_.clear();
+    linieDla_ = nazwaSzablonu;
+    {
+        Zapytanie linie("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)});
+        while (linie.nastepny()) {
+            NowaPozycjaFaktury p;
+            p.ilosc = FieldGet("ILOSC").number();
+            p.rabat = FieldGet("RABAT").number();
+            p.cena = FieldGet("CENA").number();
+            p.magazyn = FieldGet("MAGAZYN").text();
+            p.index = FieldGet("INDEX").text();
+            p.nStawkaVAT = FieldGet("STAWKAVAT").number();
+            p.nazwa = FieldGet("NAZWA").text();
+            p.opis = FieldGet("OPIS").text();
+            linie_.push_back({std::move(p), std::nullopt, 0});
+        }
+    }
+    // Each service and each rate once, whatever the number of lines and invoices.
+    std::map<std::pair<std::string, std::string>, std::optional<TowarPozycji>> towary;
+    std::map<double, double> procenty;
+    for (LiniaSzablonu& l : linie_) {
+        const auto klucz = std::make_pair(l.pozycja.magazyn, l.pozycja.index);
+        auto t = towary.find(klucz);
+        if (t == towary.end()) t = towary.emplace(klucz, TowarPozycji::odczytaj(klucz.first, klucz.second)).first;
+        l.towar = t->second;
+        auto v = procenty.find(l.pozycja.nStawkaVAT);
+        if (v == procenty.end()) v = procenty.emplace(l.pozycja.nStawkaVAT, STAWKIVAT::procent(l.pozycja.nStawkaVAT)).first;
+        l.procentVAT = v->second;
+    }
+    return linie_;
+}
+
+bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w, const WartosciPozycji& suma) {
     OtwartyZbior naglowek("OBROTYD");
     if (!RECAPPEND()) return false;
     auto dane = [&](std::size_t i) { return i < w.daneKontrahenta.size() ? w.daneKontrahenta[i] : Value(""); };
@@ -53,9 +110,9 @@ bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w) {
     FieldPut("FAKTURA", w.numerFaktury);
     FieldPut("FAKTURA_MP", FUNKCJEKSIEGOWE::metodaKasowa(w.dataFaktury));
     FieldPut("DATA_FAKT", w.dataFaktury);
-    FieldPut("WARTOSC_F", w.wartoscBrutto);
+    FieldPut("WARTOSC_F", suma.brutto);
     FieldPut("WARTOSC_Z", w.wartoscZaplaty);
-    FieldPut("WARTOSC_D", w.wartoscNetto);
+    FieldPut("WARTOSC_D", suma.netto);
     FieldPut("DATA_DOST", w.dataDostawy);
     FieldPut("TRANSPORT", w.formaTransportu);
     FieldPut("ZAPLATA", w.formaPlatnosci);
@@ -91,61 +148,78 @@ bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w) {
     FieldPut("PODZWO_F", w.podstawaZwolnieniaVAT);
     FieldPut("PODZWO_T", w.podstawaZwolnieniaVATTyp);
     RECUNLOCK();
-    // The database refuses a second document with a stored document key: take the blank record back.
-    const bool zapisany = !NetErr();
-    if (!zapisany) USUNREKORD();
-    return zapisany;
+    return !NetErr();
+}
+
+RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::zapiszWTransakcji(const WartosciNaglowkaFaktury& w) {
+    numer_ = trim(w.numerFaktury);
+    const std::vector<LiniaSzablonu>& linie = linieSzablonu();
+
+    // Every line is valued before anything is written: the header carries their sums.
+    std::vector<NowaPozycjaFaktury> pozycje;
+    WartosciPozycji suma;
+    for (const LiniaSzablonu& l : linie) {
+        if (!l.towar)
+            return odmowa(Wynik::Odrzucona, "usługi " + trim(l.pozycja.magazyn) + "/" + trim(l.pozycja.index) +
+                                                " nie ma w kartotece towarów");
+        NowaPozycjaFaktury p = l.pozycja;
+        p.nazwa = transformujNazwe(w, p.nazwa);
+        p.opis = transformujNazwe(w, p.opis);
+        p.wartosci = FunkcjeMagazynu::wartosciPozycji(p.cena, p.rabat, p.ilosc, l.procentVAT, w.cenyBrutto);
+        suma.netto = roundHalfAway(suma.netto + p.wartosci.netto, 2);
+        suma.vat = roundHalfAway(suma.vat + p.wartosci.vat, 2);
+        suma.brutto = roundHalfAway(suma.brutto + p.wartosci.brutto, 2);
+        pozycje.push_back(std::move(p));
+    }
+
+    // Tested again inside the caller's numbering section and transaction: what is free now stays so.
+    if (auto c = NUMERACJAFAKTUR::rozbierz(w.numerFaktury);
+        c && !NUMERACJAFAKTUR::wolny(c->rok, padRight(c->symbol, 3), c->miesiac, c->numer))
+        return odmowa(Wynik::NumerZajety, "numer faktury " + numer_ + " jest już wykorzystywany w systemie");
+    const KluczDokumentu k = w.kluczDokumentu();
+    if (k.numer <= 0) return odmowa(Wynik::Odrzucona, "faktura nie ma numeru dokumentu");
+    if (!NUMERACJADOKUMENTOWMAGAZYNU::wolny(k))
+        return odmowa(Wynik::DokumentZajety, "dokument numer " + std::to_string(k.numer) + " już istnieje");
+
+    if (!zapiszNaglowek(w, suma)) return odmowa(Wynik::Odrzucona, "baza danych odrzuciła zapis nagłówka faktury");
+    const Date data = w.dataDokumentu.empty() ? Today() : w.dataDokumentu;
+    long lp = 0;
+    for (std::size_t i = 0; i < pozycje.size(); ++i)
+        if (!zapiszPozycjeFaktury(k, ++lp, pozycje[i], *linie[i].towar, w.waluta, w.kurs, data))
+            return odmowa(Wynik::Odrzucona,
+                          "baza danych odrzuciła zapis pozycji \"" + trim(pozycje[i].nazwa) + "\"");
+    powod_.clear();
+    wynik_ = Wynik::Zapisana;
+    return wynik_;
 }
 
 RealizujSzablonFaktury& RealizujSzablonFaktury::zapiszFakture(const ZrodloNaglowkaFaktury& oStruktura) {
-    zapisana_ = false;
+    numer_.clear();
     // Values of a template that was not found: its message was shown when they were made.
-    if (!oStruktura.maWartosciNaglowka()) return *this;
-    const WartosciNaglowkaFaktury w = oStruktura.wartosciNaglowka();
-    const std::string numer = trim(w.numerFaktury);
-    if (!zapiszNaglowek(w)) {
-        Niepowodzenie("Nie udało się zapisać faktury " + numer + ".");
+    if (!oStruktura.maWartosciNaglowka()) {
+        odmowa(Wynik::Odrzucona, "szablon faktury nie został odnaleziony");
         return *this;
     }
-    zapisana_ = true;
+    const WartosciNaglowkaFaktury w = oStruktura.wartosciNaglowka();
+    numer_ = trim(w.numerFaktury);
+    {
+        const KluczDokumentu n = numerFaktury(w);
+        SekcjaNumeracjiFaktur sekcja(n.rok, n.symbol, n.miesiac);
+        if (!sekcja) {
+            odmowa(Wynik::Odrzucona, "numeracja faktur jest zajęta przez innego użytkownika");
+        } else {
+            Transakcja t;
+            if (zapiszWTransakcji(w) == Wynik::Zapisana && !t.zatwierdz())
+                odmowa(Wynik::Odrzucona, "baza danych odrzuciła zapis faktury");
+        }
+    }
+    if (!fakturaZapisana()) {
+        if (zglaszajBledy) Niepowodzenie(komunikat());
+        return *this;
+    }
     const int rok = static_cast<int>(w.rokDokumentu);
     const int miesiac = static_cast<int>(w.miesiacDokumentu);
     const long nr = static_cast<long>(w.numerDokumentu);
-
-    {
-        Zapytanie linie("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)});
-        while (linie.nastepny()) {
-            // Everything the line gives is read before the warehouse library works in its own tables.
-            const double ilosc = FieldGet("ILOSC").number();
-            const double rabat = FieldGet("RABAT").number();
-            const double cena = FieldGet("CENA").number();
-            const std::string magazyn = FieldGet("MAGAZYN").text();
-            const std::string index = FieldGet("INDEX").text();
-            const double stawka = FieldGet("STAWKAVAT").number();
-            const std::string nazwa = transformujNazwe(w, FieldGet("NAZWA").text());
-            const std::string opis = transformujNazwe(w, FieldGet("OPIS").text());
-
-            WSTAWTOWAR wstaw(rok, w.symbolDokumentu, miesiac, nr);
-            wstaw.nStawkaVAT = stawka;
-            wstaw.rabat = rabat;
-            wstaw.waluta = w.waluta;
-            wstaw.kurs = w.kurs;
-            wstaw.nazwa = nazwa;
-            wstaw.opis = opis;
-            const long pozycja = wstaw.wstaw(magazyn, index);
-            if (pozycja <= 0) {
-                // No line: no goods transaction may be booked on another line's record.
-                Niepowodzenie("Nie udało się wstawić pozycji \"" + trim(nazwa) + "\" do faktury " + numer + ".");
-                continue;
-            }
-            TRANSAKCJATOWARU transakcja(rok, w.symbolDokumentu, miesiac, nr);
-            transakcja.absolutnyRekord(pozycja);
-            transakcja.cenaObrotu = cena;
-            transakcja.ilosc = ilosc;
-            transakcja.wykonaj();
-            transakcja.zakoncz();
-        }
-    }
     if (lEdytuj) FAKTUROWANIEUSLUG::nowy(std::nullopt, false, false, true, rok, w.symbolDokumentu, miesiac, nr, true);
     return *this;
 }
@@ -173,6 +247,21 @@ RealizujSzablonFaktury& RealizujSzablonFaktury::realizuj() {
     // The dialog reports a missing template itself; its callback is in place before the user can confirm.
     auto dialog = OknoRealizacjiSzablonu::nowy(nazwaSzablonu);
     auto pisarz = std::static_pointer_cast<RealizujSzablonFaktury>(shared_from_this());
-    dialog->bOK = [pisarz](const std::shared_ptr<OknoRealizacjiSzablonu>& naglowek) { pisarz->zapiszFakture(*naglowek); };
+    dialog->bOK = [pisarz](const std::shared_ptr<OknoRealizacjiSzablonu>& naglowek) {
+        const bool zglaszaj = pisarz->zglaszajBledy;
+        pisarz->zglaszajBledy = false;
+        // A warehouse-document number taken since OK made it free: the dialog finds another, unseen.
+        for (int proba = 0;; ++proba) {
+            pisarz->zapiszFakture(*naglowek);
+            if (pisarz->wynik() != Wynik::DokumentZajety || proba >= PROBY_NUMERU_DOKUMENTU ||
+                !naglowek->wolnyNumerDokumentu())
+                break;
+        }
+        pisarz->zglaszajBledy = zglaszaj;
+        if (pisarz->fakturaZapisana()) return true;
+        if (pisarz->wynik() == Wynik::NumerZajety) naglowek->numerZajety();
+        else Niepowodzenie(pisarz->komunikat());
+        return false;
+    };
     return *this;
 }

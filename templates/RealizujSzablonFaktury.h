@@ -1,10 +1,13 @@
 // Writes one sales invoice from a template and a set of invoice header values.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "host/biblioteki/warehouse.h"
 #include "host/runtime/members.h"
 #include "host/runtime/value.h"
 #include "templates/WartosciNaglowkaFaktury.h"
@@ -16,12 +19,35 @@ public:
     void init(std::optional<bool> lEdytuj);
 
     std::string nazwaSzablonu;
+    // Whether the writer shows why an invoice was not written; a caller that reports it itself
+    // (powod, komunikat) turns it off.
+    bool zglaszajBledy = true;
 
-    // Opens the issue dialog for nazwaSzablonu; its confirmation writes the invoice.
+    // Opens the issue dialog for nazwaSzablonu; its confirmation writes the invoice, and a refusal
+    // keeps the dialog open.
     RealizujSzablonFaktury& realizuj();
-    // Writes the invoice; returns the writer. fakturaZapisana() tells whether it was written.
+
+    // Writes the invoice whole or not at all: inside the numbering section of its invoice number and a
+    // transaction of its own, the number and the document key are tested free again, then the header
+    // with the totals of its lines as booked, the lines and their goods transactions are stored.
+    // Returns the writer; fakturaZapisana() tells whether the invoice was written.
     RealizujSzablonFaktury& zapiszFakture(const ZrodloNaglowkaFaktury& oStruktura);
-    bool fakturaZapisana() const { return zapisana_; }
+
+    enum class Wynik { Zapisana, NumerZajety, DokumentZajety, Odrzucona };
+    // The same inside the caller's numbering section and transaction, which the caller commits with
+    // whatever else belongs to the invoice; on any result but Zapisana the caller rolls it back.
+    Wynik zapiszWTransakcji(const WartosciNaglowkaFaktury& w);
+
+    bool fakturaZapisana() const { return wynik_ == Wynik::Zapisana; }
+    Wynik wynik() const { return wynik_; }
+    // Why the last invoice was not written, as a clause ("" when it was).
+    const std::string& powod() const { return powod_; }
+    // The message that reports it.
+    std::string komunikat() const;
+
+    // The invoice number of header values: the parts of the number text, or the document key's when
+    // the text is not an invoice number.
+    static KluczDokumentu numerFaktury(const WartosciNaglowkaFaktury& w);
 
     std::string nazwaKlasy() const override { return "RealizujSzablonFaktury"; }
     static const TabelaCzlonkow& klasa();
@@ -31,7 +57,21 @@ protected:
     std::string transformujNazwe(const WartosciNaglowkaFaktury& w, const std::string& tekst) const;
 
 private:
-    bool zapiszNaglowek(const WartosciNaglowkaFaktury& w);
+    // A template line as it is read, with what the goods register and the VAT rates give it.
+    struct LiniaSzablonu {
+        NowaPozycjaFaktury pozycja;  // name and description with their placeholders
+        std::optional<TowarPozycji> towar;
+        double procentVAT = 0;
+    };
+    // The template's lines, read once per template name.
+    const std::vector<LiniaSzablonu>& linieSzablonu();
+    Wynik odmowa(Wynik w, std::string powod);
+    bool zapiszNaglowek(const WartosciNaglowkaFaktury& w, const WartosciPozycji& suma);
+
     bool lEdytuj = true;
-    bool zapisana_ = false;
+    Wynik wynik_ = Wynik::Odrzucona;
+    std::string powod_;
+    std::string numer_;  // the invoice number text of the last invoice
+    std::optional<std::string> linieDla_;
+    std::vector<LiniaSzablonu> linie_;
 };

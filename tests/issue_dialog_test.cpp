@@ -31,6 +31,7 @@ protected:
             ++wywolania;
             otwarteWCzasieWywolania = !o->isDestroyed();
             przekazane = o->wartosciNaglowka();
+            return true;
         };
         return d;
     }

@@ -276,9 +276,11 @@ TEST_F(Run_, RecordsLockedByAnotherWorkstationKeepTheirDates) {
     EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", LUTY}, {"BETA", MARZEC}, {"GAMMA", LUTY}}));
     EXPECT_EQ(dataAbonamentu(), LUTY);
     EXPECT_EQ(s.komunikaty(),
-              std::vector<std::string>{"Nie udało się zapisać daty ostatniej realizacji abonamentu, ponieważ jest on "
-                                       "zablokowany przez innego użytkownika. Przed kolejną realizacją sprawdź, czy "
-                                       "faktury za ten okres nie zostały już wystawione."});
+              std::vector<std::string>{"Nie zapisano daty ostatniej realizacji kontrahentów, których zapis blokował "
+                                       "inny użytkownik: ALFA.\nNie udało się zapisać daty ostatniej realizacji "
+                                       "abonamentu, ponieważ jest on zablokowany przez innego użytkownika. Przed "
+                                       "kolejną realizacją sprawdź, czy faktury za ten okres nie zostały już "
+                                       "wystawione."});
     Tables::instance().asSession(*druga, [&] {
         for (int a : {abon, abonr}) {
             DbSelect(a);
@@ -301,7 +303,8 @@ TEST_F(Run_, ANumberTakenMeanwhileGetsNoInvoice) {
     EXPECT_EQ(trim(rekordy("ABONH")[0]["NAZWA_SKR"].text()), "BETA");
     EXPECT_EQ(datyKontrahentow()["ALFA"], LUTY);
     EXPECT_EQ(dataAbonamentu(), MARZEC);
-    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów: ALFA."});
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów:\nALFA - "
+                                                       "numer faktury FA/1/03/2025 jest już wykorzystywany w systemie"});
     EXPECT_EQ(r->zapisaneFaktury(), (std::vector<bool>{false, true}));
     EXPECT_EQ(wierszeListy(s.przegladarka(1, s.okno("Drukowanie faktur"))), std::vector<std::string>{"[ ]|BETA|FA/2/03/2025"});
     s.zamknij();
@@ -316,7 +319,9 @@ TEST_F(Run_, NoInvoiceWrittenLeavesTheSubscriptionAsItWas) {
     EXPECT_TRUE(rekordy("ABONH").empty());
     EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", LUTY}, {"BETA", LUTY}, {"GAMMA", LUTY}}));
     EXPECT_EQ(dataAbonamentu(), LUTY);
-    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów: ALFA, GAMMA."});
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów:\n"
+                                                       "ALFA - szablon faktury nie został odnaleziony\n"
+                                                       "GAMMA - szablon faktury nie został odnaleziony"});
     EXPECT_TRUE(s.okna().empty()) << "no print window without an invoice";
     expectNoLeaks();
 }

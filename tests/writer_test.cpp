@@ -1,6 +1,9 @@
+#include <functional>
 #include <map>
+#include <tuple>
 
 #include "host/runtime/messages.h"
+#include "host/runtime/publics.h"
 #include "host/tables/tables.h"
 #include "host/biblioteki/warehouse_documents.h"
 #include "templates/RealizujSzablonFaktury.h"
@@ -47,10 +50,38 @@ protected:
     }
 };
 
-TEST_F(Writer_, WritesTheRecordItsLinesAndTheirTransactions) {
+TEST_F(Writer_, WritesEveryFieldOfTheRecordItsLinesAndTheirTransactions) {
+    UstawZmiennaPubliczna("oFirma.MetodaKasowa", true);
     szablon("Serwis \"P\" 'A'%; DROP");
     auto s = naglowek("Serwis \"P\" 'A'%; DROP", 7);
+    // Each value of its own, none of them a field's blank value.
+    s->cenyBrutto = true;
+    s->przedstawicielHandlowy = "Nowak";
+    s->dataDokumentu = Date::fromParts(2025, 2, 27);
+    s->dataFaktury = Date::fromParts(2025, 3, 14);
+    s->wartoscZaplaty = 11.5;
+    s->dataDostawy = Date::fromParts(2025, 3, 1);
+    s->formaTransportu = "Poczta";
+    s->formaPlatnosci = "Gotówka";
+    s->bank = "Bank A";
+    s->kontoBankowe = "11 1111";
+    s->swift = "SWIFTA";
+    s->czyOsobneKontoVAT = true;
+    s->bankVAT = "Bank V";
+    s->kontoBankoweVAT = "22 2222";
+    s->swiftVAT = "SWIFTV";
+    s->terminZaplaty = Date::fromParts(2025, 3, 28);
+    s->typTransakcji = 3;
+    s->NIP = "6760000001";
+    s->kodNIPu = "PL";
+    s->opodatkowanoW = "DE";
+    s->waluta = "EUR";
+    s->kurs = 4.1234;
+    s->tabela = "045/A/NBP/2025";
+    s->tabelaZDnia = Date::fromParts(2025, 3, 13);
     s->uwagi = "Za $miesiac$, wystawiono $data_faktury$";
+    s->podstawaZwolnieniaVAT = "art. 43";
+    s->podstawaZwolnieniaVATTyp = 2;
     auto w = RealizujSzablonFaktury::nowy(false);
     w->nazwaSzablonu = "Serwis \"P\" 'A'%; DROP";
     EXPECT_TRUE(w->zapiszFakture(*s).fakturaZapisana());
@@ -58,27 +89,39 @@ TEST_F(Writer_, WritesTheRecordItsLinesAndTheirTransactions) {
     auto faktury = rekordy("OBROTYD");
     ASSERT_EQ(faktury.size(), 1u);
     auto& f = faktury[0];
-    std::map<std::string, Value> want = {
+    const std::pair<const char*, Value> oczekiwane[] = {
         {"ROK", 2025.0}, {"SYMBOL", "FA "}, {"MIESIAC", 3.0}, {"NUMER", 7.0}, {"NAZWA_SKR", padRight("KOWALSKI", 15)},
-        {"FAKTURA", padRight("FA/7/03/2025", 30)}, {"DATA_FAKT", Date::fromParts(2025, 3, 14)},
-        {"WARTOSC_F", 369.0}, {"WARTOSC_D", 300.0}, {"LFAKT", true}, {"LFAKT_WEW", false}, {"KSYMBOL", "   "},
-        {"NAZWA_PEL", padRight("Jan Kowalski", 100)}, {"MIASTO", padRight("Warszawa", 40)},
-        {"OPIS", "Za marzec, wystawiono 14.03.2025"}, {"TERMIN", Date::fromParts(2025, 3, 14)},
-        {"TRANSPORT", padRight("Kurier", 30)}, {"ZAPLATA", padRight("Przelew 14 dni", 30)}, {"NIP_KOD", "  "},
-        {"OPD_KOD", "  "}, {"FAKTURA_D", padRight("", 30)}, {"STAN", 0.0}, {"STAN_R", 0.0},
+        {"PRZED_HAND", padRight("Nowak", 30)}, {"DATA_DOK", Date::fromParts(2025, 2, 27)}, {"LFAKT", true},
+        {"LFAKT_WEW", false}, {"LFAKT_KOM", false}, {"LFAKT_MAR", false}, {"LFAKT_SF", false}, {"LPARA", false},
+        {"LFISK", false}, {"FAKTURA", padRight("FA/7/03/2025", 30)}, {"FAKTURA_MP", true},
+        {"DATA_FAKT", Date::fromParts(2025, 3, 14)},
+        // The lines' sums as booked at gross prices, not the template's stored totals.
+        {"WARTOSC_F", 300.0}, {"WARTOSC_Z", 11.5}, {"WARTOSC_D", 257.45}, {"DATA_DOST", Date::fromParts(2025, 3, 1)},
+        {"TRANSPORT", padRight("Poczta", 30)}, {"ZAPLATA", padRight("Gotówka", 30)}, {"BANK", padRight("Bank A", 60)},
+        {"KONTO", padRight("11 1111", 40)}, {"SWIFT", padRight("SWIFTA", 11)}, {"VOK", true},
+        {"VOK_BANK", padRight("Bank V", 60)}, {"VOK_KONTO", padRight("22 2222", 40)}, {"VOK_SWIFT", padRight("SWIFTV", 11)},
+        {"TERMIN", Date::fromParts(2025, 3, 28)}, {"STAN", 0.0}, {"CENA_BRT", true}, {"KROK", 0.0}, {"KNUMER", 0.0},
+        {"KMIESIAC", 0.0}, {"KSYMBOL", "   "}, {"TYP_FAKT", 3.0}, {"NIP", padRight("6760000001", 20)},
+        {"NIP_KOD", "PL"}, {"NAZWA_PEL", padRight("Jan Kowalski", 100)}, {"ADRES", padRight("ul. Polna 1", 60)},
+        {"KOD", padRight("00-001", 10)}, {"MIASTO", padRight("Warszawa", 40)}, {"OPD_KOD", "DE"}, {"WALUTA", "EUR"},
+        {"KURS", 4.1234}, {"TABELA", padRight("045/A/NBP/2025", 20)}, {"TABELA_D", Date::fromParts(2025, 3, 13)},
+        {"FAKTURA_D", padRight("", 30)}, {"STAN_R", 0.0}, {"OPIS", "Za luty, wystawiono 14.03.2025"},
+        {"PODZWO_F", "art. 43"}, {"PODZWO_T", 2.0},
     };
-    std::map<std::string, Value> got;
-    for (const auto& [k, v] : want) got[k] = f[k];
-    EXPECT_EQ(got, want);
+    static_assert(sizeof oczekiwane / sizeof oczekiwane[0] == 54, "the writer fills every field but the host's own");
+    for (const auto& [pole, wartosc] : oczekiwane) EXPECT_EQ(f.at(pole), wartosc) << pole;
+    EXPECT_EQ(f.at("KSIEGOWANY"), Value(false)) << "the host's posting mark is left alone";
 
     auto linie = rekordy("OBROTYP");
     ASSERT_EQ(linie.size(), 2u);
-    EXPECT_EQ(trimRight(linie[0]["NAZWA"].text()), "Abonament za marzec");
-    EXPECT_EQ(linie[0]["OPIS"].text(), "Okres marzec 2025");
+    EXPECT_EQ(trimRight(linie[0]["NAZWA"].text()), "Abonament za luty");
+    EXPECT_EQ(linie[0]["OPIS"].text(), "Okres luty 2025");
     EXPECT_EQ(linie[0]["RABAT"].number(), 10);
     EXPECT_EQ(linie[0]["CENA"].number(), 100);
     EXPECT_EQ(linie[0]["ILOSC"].number(), 2);
+    EXPECT_EQ(linie[0]["WARTOSC_B"].number(), 180);
     EXPECT_EQ(linie[1]["STAWKAVAT"].number(), 8);
+    EXPECT_EQ(linie[1]["LP"].number(), 2);
     EXPECT_EQ(rekordy("TRANSAKC").size(), 2u);
     EXPECT_TRUE(otwarteDokumenty().empty());   // a run's writer opens nothing
     EXPECT_TRUE(Messages::instance().log().empty());
@@ -91,7 +134,7 @@ TEST_F(Writer_, TemplateWithoutLinesStillOpensTheInvoice) {
     w->nazwaSzablonu = "Pusty";
     EXPECT_TRUE(w->zapiszFakture(*naglowek("Pusty", 1)).fakturaZapisana());
     ASSERT_EQ(rekordy("OBROTYD").size(), 1u);
-    EXPECT_EQ(rekordy("OBROTYD")[0]["WARTOSC_F"].number(), 369);
+    EXPECT_EQ(rekordy("OBROTYD")[0]["WARTOSC_F"].number(), 0) << "no line, no value";
     EXPECT_TRUE(rekordy("OBROTYP").empty());
     ASSERT_EQ(otwarteDokumenty().size(), 1u);
     EXPECT_EQ(otwarteDokumenty()[0].rodzaj, "FAKTUROWANIEUSLUG");
@@ -99,16 +142,59 @@ TEST_F(Writer_, TemplateWithoutLinesStillOpensTheInvoice) {
     expectNoLeaks();
 }
 
-TEST_F(Writer_, ASecondInvoiceWithAStoredDocumentKeyWritesNothing) {
+TEST_F(Writer_, AnInvoiceThatCannotBeWrittenWholeLeavesNothingAndSaysWhy) {
     szablon("S");
-    auto w = RealizujSzablonFaktury::nowy(false);
-    w->nazwaSzablonu = "S";
-    ASSERT_TRUE(w->zapiszFakture(*naglowek("S", 5)).fakturaZapisana());
-    EXPECT_FALSE(w->zapiszFakture(*naglowek("S", 5)).fakturaZapisana());
-    EXPECT_EQ(rekordy("OBROTYD").size(), 1u);
-    EXPECT_EQ(rekordy("OBROTYP").size(), 2u);
-    EXPECT_EQ(Messages::instance().texts(), std::vector<std::string>{"Nie udało się zapisać faktury FA/5/03/2025."});
-    expectNoLeaks();
+    auto pierwszy = RealizujSzablonFaktury::nowy(false);
+    pierwszy->nazwaSzablonu = "S";
+    ASSERT_TRUE(pierwszy->zapiszFakture(*naglowek("S", 5)).fakturaZapisana());
+    auto liczby = [] {
+        return std::make_tuple(rekordy("OBROTYD").size(), rekordy("OBROTYP").size(), rekordy("TRANSAKC").size());
+    };
+    szablon("Z");
+    dodajRekord("SZABLONT", {{"NAZWA_SZ", "Z"}, {"MAGAZYN", "01"}, {"INDEX", "BRAK"}, {"CENA", 1}, {"ILOSC", 1}});
+    const auto przed = liczby();
+    Session& sesja = Tables::instance().session();
+    using Wynik = RealizujSzablonFaktury::Wynik;
+
+    struct Przypadek {
+        const char* opis;
+        const char* przygotuj;
+        const char* sprzatnij;
+        const char* szablon;
+        long numerDokumentu;
+        const char* numer;
+        Wynik wynik;
+        const char* komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"a stored invoice number", nullptr, nullptr, "S", 6, "FA/5/03/2025", Wynik::NumerZajety,
+         "Faktura o numerze FA/5/03/2025 już istnieje. Nie można wprowadzić nowej faktury o takim samym numerze."},
+        {"a stored document key", nullptr, nullptr, "S", 5, "FA/6/03/2025", Wynik::DokumentZajety,
+         "Nie udało się zapisać faktury FA/6/03/2025: dokument numer 5 już istnieje."},
+        {"the second line's goods transaction refused",
+         "CREATE TRIGGER odmowa BEFORE INSERT ON TRANSAKC WHEN NEW.\"INDEX\" LIKE 'SERW%' "
+         "BEGIN SELECT RAISE(ABORT, 'odmowa'); END",
+         "DROP TRIGGER odmowa", "S", 6, "FA/6/03/2025", Wynik::Odrzucona,
+         "Nie udało się zapisać faktury FA/6/03/2025: baza danych odrzuciła zapis pozycji \"Serwis\"."},
+        {"a line of a service gone from the register", nullptr, nullptr, "Z", 6, "FA/6/03/2025", Wynik::Odrzucona,
+         "Nie udało się zapisać faktury FA/6/03/2025: usługi 01/BRAK nie ma w kartotece towarów."},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Messages::instance().clear();
+        if (c.przygotuj) sesja.exec(c.przygotuj);
+        auto s = naglowek(c.szablon, c.numerDokumentu);
+        s->numerFaktury = c.numer;
+        auto w = RealizujSzablonFaktury::nowy();
+        w->nazwaSzablonu = c.szablon;
+        EXPECT_FALSE(w->zapiszFakture(*s).fakturaZapisana());
+        EXPECT_EQ(w->wynik(), c.wynik);
+        EXPECT_EQ(liczby(), przed) << "no part of the invoice stays";
+        EXPECT_EQ(Messages::instance().texts(), std::vector<std::string>{c.komunikat});
+        EXPECT_TRUE(otwarteDokumenty().empty()) << "an invoice not written is not opened";
+        if (c.sprzatnij) sesja.exec(c.sprzatnij);
+        expectNoLeaks();
+    }
 }
 
 TEST_F(Writer_, ValuesOfAMissingTemplateWriteNothing) {

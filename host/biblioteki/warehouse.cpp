@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <set>
+#include <thread>
 
+#include "host/okna/core_modul.h"
 #include "host/okna/core_przegladarki.h"
 #include "host/biblioteki/reference.h"
 #include "host/tables/catalogue.h"
@@ -77,9 +80,75 @@ std::string kluczDokumentu(const KluczDokumentu& k, const char* tabela = "OBROTY
     return klucz;
 }
 
+// Another workstation holds an invoice numbering only while it stores one invoice.
+constexpr auto CZEKANIE_NA_NUMERACJE = std::chrono::seconds(10);
+constexpr auto PRZERWA_W_CZEKANIU = std::chrono::milliseconds(5);
+
+// The fields of an invoice line (OBROTYP) but its price, quantity and values, into the current record.
+void polaPozycji(const KluczDokumentu& k, long lp, const std::string& magazyn, const std::string& index,
+                 const std::string& nazwa, const std::string& opis, const TowarPozycji& towar, double stawka,
+                 double rabat, const std::string& waluta, double kurs) {
+    k.zapisz();
+    FieldPut("LP", lp);
+    FieldPut("MAGAZYN", magazyn);
+    FieldPut("INDEX", index);
+    FieldPut("NAZWA", isBlank(nazwa) ? towar.nazwa : nazwa);
+    FieldPut("OPIS", isBlank(opis) ? towar.opis : opis);
+    FieldPut("JM", towar.jm);
+    FieldPut("STAWKAVAT", stawka);
+    FieldPut("RABAT", rabat);
+    FieldPut("WALUTA", waluta);
+    FieldPut("KURS", kurs);
+}
+
+// What the goods transaction books into its line.
+void polaWartosci(double cena, double ilosc, const WartosciPozycji& w) {
+    FieldPut("CENA", cena);
+    FieldPut("ILOSC", ilosc);
+    FieldPut("WARTOSC_N", w.netto);
+    FieldPut("WARTOSC_V", w.vat);
+    FieldPut("WARTOSC_B", w.brutto);
+}
+
+// The goods transaction record (TRANSAKC) of a line; false when its append or write was refused.
+bool dopiszTransakcje(const KluczDokumentu& k, long pozycja, const std::string& magazyn, const std::string& index,
+                      double cena, double ilosc, Date data) {
+    OtwartyZbior t("TRANSAKC");
+    if (!RECAPPEND()) return false;
+    k.zapisz();
+    FieldPut("POZYCJA", pozycja);
+    FieldPut("MAGAZYN", magazyn);
+    FieldPut("INDEX", index);
+    FieldPut("CENA", cena);
+    FieldPut("ILOSC", ilosc);
+    FieldPut("DATA", data);
+    RECUNLOCK();
+    return !NetErr();
+}
+
 }  // namespace
 
 // ---- invoice numbering ----
+
+std::string SekcjaNumeracjiFaktur::nazwa(int rok, const std::string& symbol, int miesiac) {
+    return "Numeracja faktur " + trim(symbol) + "/" + std::to_string(miesiac) + "/" + std::to_string(rok);
+}
+
+SekcjaNumeracjiFaktur::SekcjaNumeracjiFaktur(int rok, const std::string& symbol, int miesiac)
+    : nazwa_(nazwa(rok, symbol, miesiac)) {
+    if (SEKCJASIECIOWA::trzymana(nazwa_)) {
+        weszla_ = true;
+        return;
+    }
+    const auto koniec = std::chrono::steady_clock::now() + CZEKANIE_NA_NUMERACJE;
+    while (!(weszla_ = SEKCJASIECIOWA::wejdz(nazwa_)) && std::chrono::steady_clock::now() < koniec)
+        std::this_thread::sleep_for(PRZERWA_W_CZEKANIU);
+    wlasna_ = weszla_;
+}
+
+SekcjaNumeracjiFaktur::~SekcjaNumeracjiFaktur() {
+    if (wlasna_) SEKCJASIECIOWA::opusc(nazwa_);
+}
 
 std::optional<NUMERACJAFAKTUR::Czesci> NUMERACJAFAKTUR::rozbierz(const std::string& tekst) {
     auto c = host::parseInvoiceNumber(tekst);
@@ -195,14 +264,8 @@ bool WSTAWTOWAR::wstawDoSzablonu(const std::string& magazyn, const std::string& 
 }
 
 long WSTAWTOWAR::wstaw(const std::string& magazyn, const std::string& index) {
-    std::string nazwaRejestru, opisRejestru, jm;
-    {
-        Zapytanie t("FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", {Value(magazyn), Value(index)});
-        if (!t.znaleziono()) return 0;
-        nazwaRejestru = FieldGet("NAZWA").text();
-        opisRejestru = FieldGet("OPIS").text();
-        jm = FieldGet("JM").text();
-    }
+    const std::optional<TowarPozycji> towar = TowarPozycji::odczytaj(magazyn, index);
+    if (!towar) return 0;
     long lp = 0;
     {
         OtwartyZbior p("OBROTYP");
@@ -212,17 +275,7 @@ long WSTAWTOWAR::wstaw(const std::string& magazyn, const std::string& index) {
     }
     OtwartyZbior z("OBROTYP");
     if (!RECAPPEND()) return 0;
-    klucz_.zapisz();
-    FieldPut("LP", lp + 1);
-    FieldPut("MAGAZYN", magazyn);
-    FieldPut("INDEX", index);
-    FieldPut("NAZWA", isBlank(nazwa) ? nazwaRejestru : nazwa);
-    FieldPut("OPIS", isBlank(opis) ? opisRejestru : opis);
-    FieldPut("JM", jm);
-    FieldPut("STAWKAVAT", nStawkaVAT);
-    FieldPut("RABAT", rabat);
-    FieldPut("WALUTA", waluta);
-    FieldPut("KURS", kurs);
+    polaPozycji(klucz_, lp + 1, magazyn, index, nazwa, opis, *towar, nStawkaVAT, rabat, waluta, kurs);
     long rekord = RecNo();
     RECUNLOCK();
     if (NetErr()) {
@@ -230,6 +283,27 @@ long WSTAWTOWAR::wstaw(const std::string& magazyn, const std::string& index) {
         return 0;
     }
     return rekord;
+}
+
+std::optional<TowarPozycji> TowarPozycji::odczytaj(const std::string& magazyn, const std::string& index) {
+    Zapytanie t("FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", {Value(magazyn), Value(index)});
+    if (!t.znaleziono()) return std::nullopt;
+    return TowarPozycji{FieldGet("NAZWA").text(), FieldGet("OPIS").text(), FieldGet("JM").text()};
+}
+
+long zapiszPozycjeFaktury(const KluczDokumentu& klucz, long lp, const NowaPozycjaFaktury& p, const TowarPozycji& towar,
+                          const std::string& waluta, double kurs, Date data) {
+    long rekord = 0;
+    {
+        OtwartyZbior z("OBROTYP");
+        if (!RECAPPEND()) return 0;
+        polaPozycji(klucz, lp, p.magazyn, p.index, p.nazwa, p.opis, towar, p.nStawkaVAT, p.rabat, waluta, kurs);
+        polaWartosci(p.cena, p.ilosc, p.wartosci);
+        rekord = RecNo();
+        RECUNLOCK();
+        if (NetErr()) return 0;
+    }
+    return dopiszTransakcje(klucz, rekord, p.magazyn, p.index, p.cena, p.ilosc, data) ? rekord : 0;
 }
 
 // ---- goods transactions ----
@@ -265,23 +339,10 @@ bool TRANSAKCJATOWARU::wykonaj() {
         const double procent = STAWKIVAT::procent(FieldGet("STAWKAVAT").number());
         const WartosciPozycji w =
             FunkcjeMagazynu::wartosciPozycji(cenaObrotu, FieldGet("RABAT").number(), ilosc, procent, cenyBrutto);
-        FieldPut("CENA", cenaObrotu);
-        FieldPut("ILOSC", ilosc);
-        FieldPut("WARTOSC_N", w.netto);
-        FieldPut("WARTOSC_V", w.vat);
-        FieldPut("WARTOSC_B", w.brutto);
+        polaWartosci(cenaObrotu, ilosc, w);
         RECUNLOCK();
     }
-    OtwartyZbior t("TRANSAKC");
-    if (!RECAPPEND()) return false;
-    klucz_.zapisz();
-    FieldPut("POZYCJA", rekord_);
-    FieldPut("MAGAZYN", magazyn);
-    FieldPut("INDEX", index);
-    FieldPut("CENA", cenaObrotu);
-    FieldPut("ILOSC", ilosc);
-    FieldPut("DATA", data);
-    RECUNLOCK();
+    if (!dopiszTransakcje(klucz_, rekord_, magazyn, index, cenaObrotu, ilosc, data)) return false;
     wykonano_ = true;
     return true;
 }

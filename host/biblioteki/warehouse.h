@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/biblioteki/document_key.h"
+#include "host/biblioteki/reference.h"
 #include "host/runtime/value.h"
 
 // Invoice numbers in use are those of the invoices of the year stored in OBROTYD (their number text
@@ -30,6 +31,26 @@ struct NUMERACJAFAKTUR {
     };
     // The parts of a number text; nothing when the text is not an invoice number.
     static std::optional<Czesci> rozbierz(const std::string& tekst);
+};
+
+// The invoice numbering of one year, symbol and month, held by this workstation while the guard lives:
+// a number tested free inside it stays free for others until the invoice is stored and the section
+// left. A holder entering it again nests (the outermost guard leaves it). Another workstation holding
+// it is waited for a while; `weszla` tells whether it was got.
+class SekcjaNumeracjiFaktur {
+public:
+    SekcjaNumeracjiFaktur(int rok, const std::string& symbol, int miesiac);
+    ~SekcjaNumeracjiFaktur();
+    SekcjaNumeracjiFaktur(const SekcjaNumeracjiFaktur&) = delete;
+    SekcjaNumeracjiFaktur& operator=(const SekcjaNumeracjiFaktur&) = delete;
+    bool weszla() const { return weszla_; }
+    explicit operator bool() const { return weszla_; }
+    static std::string nazwa(int rok, const std::string& symbol, int miesiac);
+
+private:
+    std::string nazwa_;
+    bool weszla_ = false;
+    bool wlasna_ = false;  // entered by this guard, not held before
 };
 
 // Warehouse-document numbers in use are the document keys stored in OBROTYD.
@@ -72,6 +93,36 @@ private:
     KluczDokumentu klucz_;
     std::string nazwaSzablonu_;
 };
+
+// One service line of an invoice with everything it is written from: what WSTAWTOWAR is given, the
+// price and quantity that its goods transaction books, and its values as booked.
+struct NowaPozycjaFaktury {
+    std::string magazyn;
+    std::string index;
+    std::string nazwa;  // the register's when blank
+    std::string opis;   // the register's when blank
+    double nStawkaVAT = 0;
+    double rabat = 0;
+    double cena = 0;
+    double ilosc = 0;
+    WartosciPozycji wartosci;
+};
+
+// What a line takes from the goods register: name, description and unit of measure.
+struct TowarPozycji {
+    std::string nazwa;
+    std::string opis;
+    std::string jm;
+    // Nothing when the service is not in the register.
+    static std::optional<TowarPozycji> odczytaj(const std::string& magazyn, const std::string& index);
+};
+
+// Writes a line into the invoice of that key, as line number `lp`, and books its goods transaction
+// of that date: the line (OBROTYP) and the transaction (TRANSAKC) each in one append, every value
+// computed before. The line's record number; 0 when a write was refused (a part written then is the
+// caller's transaction's to undo).
+long zapiszPozycjeFaktury(const KluczDokumentu& klucz, long lp, const NowaPozycjaFaktury& p, const TowarPozycji& towar,
+                          const std::string& waluta, double kurs, Date data);
 
 // Books the goods transaction of one invoice line: its price and quantity and its net, VAT and gross
 // values (gross prices when the invoice's CENA_BRT says so), and a TRANSAKC record.

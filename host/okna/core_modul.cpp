@@ -1,5 +1,6 @@
 #include "host/okna/core_modul.h"
 
+#include <algorithm>
 #include <map>
 
 #include "host/runtime/host.h"
@@ -45,6 +46,12 @@ bool SEKCJASIECIOWA::wejdz(const std::string& nazwa) { return Tables::instance()
 void SEKCJASIECIOWA::opusc(const std::string& nazwa) {
     // A closed database has ended its session, and the session's sections with it.
     if (Tables::instance().isOpen()) Tables::instance().session().leaveSection(nazwa);
+}
+
+bool SEKCJASIECIOWA::trzymana(const std::string& nazwa) {
+    if (!Tables::instance().isOpen()) return false;
+    const auto held = Tables::instance().session().heldSections();
+    return std::find(held.begin(), held.end(), "section " + nazwa) != held.end();
 }
 
 std::optional<UstawieniaOkna> zapisaneUstawieniaOkna(const std::string& klucz) {

@@ -34,6 +34,8 @@ struct SIEC {
 struct SEKCJASIECIOWA {
     static bool wejdz(const std::string& nazwa);
     static void opusc(const std::string& nazwa);
+    // Whether the current session holds the section.
+    static bool trzymana(const std::string& nazwa);
 };
 
 // A multi-user section held while the guard lives; `weszla` tells whether it was entered (another
