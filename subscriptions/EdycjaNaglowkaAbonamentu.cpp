@@ -118,6 +118,7 @@ void EdycjaNaglowkaAbonamentu::ok() {
 
     // Destroying clears the slot: the callback is taken first and runs once the dialog is gone.
     auto zwrot = bOK;
+    zatwierdzony_ = true;
     destroy();
     if (zwrot) zwrot(s);
 }

@@ -22,8 +22,14 @@ public:
     std::function<void(const std::shared_ptr<StrukturaSzablonu>&)> bOK;
 
     void ok() override;
+    // Whether OK passed its checks and handed the values over (or is about to): the dialog did not
+    // close by a cancel.
+    bool zatwierdzony() const { return zatwierdzony_; }
 
     static const TabelaCzlonkow& klasa();
     const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
     void wyczyscSloty() override;
+
+private:
+    bool zatwierdzony_ = false;
 };

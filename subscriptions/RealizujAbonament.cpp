@@ -211,8 +211,15 @@ RealizujAbonament& RealizujAbonament::realizuj() {
     // Made also for a missing subscription: the dialog reports it and closes itself.
     auto naglowek = EdycjaNaglowkaAbonamentu::nowy(nazwaSzablonu, numer);
     naglowek->bOK = [run = ja()](const std::shared_ptr<StrukturaSzablonu>& s) { run->wyborKontrahentow(s); };
-    // A missing subscription or template closed the dialog at once: the run is over.
+    // A missing subscription or template closed the dialog at once: the run is over; so it is when the
+    // dialog is cancelled.
     if (naglowek->isDestroyed()) zakonczRealizacje();
+    naglowek->onDestroy = [run = std::weak_ptr<RealizujAbonament>(ja()),
+                           dialog = std::weak_ptr<EdycjaNaglowkaAbonamentu>(naglowek)] {
+        auto r = run.lock();
+        auto d = dialog.lock();
+        if (r && d && !d->zatwierdzony()) r->zakonczRealizacje();
+    };
     return *this;
 }
 
@@ -377,7 +384,9 @@ std::string RealizujAbonament::wystaw(StrukturaSzablonu& s, const std::shared_pt
             }
         }
         // Only a number the run chose itself may be changed.
-        if ((wynik != Wynik::NumerZajety && wynik != Wynik::DokumentZajety) || !automatyczny) return pisarz.powod();
+        const bool numerOdrzucony =
+            wynik == Wynik::NumerZajety || wynik == Wynik::DokumentZajety || wynik == Wynik::NaglowekOdrzucony;
+        if (!numerOdrzucony || !automatyczny) return pisarz.powod();
         if (proba >= PROBY_ZAPISU || !przenumeruj(lista, k)) return brakNumeru;
     }
 }

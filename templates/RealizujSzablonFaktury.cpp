@@ -181,7 +181,8 @@ RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::zapiszWTransakcji(const Wa
     if (!NUMERACJADOKUMENTOWMAGAZYNU::wolny(k))
         return odmowa(Wynik::DokumentZajety, "dokument numer " + std::to_string(k.numer) + " już istnieje");
 
-    if (!zapiszNaglowek(w, suma)) return odmowa(Wynik::Odrzucona, "baza danych odrzuciła zapis nagłówka faktury");
+    if (!zapiszNaglowek(w, suma))
+        return odmowa(Wynik::NaglowekOdrzucony, "baza danych odrzuciła zapis nagłówka faktury");
     const Date data = w.dataDokumentu.empty() ? Today() : w.dataDokumentu;
     long lp = 0;
     for (std::size_t i = 0; i < pozycje.size(); ++i)

@@ -33,7 +33,8 @@ public:
     // Returns the writer; fakturaZapisana() tells whether the invoice was written.
     RealizujSzablonFaktury& zapiszFakture(const ZrodloNaglowkaFaktury& oStruktura);
 
-    enum class Wynik { Zapisana, NumerZajety, DokumentZajety, Odrzucona };
+    // NaglowekOdrzucony: the database refused the header record (the numbers tested free before).
+    enum class Wynik { Zapisana, NumerZajety, DokumentZajety, NaglowekOdrzucony, Odrzucona };
     // The same inside the caller's numbering section and transaction, which the caller commits with
     // whatever else belongs to the invoice; on any result but Zapisana the caller rolls it back.
     Wynik zapiszWTransakcji(const WartosciNaglowkaFaktury& w);

@@ -288,15 +288,87 @@ TEST_F(Wystawienie_, FieldReactions) {
 }
 
 TEST_F(Wystawienie_, CancellingWritesNothing) {
-    auto d = otworz();
-    s.nacisnij("Anuluj");
-    EXPECT_TRUE(d->isDestroyed());
-    d = otworz();
-    s.zamknij();
-    EXPECT_TRUE(d->isDestroyed());
-    EXPECT_EQ(wywolania, 0);
+    for (bool przyciskiem : {true, false}) {
+        auto pisarz = RealizujSzablonFaktury::nowy();
+        pisarz->nazwaSzablonu = SZABLON_OBSLUGA;
+        pisarz->realizuj();
+        auto d = s.aktywne();
+        ASSERT_EQ(d->tytul(), TYTUL);
+        if (przyciskiem) s.nacisnij("Anuluj");
+        else s.zamknij();
+        EXPECT_TRUE(d->isDestroyed());
+    }
     EXPECT_TRUE(rekordy("OBROTYD").empty());
+    EXPECT_TRUE(otwarteDokumenty().empty());
     EXPECT_TRUE(s.okna().empty());
+    EXPECT_TRUE(s.komunikaty().empty());
+    expectNoLeaks();
+}
+
+TEST_F(Wystawienie_, ANumberTakenElsewhereBeforeTheWriteKeepsTheDialogOpenAsTyped) {
+    auto pisarz = RealizujSzablonFaktury::nowy();
+    pisarz->nazwaSzablonu = SZABLON_OBSLUGA;
+    pisarz->realizuj();
+    auto d = std::dynamic_pointer_cast<OknoRealizacjiSzablonu>(s.aktywne());
+    ASSERT_TRUE(d);
+    s.wybierz("Kontrahent", "MEDIKA");
+    s.wybierz("Forma płatności", "gotówka");
+    // Another workstation stores an invoice after the dialog's checks passed and before the write.
+    auto druga = Tables::instance().session().another();
+    auto prawdziwy = d->bOK;
+    std::function<void()> wtracenie = [&] {
+        Tables::instance().asSession(*druga, [] {
+            dodajRekord("OBROTYD", {{"ROK", 2024}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", 9},
+                                    {"NAZWA_SKR", "OBCY"}, {"FAKTURA", "FA/1/03/2024"}});
+        });
+    };
+    d->bOK = [&, prawdziwy](const std::shared_ptr<OknoRealizacjiSzablonu>& o) {
+        if (wtracenie) wtracenie();
+        return prawdziwy(o);
+    };
+    s.nacisnij("OK");
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Faktura o numerze FA/1/03/2024 już istnieje. Nie można "
+                                                       "wprowadzić nowej faktury o takim samym numerze."});
+    EXPECT_FALSE(d->isDestroyed());
+    EXPECT_EQ(s.tekst("Numer faktury"), "FA/2/03/2024");
+    EXPECT_EQ(s.fokus(), pole(d, P::NUMER_FAKTURY));
+    EXPECT_EQ(s.wartosc("Kontrahent"), Value("MEDIKA"));
+    EXPECT_EQ(s.wartosc("Forma płatności"), Value("gotówka"));
+    EXPECT_EQ(rekordy("OBROTYD").size(), 1u) << "only the other workstation's invoice";
+    EXPECT_TRUE(otwarteDokumenty().empty());
+
+    // Now the hidden warehouse-document number OK found goes: another is found, unseen.
+    Messages::instance().clear();
+    wtracenie = [&] {
+        Tables::instance().asSession(*druga, [&] {
+            dodajRekord("OBROTYD", {{"ROK", 2024}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", d->numerDokumentu()},
+                                    {"NAZWA_SKR", "OBCY"}, {"FAKTURA", "inna"}});
+        });
+    };
+    s.nacisnij("OK");
+    EXPECT_TRUE(s.komunikaty().empty());
+    EXPECT_TRUE(d->isDestroyed());
+    auto faktury = rekordy("OBROTYD");
+    ASSERT_EQ(faktury.size(), 3u);
+    EXPECT_EQ(trimRight(faktury[2]["FAKTURA"].text()), "FA/2/03/2024");
+    EXPECT_EQ(faktury[2]["NUMER"], Value(10.0)) << "the next after the highest stored";
+    EXPECT_EQ(trimRight(faktury[2]["NAZWA_SKR"].text()), "MEDIKA");
+    ASSERT_EQ(otwarteDokumenty().size(), 1u);
+    s.zamknij();
+    expectNoLeaks();
+}
+
+TEST_F(Wystawienie_, AForeignCurrencyNeedsARateAboveZero) {
+    auto d = otworz(SZABLON_EUR);
+    s.wpisz("Kurs", "0");
+    s.nacisnij("OK");
+    EXPECT_EQ(s.ostatniKomunikat(), "Proszę podać kurs waluty EUR większy od zera.");
+    EXPECT_EQ(s.fokus(), pole(d, P::KURS));
+    EXPECT_EQ(wywolania, 0);
+    s.wpisz("Kurs", "4,25");
+    s.nacisnij("OK");
+    EXPECT_EQ(wywolania, 1);
+    EXPECT_EQ(przekazane.kurs, 4.25);
     expectNoLeaks();
 }
 

@@ -152,8 +152,20 @@ TEST_F(NaglowekRealizacji_, ChecksStopWithTheirMessageAndFocus) {
     s.nacisnij("OK");
     EXPECT_EQ(s.ostatniKomunikat(), "Proszę wypełnić pole formy płatności");
     EXPECT_EQ(s.fokus(), d->Pole[P::FORMA_PLATNOSCI]);
+
+    // A foreign currency without a rate would be stored at 0.
+    s.wybierz("Forma płatności", "gotówka");
+    s.wybierz("Waluta", "EUR");
+    s.wpisz("Kurs", "0");
+    s.nacisnij("OK");
+    EXPECT_EQ(s.ostatniKomunikat(), "Proszę podać kurs waluty EUR większy od zera.");
+    EXPECT_EQ(s.fokus(), d->Pole[P::KURS]);
     EXPECT_EQ(wywolania, 0);
     EXPECT_FALSE(d->isDestroyed());
+    s.wpisz("Kurs", "4,3");
+    s.nacisnij("OK");
+    EXPECT_EQ(wywolania, 1);
+    EXPECT_EQ(rekord->kurs, 4.3);
     expectNoLeaks();
 }
 

@@ -327,3 +327,138 @@ TEST_F(Run_, NoInvoiceWrittenLeavesTheSubscriptionAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Run_, ASecondRunOfTheSubscriptionIsRefusedHereAndOnAnotherWorkstation) {
+    const std::string odmowa = "Abonament jest właśnie realizowany na tym lub innym stanowisku. Można go zrealizować "
+                               "ponownie, gdy tamta realizacja się zakończy.";
+    auto druga = Tables::instance().session().another();
+    auto pierwszy = run();
+    pierwszy->realizuj();
+    ASSERT_EQ(s.okna().size(), 1u);
+    auto drugi = run();
+    Tables::instance().asSession(*druga, [&] { drugi->realizuj(); });
+    run()->realizuj();
+    EXPECT_EQ(s.komunikaty(), (std::vector<std::string>{odmowa, odmowa}));
+    EXPECT_EQ(s.okna().size(), 1u) << "no second header dialog";
+    dodajRekord("ABONR", {{"NUMER", 2}, {"NAZWA", "Inny"}, {"NAZWA_SZ", "Serwis"}});
+    auto inny = RealizujAbonament::nowy();
+    inny->numer = 2;
+    Tables::instance().asSession(*druga, [&] { inny->realizuj(); });
+    EXPECT_EQ(s.okna().size(), 2u) << "another subscription runs meanwhile";
+    Tables::instance().asSession(*druga, [&] { s.nacisnij("Anuluj"); });
+
+    // Through its windows to the print window: the section is held to the last write, then left.
+    Messages::instance().clear();
+    s.nacisnij("OK");
+    s.nacisnij("OK");
+    Tables::instance().asSession(*druga, [&] { drugi->wyborKontrahentow(wartosci()); });
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{odmowa});
+    s.nacisnij("OK");
+    ASSERT_EQ(s.aktywne()->tytul(), "Drukowanie faktur");
+    EXPECT_EQ(faktury().size(), 3u);
+    Tables::instance().asSession(*druga, [&] { drugi->realizuj(); });
+    EXPECT_EQ(s.aktywne()->tytul(), "Wystawianie faktur");
+    Tables::instance().asSession(*druga, [&] { s.nacisnij("Anuluj"); });
+    s.zamknij();
+
+    // A cancelled header dialog ends the run even while its object lives.
+    pierwszy->realizuj();
+    s.nacisnij("Anuluj");
+    Tables::instance().asSession(*druga, [&] { drugi->realizuj(); });
+    EXPECT_EQ(s.aktywne()->tytul(), "Wystawianie faktur");
+    Tables::instance().asSession(*druga, [&] { s.nacisnij("Anuluj"); });
+    EXPECT_TRUE(s.okna().empty());
+    expectNoLeaks();
+}
+
+TEST_F(Run_, CustomersAlreadyInvoicedAtTheRunsDateStartUnticked) {
+    Tables::instance().session().exec("UPDATE ABON SET DATA_OSTR = '2025-03-14' WHERE NAZWA_SKR LIKE 'GAMMA%'");
+    Tables::instance().session().exec("UPDATE ABON SET DATA_OSTR = '2025-03-20' WHERE NAZWA_SKR LIKE 'BETA%'");
+    ASSERT_TRUE(run()->wyborKontrahentow(wartosci()));
+    EXPECT_EQ(wierszeListy(s.przegladarka()), (std::vector<std::string>{"[x]|ALFA", "[ ]|BETA", "[ ]|GAMMA"}));
+    EXPECT_NE(s.aktywne()->widok().find("Mają już fakturę z tego okresu (nie zaznaczeni): GAMMA, BETA."),
+              std::string::npos)
+        << s.aktywne()->widok();
+    s.nacisnij("OK");
+    EXPECT_EQ(wierszeListy(s.przegladarka()), std::vector<std::string>{"ALFA|Automatyczny"});
+    s.nacisnij("Anuluj");
+    expectNoLeaks();
+}
+
+TEST_F(Run_, AnAutomaticNumberTakenOrRefusedAtTheWriteIsRenumbered) {
+    auto druga = Tables::instance().session().another();
+    auto l = lista({automatyczny("ALFA"), automatyczny("BETA"), automatyczny("GAMMA")});
+    // Another workstation stores BETA's number as soon as the hidden dialog has given it.
+    bool wtracono = false;
+    l->addColumn([&, p = l.get()] {
+        const WierszNumeracji w(p->wiersz());
+        if (!wtracono && w.jestReczny() && trim(w.nazwaSkr()) == "BETA") {
+            wtracono = true;
+            Tables::instance().asSession(*druga, [&] { obcaFaktura(w.numer(), w.numer()); });
+        }
+        return Value();
+    }, 1, "");
+    // The database refuses GAMMA's first number.
+    Tables::instance().session().exec("CREATE TRIGGER odmowa BEFORE INSERT ON OBROTYD WHEN NEW.NUMER = 4 "
+                                      "BEGIN SELECT RAISE(ABORT, 'odmowa'); END");
+    EXPECT_TRUE(run()->utworzFaktury(wartosci(), l));
+    EXPECT_TRUE(wtracono);
+    EXPECT_EQ(faktury(), (std::vector<std::pair<std::string, std::string>>{
+                             {"ALFA", "FA/1/03/2025"}, {"BETA", "FA/3/03/2025"}, {"GAMMA", "FA/5/03/2025"}}));
+    EXPECT_EQ(rekordy("ABONH").size(), 3u);
+    EXPECT_TRUE(s.komunikaty().empty());
+    s.zamknij(s.okno("Drukowanie faktur"));
+
+    // Refused whatever its number: given up after a bounded number of tries, and said.
+    Tables::instance().session().exec("DROP TRIGGER odmowa");
+    Tables::instance().session().exec("CREATE TRIGGER odmowa BEFORE INSERT ON OBROTYD WHEN NEW.NAZWA_SKR LIKE "
+                                      "'DELTA%' BEGIN SELECT RAISE(ABORT, 'odmowa'); END");
+    run()->utworzFaktury(wartosci(), lista({automatyczny("DELTA")}));
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów:\n"
+                                                       "DELTA - nie udało się ustalić wolnego numeru faktury"});
+    EXPECT_EQ(faktury().size(), 3u);
+    expectNoLeaks();
+}
+
+TEST_F(Run_, ARefusedHistoryRecordTakesItsWholeInvoiceBackAndTheRunGoesOn) {
+    Tables::instance().session().exec("CREATE TRIGGER odmowa BEFORE INSERT ON ABONH WHEN NEW.NAZWA_SKR LIKE 'ALFA%' "
+                                      "BEGIN SELECT RAISE(ABORT, 'odmowa'); END");
+    auto r = run();
+    r->utworzFaktury(wartosci(), lista({automatyczny("ALFA"), automatyczny("BETA")}));
+    EXPECT_EQ(faktury(), (std::vector<std::pair<std::string, std::string>>{{"BETA", "FA/2/03/2025"}}));
+    EXPECT_EQ(rekordy("OBROTYP").size(), 1u);
+    EXPECT_EQ(rekordy("TRANSAKC").size(), 1u);
+    EXPECT_EQ(rekordy("ABONH").size(), 1u);
+    EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", LUTY}, {"BETA", MARZEC}, {"GAMMA", LUTY}}));
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów:\n"
+                                                       "ALFA - baza danych odrzuciła zapis historii abonamentu"});
+    EXPECT_TRUE(OKNOPOSTEPU::utworzone().back()->isDestroyed());
+    EXPECT_EQ(r->zapisaneFaktury(), (std::vector<bool>{false, true}));
+    s.zamknij(s.okno("Drukowanie faktur"));
+    expectNoLeaks();
+}
+
+TEST_F(Run_, AManualNumberTakenMeanwhileIsRefusedAtTheNumberingListsOK) {
+    auto r = run();
+    r->wyborKontrahentow(wartosci());
+    s.nacisnij("OK");
+    auto p = s.przegladarka();
+    s.wybierzWiersz(p, 2);
+    s.wybierz("Typ numeracji", "Ręczna");
+    s.nacisnij("OK");
+    ASSERT_EQ(wierszeListy(p)[1], "BETA|FA/1/03/2025");
+    // Another workstation stores a document of that key, under another invoice number text.
+    auto druga = Tables::instance().session().another();
+    Tables::instance().asSession(*druga, [] { obcaFaktura(9, 1); });
+    s.nacisnij("OK");
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Numer faktury FA/1/03/2025 jest już wykorzystywany w systemie."});
+    EXPECT_EQ(s.aktywne()->tytul(), "Wybierz numery faktur");
+    EXPECT_EQ(std::dynamic_pointer_cast<Przegladarka>(p)->nPos, 2);
+    EXPECT_EQ(faktury().size(), 0u);
+    s.nacisnij("Anuluj");
+    expectNoLeaks();
+}
+
+}  // namespace
