@@ -4,14 +4,15 @@
 // customer one BEGIN IMMEDIATE ... COMMIT holding the read of the customer, the invoice, its lines,
 // their goods transactions, the history record and the customer's date; then the subscription's date.
 // Module and raw cases alternate, REPETITIONS of each, on a database file and in memory; the ratios
-// printed at the end are the medians of the repetitions. With `--count N` it runs once over N customers on
-// a file and counts the statements an invoice costs.
+// printed at the end are the medians of the repetitions. With `--count N [--sql]` it runs once over N
+// customers on a file and counts the statements an invoice costs (and lists them).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,7 @@ void Run_Raw(benchmark::State& state, int klientow, bool plik) {
 
 struct Licznik {
     long odczyty = 0, zapisy = 0, transakcje = 0;
+    std::map<std::string, long> polecenia;  // by text
 };
 
 int liczPolecenie(unsigned, void* ctx, void* p, void* x) {
@@ -348,6 +350,7 @@ int liczPolecenie(unsigned, void* ctx, void* p, void* x) {
     if (sql && sql[0] == '-' && sql[1] == '-') return 0;  // a trigger's own statement
     auto* st = static_cast<sqlite3_stmt*>(p);
     const std::string tekst = sqlite3_sql(st) ? sqlite3_sql(st) : "";
+    ++l.polecenia[tekst.substr(0, 150)];
     if (tekst.rfind("BEGIN", 0) == 0 || tekst.rfind("COMMIT", 0) == 0 || tekst.rfind("ROLLBACK", 0) == 0 ||
         tekst.rfind("SAVEPOINT", 0) == 0 || tekst.rfind("RELEASE", 0) == 0)
         ++l.transakcje;
@@ -359,7 +362,7 @@ int liczPolecenie(unsigned, void* ctx, void* p, void* x) {
 }
 
 // Run under `strace -f -e trace=fcntl,write` to count the fcntl calls between the markers.
-void policz(int klientow) {
+void policz(int klientow, bool wypisz) {
     przygotuj(klientow, true);
     auto run = RealizujAbonament::nowy();
     run->numer = 1;
@@ -378,6 +381,8 @@ void policz(int klientow) {
     std::printf("a run of %d customers, per invoice: %.1f statements (%.1f reads, %.1f writes, %.1f transaction "
                 "control)\n",
                 klientow, (l.odczyty + l.zapisy + l.transakcje) / n, l.odczyty / n, l.zapisy / n, l.transakcje / n);
+    if (wypisz)
+        for (const auto& [tekst, ile] : l.polecenia) std::printf("%8.2f  %s\n", ile / n, tekst.c_str());
     run.reset();
     zakoncz();
 }
@@ -397,8 +402,8 @@ double mediana(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--count") {
-        policz(std::stoi(argv[2]));
+    if (argc >= 3 && std::string(argv[1]) == "--count") {
+        policz(std::stoi(argv[2]), argc > 3 && std::string(argv[3]) == "--sql");
         std::filesystem::remove_all(benchTempDir());
         return 0;
     }

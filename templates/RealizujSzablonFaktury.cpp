@@ -184,9 +184,10 @@ RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::zapiszWTransakcji(const Wa
     if (!zapiszNaglowek(w, suma))
         return odmowa(Wynik::NaglowekOdrzucony, "baza danych odrzuciła zapis nagłówka faktury");
     const Date data = w.dataDokumentu.empty() ? Today() : w.dataDokumentu;
+    ZapisPozycjiFaktury zapis(k);
     long lp = 0;
     for (std::size_t i = 0; i < pozycje.size(); ++i)
-        if (!zapiszPozycjeFaktury(k, ++lp, pozycje[i], *linie[i].towar, w.waluta, w.kurs, data))
+        if (!zapis.zapisz(++lp, pozycje[i], *linie[i].towar, w.waluta, w.kurs, data))
             return odmowa(Wynik::Odrzucona,
                           "baza danych odrzuciła zapis pozycji \"" + trim(pozycje[i].nazwa) + "\"");
     powod_.clear();

@@ -110,11 +110,9 @@ void polaWartosci(double cena, double ilosc, const WartosciPozycji& w) {
     FieldPut("WARTOSC_B", w.brutto);
 }
 
-// The goods transaction record (TRANSAKC) of a line; false when its append or write was refused.
-bool dopiszTransakcje(const KluczDokumentu& k, long pozycja, const std::string& magazyn, const std::string& index,
-                      double cena, double ilosc, Date data) {
-    OtwartyZbior t("TRANSAKC");
-    if (!RECAPPEND()) return false;
+// The fields of the goods transaction record (TRANSAKC) of a line, into the current record.
+void polaTransakcji(const KluczDokumentu& k, long pozycja, const std::string& magazyn, const std::string& index,
+                    double cena, double ilosc, Date data) {
     k.zapisz();
     FieldPut("POZYCJA", pozycja);
     FieldPut("MAGAZYN", magazyn);
@@ -122,8 +120,6 @@ bool dopiszTransakcje(const KluczDokumentu& k, long pozycja, const std::string& 
     FieldPut("CENA", cena);
     FieldPut("ILOSC", ilosc);
     FieldPut("DATA", data);
-    RECUNLOCK();
-    return !NetErr();
 }
 
 }  // namespace
@@ -291,19 +287,37 @@ std::optional<TowarPozycji> TowarPozycji::odczytaj(const std::string& magazyn, c
     return TowarPozycji{FieldGet("NAZWA").text(), FieldGet("OPIS").text(), FieldGet("JM").text()};
 }
 
-long zapiszPozycjeFaktury(const KluczDokumentu& klucz, long lp, const NowaPozycjaFaktury& p, const TowarPozycji& towar,
-                          const std::string& waluta, double kurs, Date data) {
-    long rekord = 0;
-    {
-        OtwartyZbior z("OBROTYP");
-        if (!RECAPPEND()) return 0;
-        polaPozycji(klucz, lp, p.magazyn, p.index, p.nazwa, p.opis, towar, p.nStawkaVAT, p.rabat, waluta, kurs);
-        polaWartosci(p.cena, p.ilosc, p.wartosci);
-        rekord = RecNo();
-        RECUNLOCK();
-        if (NetErr()) return 0;
+ZapisPozycjiFaktury::ZapisPozycjiFaktury(KluczDokumentu klucz)
+    : klucz_(std::move(klucz)), poprzedni_(DbSelect()), pozycje_(OTWORZZBIOR("OBROTYP")), transakcje_(OTWORZZBIOR("TRANSAKC")) {
+    DbSelect(poprzedni_);
+}
+
+ZapisPozycjiFaktury::~ZapisPozycjiFaktury() {
+    for (int obszar : {transakcje_, pozycje_}) {
+        DbSelect(obszar);
+        ZamknijZbior();
     }
-    return dopiszTransakcje(klucz, rekord, p.magazyn, p.index, p.cena, p.ilosc, data) ? rekord : 0;
+    DbSelect(poprzedni_);
+}
+
+long ZapisPozycjiFaktury::zapisz(long lp, const NowaPozycjaFaktury& p, const TowarPozycji& towar,
+                                 const std::string& waluta, double kurs, Date data) {
+    struct Przywroc {
+        int obszar;
+        ~Przywroc() { DbSelect(obszar); }
+    } przywroc{DbSelect()};
+    DbSelect(pozycje_);
+    if (!RECAPPEND()) return 0;
+    polaPozycji(klucz_, lp, p.magazyn, p.index, p.nazwa, p.opis, towar, p.nStawkaVAT, p.rabat, waluta, kurs);
+    polaWartosci(p.cena, p.ilosc, p.wartosci);
+    const long rekord = RecNo();
+    RECUNLOCK();
+    if (NetErr()) return 0;
+    DbSelect(transakcje_);
+    if (!RECAPPEND()) return 0;
+    polaTransakcji(klucz_, rekord, p.magazyn, p.index, p.cena, p.ilosc, data);
+    RECUNLOCK();
+    return NetErr() ? 0 : rekord;
 }
 
 // ---- goods transactions ----
@@ -342,7 +356,11 @@ bool TRANSAKCJATOWARU::wykonaj() {
         polaWartosci(cenaObrotu, ilosc, w);
         RECUNLOCK();
     }
-    if (!dopiszTransakcje(klucz_, rekord_, magazyn, index, cenaObrotu, ilosc, data)) return false;
+    OtwartyZbior t("TRANSAKC");
+    if (!RECAPPEND()) return false;
+    polaTransakcji(klucz_, rekord_, magazyn, index, cenaObrotu, ilosc, data);
+    RECUNLOCK();
+    if (NetErr()) return false;
     wykonano_ = true;
     return true;
 }

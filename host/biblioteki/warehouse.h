@@ -117,12 +117,26 @@ struct TowarPozycji {
     static std::optional<TowarPozycji> odczytaj(const std::string& magazyn, const std::string& index);
 };
 
-// Writes a line into the invoice of that key, as line number `lp`, and books its goods transaction
-// of that date: the line (OBROTYP) and the transaction (TRANSAKC) each in one append, every value
-// computed before. The line's record number; 0 when a write was refused (a part written then is the
-// caller's transaction's to undo).
-long zapiszPozycjeFaktury(const KluczDokumentu& klucz, long lp, const NowaPozycjaFaktury& p, const TowarPozycji& towar,
-                          const std::string& waluta, double kurs, Date data);
+// Writes the lines of one invoice and books their goods transactions: each line (OBROTYP) and its
+// transaction (TRANSAKC) in one append, every value computed before, in work areas of its own that
+// stay open while it lives.
+class ZapisPozycjiFaktury {
+public:
+    explicit ZapisPozycjiFaktury(KluczDokumentu klucz);
+    ~ZapisPozycjiFaktury();
+    ZapisPozycjiFaktury(const ZapisPozycjiFaktury&) = delete;
+    ZapisPozycjiFaktury& operator=(const ZapisPozycjiFaktury&) = delete;
+    // The line as number `lp`, its transaction of that date. The line's record number; 0 when a write
+    // was refused (a part written then is the caller's transaction's to undo).
+    long zapisz(long lp, const NowaPozycjaFaktury& p, const TowarPozycji& towar, const std::string& waluta, double kurs,
+                Date data);
+
+private:
+    KluczDokumentu klucz_;
+    int poprzedni_;
+    int pozycje_;
+    int transakcje_;
+};
 
 // Books the goods transaction of one invoice line: its price and quantity and its net, VAT and gross
 // values (gross prices when the invoice's CENA_BRT says so), and a TRANSAKC record.
