@@ -363,18 +363,23 @@ std::string RealizujAbonament::wystaw(StrukturaSzablonu& s, const std::shared_pt
     if (!s.maWartosciNaglowka()) return "szablon faktury nie został odnaleziony";
     WierszNumeracji w(lista->wiersz());
     const bool automatyczny = w.typ() == 0;
-    if (automatyczny && !numerujAutomatycznie(lista)) return brakNumeru;
-    ustawKontrahenta(s, w.nazwaSkr());
     for (int proba = 1;; ++proba) {
-        const KluczDokumentu k = w.klucz();
-        s.ustawKluczDokumentu(k);
-        s.numerFaktury = w.numerFaktury();
         Wynik wynik = Wynik::Odrzucona;
+        KluczDokumentu k;
         {
+            // Begun before the number is tested for the last time, committed after the customer's date:
+            // the invoice is stored whole or not at all, and no other workstation writes in between.
+            Transakcja t;
+            if (proba == 1) {
+                if (automatyczny && !numerujAutomatycznie(lista)) return brakNumeru;
+                ustawKontrahenta(s, w.nazwaSkr());
+            }
+            k = w.klucz();
+            s.ustawKluczDokumentu(k);
+            s.numerFaktury = w.numerFaktury();
             // Held until the invoice is committed: no one else can take its number in between.
             SekcjaNumeracjiFaktur numeracja(k.rok, k.symbol, k.miesiac);
             if (!numeracja) return "numeracja faktur jest zajęta przez innego użytkownika";
-            Transakcja t;
             wynik = pisarz.zapiszWTransakcji(s);
             if (wynik == Wynik::Zapisana) {
                 if (!zapiszHistorie(s)) return "baza danych odrzuciła zapis historii abonamentu";

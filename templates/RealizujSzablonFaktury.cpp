@@ -205,15 +205,15 @@ RealizujSzablonFaktury& RealizujSzablonFaktury::zapiszFakture(const ZrodloNaglow
     const WartosciNaglowkaFaktury w = oStruktura.wartosciNaglowka();
     numer_ = trim(w.numerFaktury);
     {
+        // The transaction first, then the section, everywhere: whoever waits for the section holds no
+        // write that its holder could wait for.
+        Transakcja t;
         const KluczDokumentu n = numerFaktury(w);
         SekcjaNumeracjiFaktur sekcja(n.rok, n.symbol, n.miesiac);
-        if (!sekcja) {
+        if (!sekcja)
             odmowa(Wynik::Odrzucona, "numeracja faktur jest zajęta przez innego użytkownika");
-        } else {
-            Transakcja t;
-            if (zapiszWTransakcji(w) == Wynik::Zapisana && !t.zatwierdz())
-                odmowa(Wynik::Odrzucona, "baza danych odrzuciła zapis faktury");
-        }
+        else if (zapiszWTransakcji(w) == Wynik::Zapisana && !t.zatwierdz())
+            odmowa(Wynik::Odrzucona, "baza danych odrzuciła zapis faktury");
     }
     if (!fakturaZapisana()) {
         if (zglaszajBledy) Niepowodzenie(komunikat());

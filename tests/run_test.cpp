@@ -3,6 +3,7 @@
 #include "host/biblioteki/numbering_row.h"
 #include "host/okna/core.h"
 #include "harness/driver.h"
+#include "harness/test_hooks.h"
 #include "host/runtime/messages.h"
 #include "host/tables/tables.h"
 #include "host/biblioteki/warehouse.h"
@@ -388,15 +389,15 @@ TEST_F(Run_, CustomersAlreadyInvoicedAtTheRunsDateStartUnticked) {
 }
 
 TEST_F(Run_, AnAutomaticNumberTakenOrRefusedAtTheWriteIsRenumbered) {
-    auto druga = Tables::instance().session().another();
     auto l = lista({automatyczny("ALFA"), automatyczny("BETA"), automatyczny("GAMMA")});
-    // Another workstation stores BETA's number as soon as the hidden dialog has given it.
+    // BETA's number is taken as soon as the hidden dialog has given it (no other workstation can write
+    // then: the invoice's transaction is open).
     bool wtracono = false;
     l->addColumn([&, p = l.get()] {
         const WierszNumeracji w(p->wiersz());
         if (!wtracono && w.jestReczny() && trim(w.nazwaSkr()) == "BETA") {
             wtracono = true;
-            Tables::instance().asSession(*druga, [&] { obcaFaktura(w.numer(), w.numer()); });
+            oznaczNumerZajety(2025, "FA ", 3, w.numer());
         }
         return Value();
     }, 1, "");
