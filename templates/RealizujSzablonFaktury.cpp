@@ -58,8 +58,28 @@ RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::odmowa(Wynik w, std::strin
     return w;
 }
 
+const RealizujSzablonFaktury::Pozycje& RealizujSzablonFaktury::pozycje(const WartosciNaglowkaFaktury& w) {
+    Pozycje& p = pozycje_;
+    if (p.wazne && p.sprzedaz == w.dataDokumentu && p.faktura == w.dataFaktury && p.cenyBrutto == w.cenyBrutto &&
+        p.uwagi == w.uwagi)
+        return p;
+    p = Pozycje{w.dataDokumentu, w.dataFaktury, w.cenyBrutto, w.uwagi, transformujNazwe(w, w.uwagi), {}, {}, true};
+    for (const LiniaSzablonu& l : linie_) {
+        NowaPozycjaFaktury n = l.pozycja;
+        n.nazwa = transformujNazwe(w, n.nazwa);
+        n.opis = transformujNazwe(w, n.opis);
+        n.wartosci = FunkcjeMagazynu::wartosciPozycji(n.cena, n.rabat, n.ilosc, l.procentVAT, w.cenyBrutto);
+        p.suma.netto = roundHalfAway(p.suma.netto + n.wartosci.netto, 2);
+        p.suma.vat = roundHalfAway(p.suma.vat + n.wartosci.vat, 2);
+        p.suma.brutto = roundHalfAway(p.suma.brutto + n.wartosci.brutto, 2);
+        p.pozycje.push_back(std::move(n));
+    }
+    return p;
+}
+
 const std::vector<RealizujSzablonFaktury::LiniaSzablonu>& RealizujSzablonFaktury::linieSzablonu() {
     if (linieDla_ == nazwaSzablonu) return linie_;
+    pozycje_.wazne = false;
     linie_.clear();
     linieDla_ = nazwaSzablonu;
     {
@@ -92,7 +112,8 @@ const std::vector<RealizujSzablonFaktury::LiniaSzablonu>& RealizujSzablonFaktury
     return linie_;
 }
 
-bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w, const WartosciPozycji& suma) {
+bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w, const Pozycje& p) {
+    const WartosciPozycji& suma = p.suma;
     OtwartyZbior naglowek("OBROTYD");
     if (!RECAPPEND()) return false;
     auto dane = [&](std::size_t i) { return i < w.daneKontrahenta.size() ? w.daneKontrahenta[i] : Value(""); };
@@ -144,7 +165,7 @@ bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w, co
     FieldPut("TABELA_D", w.tabelaZDnia);
     FieldPut("FAKTURA_D", "");
     FieldPut("STAN_R", 0);
-    FieldPut("OPIS", transformujNazwe(w, w.uwagi));
+    FieldPut("OPIS", p.opis);
     FieldPut("PODZWO_F", w.podstawaZwolnieniaVAT);
     FieldPut("PODZWO_T", w.podstawaZwolnieniaVATTyp);
     RECUNLOCK();
@@ -154,23 +175,12 @@ bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w, co
 RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::zapiszWTransakcji(const WartosciNaglowkaFaktury& w) {
     numer_ = trim(w.numerFaktury);
     const std::vector<LiniaSzablonu>& linie = linieSzablonu();
-
-    // Every line is valued before anything is written: the header carries their sums.
-    std::vector<NowaPozycjaFaktury> pozycje;
-    WartosciPozycji suma;
-    for (const LiniaSzablonu& l : linie) {
+    for (const LiniaSzablonu& l : linie)
         if (!l.towar)
             return odmowa(Wynik::Odrzucona, "usługi " + trim(l.pozycja.magazyn) + "/" + trim(l.pozycja.index) +
                                                 " nie ma w kartotece towarów");
-        NowaPozycjaFaktury p = l.pozycja;
-        p.nazwa = transformujNazwe(w, p.nazwa);
-        p.opis = transformujNazwe(w, p.opis);
-        p.wartosci = FunkcjeMagazynu::wartosciPozycji(p.cena, p.rabat, p.ilosc, l.procentVAT, w.cenyBrutto);
-        suma.netto = roundHalfAway(suma.netto + p.wartosci.netto, 2);
-        suma.vat = roundHalfAway(suma.vat + p.wartosci.vat, 2);
-        suma.brutto = roundHalfAway(suma.brutto + p.wartosci.brutto, 2);
-        pozycje.push_back(std::move(p));
-    }
+    // Every line is valued before anything is written: the header carries their sums.
+    const Pozycje& p = pozycje(w);
 
     // Tested again inside the caller's numbering section and transaction: what is free now stays so.
     if (auto c = NUMERACJAFAKTUR::rozbierz(w.numerFaktury);
@@ -181,15 +191,15 @@ RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::zapiszWTransakcji(const Wa
     if (!NUMERACJADOKUMENTOWMAGAZYNU::wolny(k))
         return odmowa(Wynik::DokumentZajety, "dokument numer " + std::to_string(k.numer) + " już istnieje");
 
-    if (!zapiszNaglowek(w, suma))
+    if (!zapiszNaglowek(w, p))
         return odmowa(Wynik::NaglowekOdrzucony, "baza danych odrzuciła zapis nagłówka faktury");
     const Date data = w.dataDokumentu.empty() ? Today() : w.dataDokumentu;
     ZapisPozycjiFaktury zapis(k);
     long lp = 0;
-    for (std::size_t i = 0; i < pozycje.size(); ++i)
-        if (!zapis.zapisz(++lp, pozycje[i], *linie[i].towar, w.waluta, w.kurs, data))
+    for (std::size_t i = 0; i < p.pozycje.size(); ++i)
+        if (!zapis.zapisz(++lp, p.pozycje[i], *linie[i].towar, w.waluta, w.kurs, data))
             return odmowa(Wynik::Odrzucona,
-                          "baza danych odrzuciła zapis pozycji \"" + trim(pozycje[i].nazwa) + "\"");
+                          "baza danych odrzuciła zapis pozycji \"" + trim(p.pozycje[i].nazwa) + "\"");
     powod_.clear();
     wynik_ = Wynik::Zapisana;
     return wynik_;

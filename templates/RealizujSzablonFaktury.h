@@ -66,8 +66,20 @@ private:
     };
     // The template's lines, read once per template name.
     const std::vector<LiniaSzablonu>& linieSzablonu();
+    // The lines as an invoice of these dates and prices gets them, valued, with their sums and the
+    // invoice's remarks expanded: made again only when one of those changes.
+    struct Pozycje {
+        Date sprzedaz, faktura;
+        bool cenyBrutto = false;
+        std::string uwagi;
+        std::string opis;
+        std::vector<NowaPozycjaFaktury> pozycje;
+        WartosciPozycji suma;
+        bool wazne = false;
+    };
+    const Pozycje& pozycje(const WartosciNaglowkaFaktury& w);
     Wynik odmowa(Wynik w, std::string powod);
-    bool zapiszNaglowek(const WartosciNaglowkaFaktury& w, const WartosciPozycji& suma);
+    bool zapiszNaglowek(const WartosciNaglowkaFaktury& w, const Pozycje& p);
 
     bool lEdytuj = true;
     Wynik wynik_ = Wynik::Odrzucona;
@@ -75,4 +87,5 @@ private:
     std::string numer_;  // the invoice number text of the last invoice
     std::optional<std::string> linieDla_;
     std::vector<LiniaSzablonu> linie_;
+    Pozycje pozycje_;
 };
