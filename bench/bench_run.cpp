@@ -1,8 +1,9 @@
 // A subscription run from its numbering rows to the subscription's last-run date (utworzFaktury,
-// windows headless, every row automatic), with a template of 5 lines, beside raw SQLite prepared
-// statements writing the same records: per customer the invoice, its 5 lines, their 5 goods
+// windows headless, every row automatic), with a template of LINIE lines, beside raw SQLite prepared
+// statements writing the same records: per customer the invoice, its lines, their goods
 // transactions, the history record and the customer's date; then the subscription's date.
-// 1,000 and 10,000 customers, on a database file and in memory. The ratios are printed at the end.
+// For the numbers of customers registered below, on a database file and in memory. The ratios are
+// printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/biblioteki/numbering_row.h"
 #include "host/okna/core.h"
 #include "host/runtime/host.h"
 #include "bench/bench_common.h"
@@ -26,9 +28,9 @@ namespace {
 
 std::string freshPathOf(bool file) { return freshPath(file, "run.db"); }
 
-constexpr int kLinie = 5;
-const char* const kSzablon = "Abonament testowy";
-const Date kDzien = Date::fromParts(2025, 3, 14);
+constexpr int LINIE = 5;
+const char* const SZABLON = "Abonament testowy";
+const Date DZIS = Date::fromParts(2025, 3, 14);
 
 
 std::string klient(int i) { return "KLIENT" + std::to_string(i); }
@@ -44,20 +46,20 @@ void dopisz(const char* tabela, const std::vector<std::pair<const char*, Value>>
 // A fresh host and database with the template, its services and a subscription of n customers.
 void przygotuj(int klientow, bool plik) {
     resetHost();
-    setToday(kDzien);
+    setToday(DZIS);
     Tables::instance().openDatabase(freshPathOf(plik));
     Tables::instance().session().exec("BEGIN");
-    dopisz("SZABLONF", {{"NAZWA_SZ", kSzablon}, {"CENA_BRT", false}, {"WARTOSC_D", 500}, {"WARTOSC_F", 615},
+    dopisz("SZABLONF", {{"NAZWA_SZ", SZABLON}, {"CENA_BRT", false}, {"WARTOSC_D", 500}, {"WARTOSC_F", 615},
                         {"ZAPLATA", "Przelew 14 dni"}, {"TRANSPORT", "Kurier"}});
-    for (int l = 1; l <= kLinie; ++l) {
+    for (int l = 1; l <= LINIE; ++l) {
         std::string index = "USL-" + std::to_string(l);
         dopisz("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", index}, {"NAZWA", "Usługa " + std::to_string(l)}, {"JM", "usł"},
                          {"TOWAR", false}, {"STAWKAVAT", 23}});
-        dopisz("SZABLONT", {{"NAZWA_SZ", kSzablon}, {"MAGAZYN", "01"}, {"INDEX", index},
+        dopisz("SZABLONT", {{"NAZWA_SZ", SZABLON}, {"MAGAZYN", "01"}, {"INDEX", index},
                             {"NAZWA", "Usługa " + std::to_string(l) + " za $miesiac$"}, {"CENA", 100}, {"ILOSC", 1},
                             {"STAWKAVAT", 23}});
     }
-    dopisz("ABONR", {{"NUMER", 1}, {"NAZWA", "Abonament"}, {"TYP_CYKL", 1}, {"DZIEN", 30}, {"NAZWA_SZ", kSzablon}});
+    dopisz("ABONR", {{"NUMER", 1}, {"NAZWA", "Abonament"}, {"TYP_CYKL", 1}, {"DZIEN", 30}, {"NAZWA_SZ", SZABLON}});
     for (int i = 1; i <= klientow; ++i) {
         dopisz("KLIENT", {{"NAZWA_SKR", klient(i)}, {"NAZWA_PEL", "Klient numer " + std::to_string(i)},
                           {"ADRES", "ul. Długa " + std::to_string(i)}, {"KOD", "30-001"}, {"MIASTO", "Kraków"},
@@ -82,17 +84,17 @@ void Run_Module(benchmark::State& state) {
         przygotuj(klientow, state.range(1));
         auto run = RealizujAbonament::nowy();
         run->numer = 1;
-        run->nazwaSzablonu = kSzablon;
-        auto wartosci = StrukturaSzablonu::nowy(kSzablon);
+        run->nazwaSzablonu = SZABLON;
+        auto wartosci = StrukturaSzablonu::nowy(SZABLON);
         auto lista = Przegladarka::nowy(nullptr);
         for (int i = 1; i <= klientow; ++i)
-            lista->aArray->push_back(nowyWiersz({padRight(klient(i), 15), 0, "Automatyczny", "   ", 0, 0, 0, ""}));
+            lista->aArray->push_back(WierszNumeracji::automatyczny(padRight(klient(i), 15)));
         state.ResumeTiming();
 
         run->utworzFaktury(wartosci, lista);
 
         state.PauseTiming();
-        if (ileRekordow("OBROTYD") != klientow || ileRekordow("TRANSAKC") != klientow * kLinie)
+        if (ileRekordow("OBROTYD") != klientow || ileRekordow("TRANSAKC") != klientow * LINIE)
             state.SkipWithError("the run did not write every invoice");
         run.reset();
         resetHost();
@@ -115,23 +117,23 @@ void zapiszSurowo(Session& s, int klientow) {
     for (int i = 1; i <= klientow; ++i) {
         const std::string numer = NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, i);
         faktura.wstaw({{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", i}, {"NAZWA_SKR", klient(i)},
-                       {"PRZED_HAND", "Nowak"}, {"DATA_DOK", kDzien}, {"LFAKT", true}, {"FAKTURA", numer},
-                       {"DATA_FAKT", kDzien}, {"WARTOSC_F", 615}, {"WARTOSC_D", 500}, {"DATA_DOST", kDzien},
-                       {"TRANSPORT", "Kurier"}, {"ZAPLATA", "Przelew 14 dni"}, {"TERMIN", kDzien}, {"KSYMBOL", "   "},
+                       {"PRZED_HAND", "Nowak"}, {"DATA_DOK", DZIS}, {"LFAKT", true}, {"FAKTURA", numer},
+                       {"DATA_FAKT", DZIS}, {"WARTOSC_F", 615}, {"WARTOSC_D", 500}, {"DATA_DOST", DZIS},
+                       {"TRANSPORT", "Kurier"}, {"ZAPLATA", "Przelew 14 dni"}, {"TERMIN", DZIS}, {"KSYMBOL", "   "},
                        {"NIP", "676" + std::to_string(1000000 + i)}, {"NIP_KOD", "  "},
                        {"NAZWA_PEL", "Klient numer " + std::to_string(i)}, {"ADRES", "ul. Długa " + std::to_string(i)},
                        {"KOD", "30-001"}, {"MIASTO", "Kraków"}, {"OPD_KOD", "  "}, {"KURS", 1},
                        {"OPIS", "Uwagi"}});
-        for (int l = 1; l <= kLinie; ++l) {
+        for (int l = 1; l <= LINIE; ++l) {
             pozycja.wstaw({{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", i}, {"LP", l}, {"MAGAZYN", "01"},
                            {"INDEX", "USL-" + std::to_string(l)}, {"NAZWA", "Usługa " + std::to_string(l) + " za marzec"},
                            {"JM", "usł"}, {"STAWKAVAT", 23}, {"KURS", 1}, {"CENA", 100}, {"ILOSC", 1},
                            {"WARTOSC_N", 100}, {"WARTOSC_V", 23}, {"WARTOSC_B", 123}});
             transakcja.wstaw({{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", i},
-                              {"POZYCJA", (i - 1) * kLinie + l}, {"MAGAZYN", "01"}, {"INDEX", "USL-" + std::to_string(l)},
-                              {"CENA", 100}, {"ILOSC", 1}, {"DATA", kDzien}});
+                              {"POZYCJA", (i - 1) * LINIE + l}, {"MAGAZYN", "01"}, {"INDEX", "USL-" + std::to_string(l)},
+                              {"CENA", 100}, {"ILOSC", 1}, {"DATA", DZIS}});
         }
-        historia.wstaw({{"NUMER", 1}, {"NAZWA_SKR", klient(i)}, {"DATA", kDzien}, {"ROK", 2025}, {"SYMBOL", "FA "},
+        historia.wstaw({{"NUMER", 1}, {"NAZWA_SKR", klient(i)}, {"DATA", DZIS}, {"ROK", 2025}, {"SYMBOL", "FA "},
                         {"MIESIAC", 3}, {"NUMER_D", i}});
         const std::string klucz = trimRight(padRight(klient(i), 15) + Str(1, 10));
         sqlite3_bind_text(dataKlienta, 1, data.c_str(), -1, SQLITE_STATIC);
@@ -155,7 +157,7 @@ void Run_Raw(benchmark::State& state) {
         state.ResumeTiming();
         zapiszSurowo(Tables::instance().session(), klientow);
         state.PauseTiming();
-        if (ileRekordow("OBROTYD") != klientow || ileRekordow("TRANSAKC") != klientow * kLinie)
+        if (ileRekordow("OBROTYD") != klientow || ileRekordow("TRANSAKC") != klientow * LINIE)
             state.SkipWithError("the raw writes missed a record");
         resetHost();
         Tables::instance().close();

@@ -1,5 +1,5 @@
-// The table engine beside raw SQLite statements doing the same work, over 10,000 invoice records:
-// (a) append a record, write its 54 fields, unlock / one prepared INSERT of the same row;
+// The table engine beside raw SQLite statements doing the same work, over RECORDS invoice records:
+// (a) append a record, write every field, unlock / one prepared INSERT of the same row;
 // (b) seek by an order key / one indexed SELECT;
 // (c) skip through the table in an order / step one SELECT.
 // Each runs on a database file (as users run it) and in memory (as the tests do). The ratios are
@@ -23,10 +23,10 @@ namespace {
 
 std::string freshPathOf(bool file) { return freshPath(file, "bench.db"); }
 
-constexpr int kRecords = 10000;
+constexpr int RECORDS = 10000;
 
 
-// The 54 fields of an invoice record: every OBROTYD field but the host's own posting flag.
+// The fields of an invoice record: every OBROTYD field but the host's own posting flag.
 std::vector<const FieldDef*> invoiceFields() {
     std::vector<const FieldDef*> out;
     for (const auto& f : Catalogue::instance().get("OBROTYD").fields)
@@ -126,7 +126,7 @@ void appendRaw(Session& s, int count) {
 
 std::vector<std::string> shuffledKeys() {
     std::vector<std::string> keys;
-    for (int i = 0; i < kRecords; ++i) keys.push_back(documentKey(i));
+    for (int i = 0; i < RECORDS; ++i) keys.push_back(documentKey(i));
     std::shuffle(keys.begin(), keys.end(), std::mt19937(7));
     return keys;
 }
@@ -138,10 +138,10 @@ void Append_Engine(benchmark::State& state) {
         state.PauseTiming();
         Tables::instance().openDatabase(freshPathOf(state.range(0)));
         state.ResumeTiming();
-        appendWithEngine(kRecords);
+        appendWithEngine(RECORDS);
     }
     Tables::instance().close();
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
 void Append_Raw(benchmark::State& state) {
@@ -149,19 +149,19 @@ void Append_Raw(benchmark::State& state) {
         state.PauseTiming();
         auto s = std::make_unique<Session>(freshPathOf(state.range(0)));
         state.ResumeTiming();
-        appendRaw(*s, kRecords);
+        appendRaw(*s, RECORDS);
         state.PauseTiming();
         s.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
 // ---- (b) seek ----
 
 void Seek_Engine(benchmark::State& state) {
     Tables::instance().openDatabase(freshPathOf(state.range(0)));
-    appendWithEngine(kRecords);
+    appendWithEngine(RECORDS);
     auto keys = shuffledKeys();
     OTWORZZBIOR("OBROTYD");
     OrdSetFocus(1);
@@ -170,12 +170,12 @@ void Seek_Engine(benchmark::State& state) {
             if (!DbSeek(Value(k))) state.SkipWithError("a key was not found");
     ZamknijZbior();
     Tables::instance().close();
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
 void Seek_Raw(benchmark::State& state) {
     Session s(freshPathOf(state.range(0)));
-    appendRaw(s, kRecords);
+    appendRaw(s, RECORDS);
     auto keys = shuffledKeys();
     sqlite3_stmt* st = prepareRaw(s.db(), "SELECT _recno, " + fieldList() + " FROM OBROTYD WHERE _k1=? ORDER BY _recno LIMIT 1");
     long sum = 0;
@@ -188,29 +188,29 @@ void Seek_Raw(benchmark::State& state) {
         }
     benchmark::DoNotOptimize(sum);
     sqlite3_finalize(st);
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
 // ---- (c) skip through in an order ----
 
 void Skip_Engine(benchmark::State& state) {
     Tables::instance().openDatabase(freshPathOf(state.range(0)));
-    appendWithEngine(kRecords);
+    appendWithEngine(RECORDS);
     OTWORZZBIOR("OBROTYD");
     OrdSetFocus(1);
     for (auto _ : state) {
         long n = 0;
         for (DbGoTop(); !Eof(); DbSkip()) ++n;
-        if (n != kRecords) state.SkipWithError("skipped past a record");
+        if (n != RECORDS) state.SkipWithError("skipped past a record");
     }
     ZamknijZbior();
     Tables::instance().close();
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
 void Skip_Raw(benchmark::State& state) {
     Session s(freshPathOf(state.range(0)));
-    appendRaw(s, kRecords);
+    appendRaw(s, RECORDS);
     sqlite3_stmt* st = prepareRaw(s.db(), "SELECT _recno, " + fieldList() + " FROM OBROTYD ORDER BY _k1, _recno");
     long sum = 0;
     for (auto _ : state) {
@@ -220,11 +220,11 @@ void Skip_Raw(benchmark::State& state) {
             ++n;
         }
         sqlite3_reset(st);
-        if (n != kRecords) state.SkipWithError("skipped past a record");
+        if (n != RECORDS) state.SkipWithError("skipped past a record");
     }
     benchmark::DoNotOptimize(sum);
     sqlite3_finalize(st);
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
 void storage(benchmark::internal::Benchmark* b) {
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
         {"Seek", "(b) seek by an order key / one indexed SELECT", 3},
         {"Skip", "(c) skip through an order / step one SELECT", 10},
     };
-    std::printf("\nengine / raw SQLite over %d records (goal in brackets)\n", kRecords);
+    std::printf("\nengine / raw SQLite over %d records (goal in brackets)\n", RECORDS);
     for (const auto& g : goals)
         for (const char* where : {"1", "0"}) {
             std::string suffix = std::string("/file:") + where;

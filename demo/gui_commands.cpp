@@ -74,8 +74,8 @@ const std::map<std::string, int>& keys() {
     static const std::map<std::string, int> k = {
         {"F2", Klawisz::F2}, {"F3", Klawisz::F3}, {"F4", Klawisz::F4}, {"F5", Klawisz::F5},
         {"F6", Klawisz::F6}, {"F7", Klawisz::F2 + 5}, {"F8", Klawisz::F2 + 6}, {"F9", Klawisz::F2 + 7},
-        {"F10", Klawisz::F2 + 8}, {"Insert", Klawisz::Insert}, {"Delete", Klawisz::Delete},
-        {"Enter", Klawisz::Enter}, {"Escape", Klawisz::Escape},
+        {"F10", Klawisz::F2 + 8}, {"Insert", Klawisz::INSERT}, {"Delete", Klawisz::DELETE},
+        {"Enter", Klawisz::ENTER}, {"Escape", Klawisz::ESCAPE},
     };
     return k;
 }
@@ -111,6 +111,8 @@ void run(const std::string& cmd, const std::vector<std::string>& a) {
             d.ustawWiersz(browser(), number(a[0]));
         } else if (cmd == "pick") {
             d.wybierzWiersz(browser(), number(a[0]));
+        } else if (cmd == "sort") {
+            d.sortuj(browser(), static_cast<int>(number(a[0])));
         } else if (cmd == "close") {
             d.zamknij(active());
         } else if (cmd == "activate") {

@@ -5,7 +5,8 @@
 #include <vector>
 
 namespace gui {
-// One of the window commands (type, choose, tick, press, key, row, pick, close, activate), its words checked.
+// One of the window commands (type, choose, tick, press, key, row, pick, sort, close, activate), its words
+// checked.
 void run(const std::string& cmd, const std::vector<std::string>& args);
 void pump();
 std::string activeWindowText();

@@ -78,9 +78,26 @@ Value Interpreter::parseValue(const std::string& token) const {
     if (token == "nil") return Value();
     if (!token.empty() && token[0] == '@') {
         if (token == "@main") return ZmiennaPubliczna("GOkno");
-        auto it = objects_.find(token.substr(1));
+        // @NAME.MEMBER: an exported variable of the object, such as a window's drawingArea.
+        const auto dot = token.find('.');
+        auto it = objects_.find(token.substr(1, dot == std::string::npos ? std::string::npos : dot - 1));
         if (it == objects_.end()) throw CommandError("no object named " + token.substr(1));
-        return it->second;
+        if (dot == std::string::npos) return it->second;
+        if (!it->second.isObject() || !it->second.object())
+            throw CommandError(token.substr(1, dot - 1) + " is no object");
+        return it->second.object()->pobierzZmienna(token.substr(dot + 1));
+    }
+    // {a,b,...}: a list, such as a position or a size.
+    if (token.size() >= 2 && token.front() == '{' && token.back() == '}') {
+        ValueList list;
+        const std::string inside = token.substr(1, token.size() - 2);
+        std::size_t from = 0;
+        while (!inside.empty() && from <= inside.size()) {
+            const std::size_t comma = std::min(inside.find(',', from), inside.size());
+            list.push_back(parseValue(inside.substr(from, comma - from)));
+            from = comma + 1;
+        }
+        return Value(std::move(list));
     }
     if (token.size() == 10 && token[4] == '-' && token[7] == '-') {
         Date d = Date::fromText(token.substr(8, 2) + "." + token.substr(5, 2) + "." + token.substr(0, 4));
@@ -166,7 +183,9 @@ const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
         {"insert", "insert TABLE FIELD=VALUE ...", "append a record", 2, false, [](I& i, const Args& a) { i.insert(a); }},
         {"sql", "sql \"SELECT ...\"", "run a query that only reads", 2, false,
          [](I& i, const Args& a) { i.sql(bare(a[1])); }},
-        {"new", "new NAME CLASS [ARG ...]", "make a module object under a name", 3, true,
+        {"new", "new NAME CLASS [ARG ...]",
+         "make an object of the module or of a host library under a name ({w,h} a list, @NAME.MEMBER a member)", 3,
+         true,
          [](I& i, const Args& a) {
              const Klasa& k = i.classNamed(bare(a[2]));
              i.objects_[bare(a[1])] = Value(k.nowy(i.parseValues(a, 3)));
@@ -195,6 +214,7 @@ const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
         {"key", "key F2..F10|Insert|Delete|Enter|Escape", "press a key", 2, true, gui},
         {"row", "row N", "move to row N of the list", 2, true, gui},
         {"pick", "pick N", "choose row N of the list", 2, true, gui},
+        {"sort", "sort N", "sort the list by its column N (a click on the heading)", 2, true, gui},
         {"close", "close", "close the active window", 1, true, gui},
         {"activate", "activate [\"TITLE\"]", "switch to a shown window (away and back: it regains the focus)", 1, true, gui},
         {"answer", "answer yes|no", "the answer to the next question", 2, false,

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "demo/interpreter.h"
+#include "host/runtime/classes.h"
 #include "host/runtime/publics.h"
 #include "harness/sample_company.h"
 #include "host/tables/tables.h"
@@ -66,11 +67,18 @@ int main(int argc, char** argv) {
         std::cerr << "cannot load the module " << module << ": " << dlerror() << "\n";
         return 2;
     }
+    // The module's class functions first, then the classes of the host's own libraries (choosers,
+    // dialogs), which a user of the shell makes the same way.
     auto lookup = [lib](const std::string& name, bool& exported) -> const Klasa* {
         using ClassFunction = const Klasa* (*)();
         auto fn = reinterpret_cast<ClassFunction>(dlsym(lib, name.c_str()));
-        exported = fn != nullptr;
-        return fn ? fn() : nullptr;
+        if (!fn) {
+            const Klasa* k = klasaBiblioteki(name);
+            exported = k != nullptr;
+            return k;
+        }
+        exported = true;
+        return fn();
     };
 
     Interpreter interp(std::cout, lookup);

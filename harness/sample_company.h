@@ -1,5 +1,5 @@
 // The sample company that the tests and the demo share: a small VAT-paying IT services company in
-// Kraków with its customers, services and goods, reference data and three invoice templates.
+// Kraków with its customers, services and goods, reference data and invoice templates.
 #pragma once
 
 #include "host/runtime/value.h"

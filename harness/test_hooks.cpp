@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
+#include "host/biblioteki/document_key.h"
 #include "host/tables/guards.h"
 #include "host/tables/tables.h"
 
 void oznaczNumerZajety(int rok, const std::string& symbol, int miesiac, long numer) {
     OtwartyZbior z("NUMERYZ");
-    if (!RECAPPEND()) return;
-    FieldPut("ROK", rok);
-    FieldPut("SYMBOL", symbol);
-    FieldPut("MIESIAC", miesiac);
-    FieldPut("NUMER", numer);
-    RECUNLOCK();
+    if (RECAPPEND()) {
+        KluczDokumentu{rok, symbol, miesiac, numer}.zapisz();
+        RECUNLOCK();
+    }
 }
 
 std::vector<std::string> przecieki(const std::vector<int>& dozwoloneObszary) {
@@ -32,3 +31,11 @@ std::vector<std::string> przecieki(const std::vector<int>& dozwoloneObszary) {
     }
     return out;
 }
+
+RodzajObszaru::RodzajObszaru(const std::string& alias, bool sql) : przed_(Catalogue::instance().get(alias)) {
+    TableDef inny = przed_;
+    inny.sql = sql;
+    Catalogue::instance().add(std::move(inny));
+}
+
+RodzajObszaru::~RodzajObszaru() { Catalogue::instance().add(przed_); }

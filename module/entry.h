@@ -8,7 +8,7 @@
 
 // The module's class of that name, made once; nullptr for a class that is not built yet.
 const Klasa* klasaModulu(const std::string& nazwa);
-// The 17 class names, and those of them that are not built yet.
+// The module's class names, and those of them that are not built yet.
 const std::vector<std::string>& nazwyKlasModulu();
 std::vector<std::string> klasyNiegotowe();
 

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/tables/tables.h"
+#include "host/okna/core_typy.h"
+#include "host/tables/guards.h"
 
 namespace {
 
@@ -18,18 +19,16 @@ std::string dwieCyfry(double n) {
 }  // namespace
 
 std::shared_ptr<Abonament> Abonament::nowy(const Value& nNumer) {
-    auto a = std::make_shared<Abonament>();
-    a->init(nNumer);
-    return a;
+    return nowyObiekt<Abonament>(nNumer);
 }
 
 void Abonament::init(const Value& nNumer) {
     // A missing record leaves the schedule empty: cycle type 0 gives no date.
-    if (!KONTEKSTZBIORU::otworz("ABONR", 1, nNumer)) return;
+    Kontekst abonament("ABONR", 1, nNumer);
+    if (!abonament) return;
     dDataOstatniejRealizacji = FieldGet("DATA_OSTR").date();
     nTypCyklicznosci = FieldGet("TYP_CYKL").number();
     nDzien = FieldGet("DZIEN").number();
-    KONTEKSTZBIORU::zamknij();
 }
 
 Date Abonament::dataNastepnejRealizacji(std::optional<Date> dData) const {

@@ -71,8 +71,8 @@ void EdycjaAbonamentu::init(const Value& numer) {
 
     Przegladarka = PrzegladarkaAbonamentu::nowy(obszar, samo(), Punkt{5, 92});
     Przegladarka->keyboard = [this](int kod) {
-        if (kod == Klawisz::Insert) dodaj();
-        else if (kod == Klawisz::Delete) usun();
+        if (kod == Klawisz::INSERT) dodaj();
+        else if (kod == Klawisz::DELETE) usun();
     };
 
     Ramka = RAMKAPRZYCISKOW::nowy(obszar);

@@ -1,15 +1,13 @@
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 
-#include "host/tables/tables.h"
+#include "host/tables/guards.h"
 #include "subscriptions/Abonament.h"
 
 namespace P = PoleNaglowka;
 
 std::shared_ptr<EdycjaNaglowkaAbonamentu> EdycjaNaglowkaAbonamentu::nowy(const std::string& cNazwaSzablonu,
                                                                          const Value& nNumer) {
-    auto o = std::make_shared<EdycjaNaglowkaAbonamentu>();
-    o->init(cNazwaSzablonu, nNumer);
-    return o;
+    return nowyObiekt<EdycjaNaglowkaAbonamentu>(cNazwaSzablonu, nNumer);
 }
 
 void EdycjaNaglowkaAbonamentu::init(const std::string& cNazwaSzablonu, const Value& nNumer) {
@@ -20,43 +18,46 @@ void EdycjaNaglowkaAbonamentu::init(const std::string& cNazwaSzablonu, const Val
     // cannot change the transaction type, the country of taxation or the amount paid.
     utworzDateFaktury(225);
     utworzTypTransakcji({220, 225}, {320, 225}, {200, 20});
-    Pole[P::TypTransakcji]->disable();
+    Pole[P::TYP_TRANSAKCJI]->disable();
     utworzKrajOpodatkowania(225);
-    Pole[P::OpodatkowanoW]->disable();
-    pole<POLETYPUTRANSAKCJI>(P::TypTransakcji)->opodatkowanoW = pole<POLEZWIJANE>(P::OpodatkowanoW);
+    Pole[P::OPODATKOWANO_W]->disable();
+    pole<POLETYPUTRANSAKCJI>(P::TYP_TRANSAKCJI)->opodatkowanoW = pole<POLEZWIJANE>(P::OPODATKOWANO_W);
     utworzDateSprzedazy(195);
     utworzFormePlatnosci(165);
     utworzKonta(135);
     utworzFormeTransportu(75);
     utworzWalute(165);
     utworzKwoty(45);
-    Pole[P::Zaplacono]->disable();
+    Pole[P::ZAPLACONO]->disable();
     utworzPrzyciski("Naciśnij jeśli chcesz zatwierdzić zmiany", "Naciśnij jeśli chcesz porzucić zmiany",
                     Klawisz::F2);
 
-    if (!XQL("FROM ABONR WHERE NUMER={1}", {nNumer})) {
-        Niepowodzenie("Wskazany abonament nie mógł zostać odnaleziony.");
-        destroy();
-        return;
+    {
+        Zapytanie abonament("FROM ABONR WHERE NUMER={1}", {nNumer});
+        if (!abonament.znaleziono()) {
+            Niepowodzenie("Wskazany abonament nie mógł zostać odnaleziony.");
+            destroy();
+            return;
+        }
+        cUwagi = FieldGet("UWAGI").text();
     }
-    cUwagi = FieldGet("UWAGI").text();
-    XQLCLOSE();
-
-    if (!KONTEKSTZBIORU::otworz("SzablonF", 1, Value(nazwaSzablonu))) {
-        Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
-        destroy();
-        return;
+    {
+        Kontekst szablon("SzablonF", 1, Value(nazwaSzablonu));
+        if (!szablon) {
+            Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
+            destroy();
+            return;
+        }
+        // Everything is read from the template record first, so the rate fetch below cannot move it.
+        const NaglowekSzablonu s = czytajNaglowekSzablonu();
+        const Date d = Abonament::nowy(nNumer)->dataNastepnejRealizacji();
+        if (!d.empty())
+            for (std::size_t i : {P::DATA_SPRZEDAZY, P::DATA_FAKTURY, P::DATA_DOSTAWY}) Pole[i]->ustawDana(d);
+        wypelnijZSzablonu(s);
+        zmianaWaluty(true);
+        zapamietajZSzablonu(s);
+        if (isBlank(cUwagi)) cUwagi = s.uwagi;
     }
-    // Everything is read from the template record first, so the rate fetch below cannot move it.
-    const NaglowekSzablonu s = czytajNaglowekSzablonu();
-    const Date d = Abonament::nowy(nNumer)->dataNastepnejRealizacji();
-    if (!d.empty())
-        for (std::size_t i : {P::DataSprzedazy, P::DataFaktury, P::DataDostawy}) Pole[i]->ustawDana(d);
-    wypelnijZSzablonu(s);
-    zmianaWaluty(true);
-    zapamietajZSzablonu(s);
-    if (isBlank(cUwagi)) cUwagi = s.uwagi;
-    KONTEKSTZBIORU::zamknij();
 
     pokaz();
 }
@@ -68,14 +69,14 @@ void EdycjaNaglowkaAbonamentu::ok() {
     if (rokKsiegowy() != data.year()) {
         Niepowodzenie("Faktura może być wprowadzona jedynie w obecnym roku księgowym - " + StrTrim(rokKsiegowy()) +
                       ". Jeżeli chcesz wprowadzić fakturę w innym roku zmień rok księgowy.");
-        fokusNaCzesc(P::DataFaktury, CzescDaty::Rok);
+        fokusNaCzesc(P::DATA_FAKTURY, CzescDaty::Rok);
         return;
     }
     if (data.month() != miesiacKsiegowy()) {
         Niepowodzenie("Faktura może być wprowadzona jedynie w obecnym miesiącu księgowym - " +
                       nazwaMiesiacaKsiegowego() +
                       ". Jeżeli chcesz wprowadzić fakturę w innym miesiącu, zmień miesiąc księgowy.");
-        fokusNaCzesc(P::DataFaktury, CzescDaty::Miesiac);
+        fokusNaCzesc(P::DATA_FAKTURY, CzescDaty::Miesiac);
         return;
     }
     if (!terminZaplatyPoprawny()) return;
@@ -93,16 +94,16 @@ void EdycjaNaglowkaAbonamentu::ok() {
     s->dataDostawy = dataDostawy();
     s->formaTransportu = formaTransportu();
     s->formaPlatnosci = formaPlatnosci();
-    s->wartoscZaplaty = Pole[P::Zaplacono]->pobierzDana().number();
+    s->wartoscZaplaty = Pole[P::ZAPLACONO]->pobierzDana().number();
     s->typTransakcji = typTransakcji();
     s->NIP = "";
     s->kodNIPu = "  ";
     s->opodatkowanoW = "  ";
-    auto kurs = pole<POLEKURSU>(P::Kurs);
+    auto kurs = pole<POLEKURSU>(P::KURS);
     s->kurs = kurs->pobierzDana().number();
     s->tabela = kurs->pobierzTabele();
     s->tabelaZDnia = kurs->pobierzDateTabeli();
-    s->waluta = Pole[P::Waluta]->pobierzDana().text();
+    s->waluta = Pole[P::WALUTA]->pobierzDana().text();
     s->uwagi = uwagi();
     s->podstawaZwolnieniaVAT = podstawaZwolnieniaVAT();
     s->podstawaZwolnieniaVATTyp = podstawaZwolnieniaVATTyp();

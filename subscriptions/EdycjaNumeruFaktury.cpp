@@ -1,35 +1,12 @@
 #include "subscriptions/EdycjaNumeruFaktury.h"
 
-#include <cmath>
-
+#include "host/biblioteki/numbering_row.h"
 #include "host/runtime/messages.h"
 #include "host/biblioteki/warehouse.h"
 
-namespace {
-
-const char* const automatyczny = "Automatyczny";
-
-long liczba(const ListaOd1<Value>& w, std::size_t i) {
-    return i <= w.size() && w[i].isNumber() ? std::lround(w[i].number()) : 0;
-}
-
-std::string tekstZ(const ListaOd1<Value>& w, std::size_t i) {
-    return i <= w.size() && w[i].isText() ? w[i].text() : std::string();
-}
-
-// Elements 2 to 8 of a numbering row, in element order.
-void zapiszWiersz(ListaOd1<Value>& w, ValueList wartosci) {
-    if (w.size() < 8) w.resize(8);
-    for (std::size_t i = 0; i < wartosci.size(); ++i) w[i + 2] = std::move(wartosci[i]);
-}
-
-}  // namespace
-
 std::shared_ptr<EdycjaNumeruFaktury> EdycjaNumeruFaktury::nowy(const std::shared_ptr<Przegladarka>& lista,
                                                                std::optional<bool> pokaz) {
-    auto d = std::make_shared<EdycjaNumeruFaktury>();
-    d->init(lista, pokaz);
-    return d;
+    return nowyObiekt<EdycjaNumeruFaktury>(lista, pokaz);
 }
 
 void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::optional<bool> pokaz) {
@@ -84,16 +61,16 @@ void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::
 }
 
 void EdycjaNumeruFaktury::ustawDane() {
-    const auto& w = *oPrzegladarka->wiersz();
-    oKontrahent->ustawDana(tekstZ(w, 1));
-    oNumeracja->ustawDana(liczba(w, 2) + 1);
+    const WierszNumeracji w(oPrzegladarka->wiersz());
+    oKontrahent->ustawDana(w.nazwaSkr());
+    oNumeracja->ustawDana(w.typ() + 1);
     zmianaNumeracji();
     if (typNumeracji() == 1) {
-        oNumer->numer(liczba(w, 5));
+        oNumer->numer(w.numer());
         // The year is loaded only for a yearly number: a monthly one keeps the field's own year.
-        if (liczba(w, 6) != 0) oNumer->miesiac(static_cast<int>(liczba(w, 6)));
-        else oNumer->rok(static_cast<int>(liczba(w, 7)));
-        oNumer->trzeciCzlon(tekstZ(w, 8));
+        if (w.miesiac() != 0) oNumer->miesiac(w.miesiac());
+        else oNumer->rok(w.rok());
+        oNumer->trzeciCzlon(w.trzeciCzlon());
     }
 }
 
@@ -117,61 +94,51 @@ EdycjaNumeruFaktury& EdycjaNumeruFaktury::zmianaNumeracji() {
     return *this;
 }
 
-bool EdycjaNumeruFaktury::numerZajetyWLiscie(int nRok, const std::string& cSymbol, int nMiesiac, long nNumer,
-                                              const Wiersz& pominiety) const {
-    if (!oPrzegladarka->aArray) return false;
-    for (const auto& w : *oPrzegladarka->aArray) {
-        if (!w || w == pominiety) continue;
-        // Numbers first: they differ on nearly every row, and comparing them allocates nothing.
-        if (liczba(*w, 5) == nNumer && liczba(*w, 2) == 1 && liczba(*w, 6) == nMiesiac && liczba(*w, 7) == nRok &&
-            trimRight(tekstZ(*w, 4)) == trimRight(cSymbol))
-            return true;
-    }
-    return false;
+bool EdycjaNumeruFaktury::trzymanyWLiscie(const KluczDokumentu& k, const Wiersz& pominiety) const {
+    return WierszNumeracji::trzymaInny(oPrzegladarka->aArray, k, pominiety);
+}
+
+KluczDokumentu EdycjaNumeruFaktury::numerZArgumentow(std::optional<int> nRok, std::optional<std::string> cSymbol,
+                                                    std::optional<int> nMiesiac, std::optional<long> nNumer) const {
+    return {nRok.value_or(rok()), cSymbol.value_or(symbol()), nMiesiac.value_or(miesiac()), nNumer.value_or(numer())};
 }
 
 void EdycjaNumeruFaktury::pierwszyWolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
                                         std::optional<int> nMiesiac) {
     if (typNumeracji() != 1) return;
-    const int r = nRok.value_or(rok());
-    const std::string s = cSymbol.value_or(symbol());
-    const int m = nMiesiac.value_or(miesiac());
-    long n = NUMERACJAFAKTUR::pierwszyWolny(r, s, m, 1);
-    while (numerZajetyWLiscie(r, s, m, n)) n = NUMERACJAFAKTUR::pierwszyWolny(r, s, m, n + 1);
-    oNumer->numer(n);
+    KluczDokumentu k = numerZArgumentow(nRok, cSymbol, nMiesiac);
+    k.numer = NUMERACJAFAKTUR::pierwszyWolny(k.rok, k.symbol, k.miesiac, 1);
+    while (trzymanyWLiscie(k)) k.numer = NUMERACJAFAKTUR::pierwszyWolny(k.rok, k.symbol, k.miesiac, k.numer + 1);
+    oNumer->numer(k.numer);
 }
 
 void EdycjaNumeruFaktury::kolejnyWolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
                                        std::optional<int> nMiesiac) {
     if (typNumeracji() != 1) return;
-    const int r = nRok.value_or(rok());
-    const std::string s = cSymbol.value_or(symbol());
-    const int m = nMiesiac.value_or(miesiac());
-    long n = NUMERACJAFAKTUR::kolejnyWolny(r, s, m);
-    while (numerZajetyWLiscie(r, s, m, n)) ++n;
-    oNumer->numer(n);
+    KluczDokumentu k = numerZArgumentow(nRok, cSymbol, nMiesiac);
+    k.numer = NUMERACJAFAKTUR::kolejnyWolny(k.rok, k.symbol, k.miesiac);
+    while (trzymanyWLiscie(k)) ++k.numer;
+    oNumer->numer(k.numer);
 }
 
 bool EdycjaNumeruFaktury::wolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
                                 std::optional<int> nMiesiac, std::optional<long> nNumer) {
-    const int r = nRok.value_or(rok());
-    const std::string s = cSymbol.value_or(symbol());
-    const int m = nMiesiac.value_or(miesiac());
-    const long n = nNumer.value_or(numer());
-    return NUMERACJAFAKTUR::wolny(r, s, m, n) && !numerZajetyWLiscie(r, s, m, n, oPrzegladarka->wiersz());
+    const KluczDokumentu k = numerZArgumentow(nRok, cSymbol, nMiesiac, nNumer);
+    return NUMERACJAFAKTUR::wolny(k.rok, k.symbol, k.miesiac, k.numer) &&
+           !trzymanyWLiscie(k, oPrzegladarka->wiersz());
 }
 
 bool EdycjaNumeruFaktury::ok() {
-    auto w = oPrzegladarka->wiersz();
+    WierszNumeracji w(oPrzegladarka->wiersz());
     if (typNumeracji() == 0) {
-        zapiszWiersz(*w, {0, automatyczny, "   ", 0, 0, 0, ""});
+        w.ustawAutomatyczny();
     } else {
         if (!wolny()) {
             Niepowodzenie("Numer faktury " + trim(numerFaktury()) + " jest już wykorzystywany w systemie.");
             kolejnyWolny();
             return false;
         }
-        zapiszWiersz(*w, {1, numerFaktury(), symbol(), numer(), miesiac(), rok(), trzeciCzlon()});
+        w.ustawReczny(numerFaktury(), numerZArgumentow(), trzeciCzlon());
     }
     destroy();
     // The run numbers rows after the list's window has closed: there is nothing to redraw then.
@@ -183,7 +150,7 @@ bool EdycjaNumeruFaktury::numerAutomatyczny() {
     oNumeracja->ustawDana(2);
     zmianaNumeracji();
     // A refusal has already proposed the next free number; try that one, a bounded number of times.
-    for (int proba = 0; proba < probyNumeracjiAutomatycznej && !isDestroyed(); ++proba) ok();
+    for (int proba = 0; proba < PROBY_NUMERACJI_AUTOMATYCZNEJ && !isDestroyed(); ++proba) ok();
     destroy();
     return true;
 }

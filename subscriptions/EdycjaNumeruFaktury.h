@@ -1,20 +1,13 @@
-// The invoice number dialog of a subscription run: edits the numbering list's current row.
-//
-// Invoice numbering row (one per customer of the run, 8 elements):
-//   1 customer short name as stored in ABON.NAZWA_SKR (never rewritten here)
-//   2 numbering type: 0 automatic, 1 manual
-//   3 invoice number text ("Automatyczny" while automatic)
-//   4 symbol ("   " while automatic, "FA " when manual)
-//   5 number, 6 month (0 for a yearly numbering), 7 year (all 0 while automatic)
-//   8 third segment ("" while automatic)
-// A manual row holds the number of its symbol, number, month and year; the third segment does not
-// count, so two rows that differ only there hold the same number.
+// The invoice number dialog of a subscription run: edits the numbering list's current row, an
+// invoice numbering row (WierszNumeracji). A manual number is refused when another manual row of the
+// list holds it.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "host/biblioteki/document_key.h"
 #include "host/okna/core.h"
 #include "host/biblioteki/warehouse_fields.h"
 
@@ -25,7 +18,7 @@ public:
                                                      std::optional<bool> pokaz = std::nullopt);
     void init(const std::shared_ptr<Przegladarka>& lista, std::optional<bool> pokaz);
 
-    // Rewrites elements 2 to 8 of the list's current row and closes the dialog; false, with the
+    // Rewrites the list's current row (all but its short name) and closes the dialog; false, with the
     // next free number proposed and the row untouched, when the manual number is taken.
     bool ok();
     // The drop-down's selection: hides the number field for automatic numbering, shows it with
@@ -47,12 +40,12 @@ public:
 
     // Used by the run on a hidden dialog over a row that is still automatic: numbers the row with
     // the next free number that no manual row holds. A refused number is asked for again a few
-    // times; when every proposal is refused the row stays automatic (its element 2 stays 0), and
-    // the run must not write an invoice from it. The dialog is closed on every path. Always true.
+    // times; when every proposal is refused the row stays automatic, and the run must not write an
+    // invoice from it. The dialog is closed on every path. Always true.
     bool numerAutomatyczny();
 
     // How many numbers a hidden dialog tries before it leaves the row automatic.
-    static constexpr int probyNumeracjiAutomatycznej = 3;
+    static constexpr int PROBY_NUMERACJI_AUTOMATYCZNEJ = 3;
 
     std::string nazwaKlasy() const override { return "EdycjaNumeruFaktury"; }
     static const TabelaCzlonkow& klasa();
@@ -64,9 +57,13 @@ protected:
                        std::optional<int> nMiesiac = std::nullopt, std::optional<long> nNumer = std::nullopt);
 
 private:
+    // The number given; its missing parts are those of the number field.
+    KluczDokumentu numerZArgumentow(std::optional<int> nRok = std::nullopt,
+                                    std::optional<std::string> cSymbol = std::nullopt,
+                                    std::optional<int> nMiesiac = std::nullopt,
+                                    std::optional<long> nNumer = std::nullopt) const;
     // Whether a manual row of the list other than `pominiety` holds the number.
-    bool numerZajetyWLiscie(int nRok, const std::string& cSymbol, int nMiesiac, long nNumer,
-                            const Wiersz& pominiety = nullptr) const;
+    bool trzymanyWLiscie(const KluczDokumentu& k, const Wiersz& pominiety = nullptr) const;
 
     std::shared_ptr<Przegladarka> oPrzegladarka;
     std::shared_ptr<POLETEKSTOWE> oKontrahent;

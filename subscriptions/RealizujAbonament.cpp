@@ -3,16 +3,19 @@
 #include <map>
 
 #include "host/biblioteki/bank.h"
+#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/print_choice_row.h"
 #include "host/runtime/messages.h"
 #include "host/biblioteki/printing.h"
 #include "host/runtime/publics.h"
 #include "host/biblioteki/reference.h"
-#include "host/tables/tables.h"
+#include "host/tables/guards.h"
 #include "host/biblioteki/warehouse.h"
 #include "host/biblioteki/warehouse_documents.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
 #include "subscriptions/KluczKontrahenta.h"
+#include "subscriptions/WierszWyboruKontrahenta.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
 
@@ -20,33 +23,92 @@ namespace {
 
 constexpr long TLO_PARZYSTE = 32890569;
 
-Value& el(const Wiersz& w, std::size_t i) { return (*w)[i]; }
-
 bool bezKoloru() { return ZmiennaPubliczna("Opcje.tabelaBezKoloru").logical(); }
+
+// A window of the run with its list over the rows, made and not shown yet.
+struct OknoZLista {
+    std::shared_ptr<OknoModalne> okno;
+    std::shared_ptr<Przegladarka> lista;
+};
+
+OknoZLista oknoZLista(Rozmiar rozmiar, const std::string& tytul, Punkt pozycjaListy, Rozmiar rozmiarListy,
+                      const Wiersze& wiersze) {
+    auto okno = OknoModalne::nowy(rozmiar, tytul);
+    okno->create();
+    auto lista = Przegladarka::nowy(okno->drawingArea(), pozycjaListy, rozmiarListy);
+    lista->aArray = wiersze;
+    lista->nWiersze = 2;
+    return {okno, lista};
+}
+
+// Shows the window with its list drawn and sorted by that element of its rows.
+void pokaz(const OknoZLista& o, int element) {
+    o.lista->refreshAll();
+    o.lista->przeskalujProporcjonalnie(2);
+    o.lista->indeksuj(element);
+    o.okno->show();
+}
+
+// The action that closes the window (when it is still there).
+std::function<void()> zamkniecie(const std::weak_ptr<OknoModalne>& okno) {
+    return [okno] {
+        if (auto o = okno.lock()) o->destroy();
+    };
+}
+
+// The tick picture of a choice row.
+Value obrazekZaznaczenia(bool zaznaczony) { return ZmiennaPubliczna(zaznaczony ? "XbpBitmapYes" : "XbpBitmapNo"); }
 
 // Odd positions on colour 0, even ones on the host's second row colour.
 std::optional<Kolory> tloPozycji(long pozycja) { return Kolory{std::nullopt, pozycja % 2 ? 0L : TLO_PARZYSTE}; }
 
-// The document key of a numbering row: year 7, symbol 4, month 6, number 5.
-KluczDokumentu kluczWiersza(const Wiersz& w) {
-    return {static_cast<int>(el(w, 7).number()), el(w, 4).text(), static_cast<int>(el(w, 6).number()),
-            static_cast<long>(el(w, 5).number())};
+// The customer's KLIENT record, current while the query lives when it was found.
+Zapytanie klient(const std::string& nazwaSkr) {
+    return Zapytanie("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(nazwaSkr)});
+}
+
+// The customer data of the invoice; empty data, tax number and sales representative for a customer
+// missing from KLIENT.
+void ustawKontrahenta(StrukturaSzablonu& s, const std::string& nazwaSkr) {
+    s.nazwaKontrahenta = nazwaSkr;
+    std::string przedstawiciel;
+    Zapytanie k = klient(nazwaSkr);
+    if (k.znaleziono()) {
+        s.daneKontrahenta = KONTRAHENT::kopiuj();
+        s.NIP = FieldGet("NIP").text();
+        s.kodNIPu = FieldGet("NIP_KOD").text();
+        przedstawiciel = FieldGet("PRZED_HAND").text();
+    } else {
+        s.daneKontrahenta = KONTRAHENT::pusteDane();
+        s.NIP = "";
+        s.kodNIPu = "  ";
+    }
+    s.przedstawicielHandlowy = przedstawiciel;
+}
+
+// The subscription's customers in the order of ABON's order 1, all ticked.
+Wiersze kontrahenciAbonamentu(double numer) {
+    Wiersze kontrahenci = noweWiersze();
+    Kontekst abon("ABON", 1, Value(numer));
+    while (abon && !Eof() && FieldGet("NUMER").number() == numer) {
+        kontrahenci->push_back(WierszWyboruKontrahenta::nowy(FieldGet("NAZWA_SKR").text()));
+        DbSkip();
+    }
+    return kontrahenci;
+}
+
+// A last-run date (DATA_OSTR) into the record of that key, under its lock; false when the record was
+// found and its lock refused.
+bool zapiszDateRealizacji(std::string_view alias, int porzadek, const Value& klucz, Date data) {
+    Kontekst rekord(alias, porzadek, klucz, Kontekst::DoZapisu);
+    if (!rekord) return true;
+    BlokadaRekordu blokada;
+    if (blokada) FieldPut("DATA_OSTR", data);
+    return blokada.zablokowano();
 }
 
 bool wolnyWNumeracjach(const KluczDokumentu& k) {
     return NUMERACJAFAKTUR::wolny(k.rok, k.symbol, k.miesiac, k.numer) && NUMERACJADOKUMENTOWMAGAZYNU::wolny(k);
-}
-
-// Whether a manual row other than `pomin` holds the number (the third segment does not count).
-bool trzymaInnyWiersz(const Wiersze& wiersze, const Wiersz& pomin, const KluczDokumentu& k) {
-    for (const Wiersz& w : *wiersze) {
-        if (w == pomin || el(w, 2).number() != 1) continue;
-        KluczDokumentu inny = kluczWiersza(w);
-        if (inny.numer == k.numer && inny.rok == k.rok && inny.miesiac == k.miesiac &&
-            trimRight(inny.symbol) == trimRight(k.symbol))
-            return true;
-    }
-    return false;
 }
 
 // Print choice rows paired with their numbering rows by row object: the print window's list sorts
@@ -83,9 +145,7 @@ std::string polaczone(const std::vector<std::string>& nazwy) {
 }  // namespace
 
 std::shared_ptr<RealizujAbonament> RealizujAbonament::nowy() {
-    auto r = std::make_shared<RealizujAbonament>();
-    r->init();
-    return r;
+    return nowyObiekt<RealizujAbonament>();
 }
 
 void RealizujAbonament::init() {}
@@ -96,9 +156,9 @@ std::shared_ptr<RealizujAbonament> RealizujAbonament::ja() {
 
 RealizujAbonament& RealizujAbonament::realizuj() {
     if (numer == 0) return *this;
-    if (KONTEKSTZBIORU::otworz("ABONR", 1, Value(numer))) {
-        nazwaSzablonu = FieldGet("NAZWA_SZ").text();
-        KONTEKSTZBIORU::zamknij();
+    {
+        Kontekst abonament("ABONR", 1, Value(numer));
+        if (abonament) nazwaSzablonu = FieldGet("NAZWA_SZ").text();
     }
     // Made also for a missing subscription: the dialog reports it and closes itself.
     auto naglowek = EdycjaNaglowkaAbonamentu::nowy(nazwaSzablonu, numer);
@@ -107,36 +167,27 @@ RealizujAbonament& RealizujAbonament::realizuj() {
 }
 
 bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablonu>& wartosci) {
-    Wiersze kontrahenci = noweWiersze();
-    if (KONTEKSTZBIORU::otworz("ABON", 1, Value(numer))) {
-        while (!Eof() && FieldGet("NUMER").number() == numer) {
-            kontrahenci->push_back(nowyWiersz({true, FieldGet("NAZWA_SKR")}));
-            DbSkip();
-        }
-        KONTEKSTZBIORU::zamknij();
-    }
+    Wiersze kontrahenci = kontrahenciAbonamentu(numer);
     if (kontrahenci->empty()) return false;
 
-    auto okno = OknoModalne::nowy({300, 435}, "Wybierz kontrahentów");
-    okno->create();
-    auto lista = Przegladarka::nowy(okno->drawingArea(), Punkt{10, 65}, Rozmiar{280, 360});
-    lista->aArray = kontrahenci;
-    lista->nWiersze = 2;
+    const OknoZLista oknoListy = oknoZLista({300, 435}, "Wybierz kontrahentów", {10, 65}, {280, 360}, kontrahenci);
+    const auto& okno = oknoListy.okno;
+    const auto& lista = oknoListy.lista;
     // Callbacks that the list owns never outlive it: they may hold it by a plain pointer.
     Przegladarka* p = lista.get();
     BlokKoloru kolor;
     if (!bezKoloru()) {
         kolor = [p]() -> std::optional<Kolory> {
-            if (!el(p->wiersz(), 1).logical()) return Kolory{std::nullopt, RGB(217, 83, 79)};
+            if (!WierszWyboruKontrahenta(p->wiersz()).zaznaczony()) return Kolory{std::nullopt, RGB(217, 83, 79)};
             return tloPozycji(p->nPos);
         };
     }
-    lista->addColumn([p] { return ZmiennaPubliczna(el(p->wiersz(), 1).logical() ? "XbpBitmapYes" : "XbpBitmapNo"); },
-                     3, "", kolor, 2);
-    lista->addColumn([p] { return el(p->wiersz(), 2); }, 25, "Nazwa skrócona kontrahenta", kolor, std::nullopt, 2);
+    lista->addColumn([p] { return obrazekZaznaczenia(WierszWyboruKontrahenta(p->wiersz()).zaznaczony()); }, 3, "",
+                     kolor, 2);
+    lista->addColumn([p] { return Value(WierszWyboruKontrahenta(p->wiersz()).nazwaSkr()); }, 25,
+                     "Nazwa skrócona kontrahenta", kolor, std::nullopt, WierszWyboruKontrahenta::NAZWA_SKR);
     lista->itemSelected = [p] {
-        Value& zaznaczony = el(p->wiersz(), 1);
-        zaznaczony = !zaznaczony.logical();
+        WierszWyboruKontrahenta(p->wiersz()).przelacz();
         p->refreshCurrent();
     };
 
@@ -148,34 +199,31 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
              if (o) o->destroy();
              run->wyborNumeracji(wartosci, wiersze);
          })->skrotKlawiszowy(Klawisz::F2);
-    ramka->dodaj("Anuluj", 24, 1372, [wOkno] {
-        if (auto o = wOkno.lock()) o->destroy();
-    });
+    ramka->dodaj("Anuluj", 24, 1372, zamkniecie(wOkno));
     ramka->rozmiesc();
 
-    lista->refreshAll();
-    lista->przeskalujProporcjonalnie(2);
-    lista->indeksuj(2);
-    okno->show();
+    pokaz(oknoListy, WierszWyboruKontrahenta::NAZWA_SKR);
     return true;
 }
 
 bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>& wartosci, const Wiersze& aKontrahenci) {
     Wiersze numeracja = noweWiersze();
-    for (const Wiersz& k : *aKontrahenci)
-        if (el(k, 1).logical()) numeracja->push_back(nowyWiersz({el(k, 2), 0, "Automatyczny", "   ", 0, 0, 0, ""}));
+    for (const Wiersz& w : *aKontrahenci) {
+        const WierszWyboruKontrahenta k(w);
+        if (k.zaznaczony()) numeracja->push_back(WierszNumeracji::automatyczny(k.nazwaSkr()));
+    }
     if (numeracja->empty()) return false;
 
-    auto okno = OknoModalne::nowy({400, 435}, "Wybierz numery faktur");
-    okno->create();
-    auto lista = Przegladarka::nowy(okno->drawingArea(), Punkt{10, 65}, Rozmiar{380, 360});
-    lista->nWiersze = 2;
-    lista->aArray = numeracja;
+    const OknoZLista oknoListy = oknoZLista({400, 435}, "Wybierz numery faktur", {10, 65}, {380, 360}, numeracja);
+    const auto& okno = oknoListy.okno;
+    const auto& lista = oknoListy.lista;
     Przegladarka* p = lista.get();
     BlokKoloru kolor;
     if (!bezKoloru()) kolor = [p] { return tloPozycji(p->nPos); };
-    lista->addColumn([p] { return el(p->wiersz(), 1); }, 25, "Nazwa skrócona kontrahenta", kolor, std::nullopt, 1);
-    lista->addColumn([p] { return el(p->wiersz(), 3); }, 25, "Numer faktury", kolor, std::nullopt, 3);
+    lista->addColumn([p] { return Value(WierszNumeracji(p->wiersz()).nazwaSkr()); }, 25, "Nazwa skrócona kontrahenta",
+                     kolor, std::nullopt, WierszNumeracji::NAZWA_SKR);
+    lista->addColumn([p] { return Value(WierszNumeracji(p->wiersz()).numerFaktury()); }, 25, "Numer faktury", kolor,
+                     std::nullopt, WierszNumeracji::NUMER_FAKTURY);
     std::weak_ptr<Przegladarka> wLista = lista;
     auto edytuj = [run = ja(), wLista] {
         if (auto l = wLista.lock()) run->edytujNumer(l);
@@ -191,15 +239,10 @@ bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>&
              if (l) run->utworzFaktury(wartosci, l);
          })->skrotKlawiszowy(Klawisz::F2);
     ramka->dodaj("Zmień", 8, 1374, edytuj)->skrotKlawiszowy(Klawisz::F4);
-    ramka->dodaj("Anuluj", 24, 1372, [wOkno] {
-        if (auto o = wOkno.lock()) o->destroy();
-    });
+    ramka->dodaj("Anuluj", 24, 1372, zamkniecie(wOkno));
     ramka->rozmiesc();
 
-    lista->refreshAll();
-    lista->przeskalujProporcjonalnie(2);
-    lista->indeksuj(1);
-    okno->show();
+    pokaz(oknoListy, WierszNumeracji::NAZWA_SKR);
     return true;
 }
 
@@ -208,24 +251,24 @@ std::shared_ptr<EdycjaNumeruFaktury> RealizujAbonament::edytujNumer(const std::s
 }
 
 bool RealizujAbonament::ponumeruj(const std::shared_ptr<Przegladarka>& lista) {
-    const Wiersz w = lista->wiersz();
-    const bool automatyczny = el(w, 2).number() == 0;
+    WierszNumeracji w(lista->wiersz());
+    const bool automatyczny = w.typ() == 0;
     if (automatyczny) {
         auto dialog = EdycjaNumeruFaktury::nowy(lista, false);
         dialog->numerAutomatyczny();
         // A refused number leaves the hidden dialog in place; nobody would ever close it.
         if (!dialog->isDestroyed()) dialog->destroy();
-        if (el(w, 2).number() == 0) return false;
+        if (w.typ() == 0) return false;
     }
     // Another workstation may have taken the number since it was chosen.
-    KluczDokumentu k = kluczWiersza(w);
+    KluczDokumentu k = w.klucz();
     if (wolnyWNumeracjach(k)) return true;
     if (!automatyczny) return false;
     do {
         ++k.numer;
-    } while (!wolnyWNumeracjach(k) || trzymaInnyWiersz(lista->aArray, w, k));
-    el(w, 5) = k.numer;
-    el(w, 3) = NUMERACJAFAKTUR::tekstNumeru(k.rok, k.symbol, k.miesiac, k.numer, el(w, 8).text());
+    } while (!wolnyWNumeracjach(k) || WierszNumeracji::trzymaInny(lista->aArray, k, w.wiersz()));
+    const std::string trzeciCzlon = w.trzeciCzlon();
+    w.ustawReczny(NUMERACJAFAKTUR::tekstNumeru(k.rok, k.symbol, k.miesiac, k.numer, trzeciCzlon), k, trzeciCzlon);
     return true;
 }
 
@@ -241,29 +284,13 @@ bool RealizujAbonament::utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& 
 
     for (long pozycja = 1; pozycja <= ile; ++pozycja) {
         lista->nPos = pozycja;
-        const Wiersz w = lista->wiersz();
-        const std::string nazwaSkr = el(w, 1).text();
+        const WierszNumeracji w(lista->wiersz());
+        const std::string nazwaSkr = w.nazwaSkr();
         bool zapisana = false;
         if (ponumeruj(lista)) {
-            s.nazwaKontrahenta = nazwaSkr;
-            std::string przedstawiciel;
-            if (XQL("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(nazwaSkr)})) {
-                s.daneKontrahenta = KONTRAHENT::kopiuj();
-                s.NIP = FieldGet("NIP").text();
-                s.kodNIPu = FieldGet("NIP_KOD").text();
-                przedstawiciel = FieldGet("PRZED_HAND").text();
-                XQLCLOSE();
-            } else {
-                s.daneKontrahenta = KONTRAHENT::pusteDane();
-                s.NIP = "";
-                s.kodNIPu = "  ";
-            }
-            s.przedstawicielHandlowy = przedstawiciel;
-            s.numerDokumentu = el(w, 5).number();
-            s.rokDokumentu = el(w, 7).number();
-            s.symbolDokumentu = el(w, 4).text();
-            s.miesiacDokumentu = el(w, 6).number();
-            s.numerFaktury = el(w, 3).text();
+            ustawKontrahenta(s, nazwaSkr);
+            s.ustawKluczDokumentu(w.klucz());
+            s.numerFaktury = w.numerFaktury();
 
             auto pisarz = RealizujSzablonFaktury::nowy(false);
             pisarz->nazwaSzablonu = nazwaSzablonu;
@@ -295,40 +322,20 @@ bool RealizujAbonament::utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& 
 }
 
 void RealizujAbonament::zapiszHistorie(const StrukturaSzablonu& w) {
-    const int poprzedni = DbSelect();
-    OTWORZZBIOR("ABONH");
+    OtwartyZbior historia("ABONH");
     RECAPPEND();
     FieldPut("NUMER", numer);
     FieldPut("NAZWA_SKR", w.nazwaKontrahenta);
     FieldPut("DATA", w.dataFaktury);
-    FieldPut("ROK", w.rokDokumentu);
-    FieldPut("SYMBOL", w.symbolDokumentu);
-    FieldPut("MIESIAC", w.miesiacDokumentu);
-    FieldPut("NUMER_D", w.numerDokumentu);
+    w.kluczDokumentu().zapisz("NUMER_D");
     RECUNLOCK();
-    ZamknijZbior(true);
-    DbSelect(poprzedni);
 }
 
 void RealizujAbonament::zapiszDateKontrahenta(const std::string& nazwaSkr, Date data) {
-    if (!KONTEKSTZBIORU::otworzDoZapisu("ABON", 3, Value(kluczKontrahenta(nazwaSkr, numer)))) return;
-    if (RECLOCK()) {
-        FieldPut("DATA_OSTR", data);
-        RECUNLOCK();
-    }
-    KONTEKSTZBIORU::zamknij();
+    zapiszDateRealizacji("ABON", 3, Value(kluczKontrahenta(nazwaSkr, numer)), data);
 }
 
-bool RealizujAbonament::zapiszDateAbonamentu(Date data) {
-    if (!KONTEKSTZBIORU::otworzDoZapisu("ABONR", 1, Value(numer))) return true;
-    const bool zablokowany = RECLOCK();
-    if (zablokowany) {
-        FieldPut("DATA_OSTR", data);
-        RECUNLOCK();
-    }
-    KONTEKSTZBIORU::zamknij();
-    return zablokowany;
-}
+bool RealizujAbonament::zapiszDateAbonamentu(Date data) { return zapiszDateRealizacji("ABONR", 1, Value(numer), data); }
 
 Wiersze RealizujAbonament::numeracjaZapisanychFaktur() const {
     Wiersze out = noweWiersze();
@@ -341,32 +348,30 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
     Wiersze wybor = noweWiersze();
     auto pary = std::make_shared<ParyWierszy>();
     for (const Wiersz& n : *aNumeracja) {
-        Wiersz w = nowyWiersz({false, el(n, 1), el(n, 3)});
+        Wiersz w = WierszWyboruDruku::nowy(WierszNumeracji(n));
         wybor->push_back(w);
         pary->dodaj(w, n);
     }
 
-    auto okno = OknoModalne::nowy({480, 435}, "Drukowanie faktur");
-    okno->create();
-    auto lista = Przegladarka::nowy(okno->drawingArea(), Punkt{10, 125}, Rozmiar{460, 300});
-    lista->nWiersze = 2;
-    lista->aArray = wybor;
+    const OknoZLista oknoListy = oknoZLista({480, 435}, "Drukowanie faktur", {10, 125}, {460, 300}, wybor);
+    const auto& okno = oknoListy.okno;
+    const auto& lista = oknoListy.lista;
     Przegladarka* p = lista.get();
     BlokKoloru kolor;
     if (!bezKoloru()) {
         kolor = [p]() -> std::optional<Kolory> {
-            if (el(p->wiersz(), 1).logical()) return Kolory{std::nullopt, RGB(51, 122, 183)};
+            if (WierszWyboruDruku(p->wiersz()).zaznaczony()) return Kolory{std::nullopt, RGB(51, 122, 183)};
             return tloPozycji(p->nPos);
         };
     }
-    lista->addColumn([p] { return ZmiennaPubliczna(el(p->wiersz(), 1).logical() ? "XbpBitmapYes" : "XbpBitmapNo"); },
-                     3, "", kolor, 2);
-    lista->addColumn([p] { return el(p->wiersz(), 2); }, 25, "Nazwa skrócona kontrahenta", kolor, std::nullopt, 2);
-    lista->addColumn([p] { return el(p->wiersz(), 3); }, 25, "Numer faktury", kolor, std::nullopt, 3);
+    lista->addColumn([p] { return obrazekZaznaczenia(WierszWyboruDruku(p->wiersz()).zaznaczony()); }, 3, "", kolor, 2);
+    lista->addColumn([p] { return Value(WierszWyboruDruku(p->wiersz()).nazwaSkr()); }, 25,
+                     "Nazwa skrócona kontrahenta", kolor, std::nullopt, WierszWyboruDruku::NAZWA_SKR);
+    lista->addColumn([p] { return Value(WierszWyboruDruku(p->wiersz()).numerFaktury()); }, 25, "Numer faktury", kolor,
+                     std::nullopt, WierszWyboruDruku::NUMER_FAKTURY);
     lista->itemSelected = [p] {
         if (p->nPos < 1 || p->nPos > p->iloscWierszy()) return;
-        Value& zaznaczony = el(p->wiersz(), 1);
-        zaznaczony = !zaznaczony.logical();
+        WierszWyboruDruku(p->wiersz()).przelacz();
         p->refreshCurrent();
     };
 
@@ -386,7 +391,7 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
     ramka->dodaj("Wszystko", 9, 1375, [wLista] {
              auto l = wLista.lock();
              if (!l) return;
-             for (const Wiersz& w : *l->aArray) el(w, 1) = true;
+             for (const Wiersz& w : *l->aArray) WierszWyboruDruku(w).zaznacz(true);
              l->refreshAll();
          })->skrotKlawiszowy(Klawisz::F4);
     ramka->dodaj("Bez e-maila", 9, std::nullopt, [run = ja(), wLista] {
@@ -402,44 +407,39 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
          })->skrotKlawiszowy(Klawisz::F6);
     ramka->dodaj("Księguj", 10, std::nullopt, [run = ja(), numeracjaBiezacego] {
         if (Wiersz n = numeracjaBiezacego()) {
-            const KluczDokumentu k = kluczWiersza(n);
+            const KluczDokumentu k = WierszNumeracji(n).klucz();
             run->Ksieguj(k.rok, k.symbol, k.miesiac, k.numer);
         }
     });
     ramka->dodaj("Przelew", 80, 1215, [run = ja(), numeracjaBiezacego] {
         if (Wiersz n = numeracjaBiezacego()) {
-            const KluczDokumentu k = kluczWiersza(n);
+            const KluczDokumentu k = WierszNumeracji(n).klucz();
             run->przelew(k.rok, k.symbol, k.miesiac, k.numer);
         }
     });
-    ramka->dodaj("Zamknij", 24, 1378, [wOkno] {
-             if (auto o = wOkno.lock()) o->destroy();
-         })->skrotKlawiszowy(Klawisz::F2);
+    ramka->dodaj("Zamknij", 24, 1378, zamkniecie(wOkno))->skrotKlawiszowy(Klawisz::F2);
     ramka->rozmiesc(3);
 
-    lista->refreshAll();
-    lista->przeskalujProporcjonalnie(2);
-    lista->indeksuj(2);
-    okno->close = [wOkno] {
-        if (auto o = wOkno.lock()) o->destroy();
-    };
-    okno->show();
+    okno->close = zamkniecie(wOkno);
+    pokaz(oknoListy, WierszWyboruDruku::NAZWA_SKR);
     return true;
 }
 
-void RealizujAbonament::Ksieguj(int rok, const std::string& symbol, int miesiac, long numer) {
-    KSIEGOWANIEDOKUMENTUMAGAZYNU::nowy({rok, symbol, miesiac, numer})->rozpocznij();
+void RealizujAbonament::Ksieguj(int nRok, const std::string& cSymbol, int nMiesiac, long nNumer) {
+    KSIEGOWANIEDOKUMENTUMAGAZYNU::nowy({nRok, cSymbol, nMiesiac, nNumer})->rozpocznij();
 }
 
-RealizujAbonament& RealizujAbonament::przelew(int rok, const std::string& symbol, int miesiac, long numer) {
-    if (!XQL("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}",
-             {Value(rok), Value(symbol), Value(miesiac), Value(numer)}))
-        return *this;
-    const double kwota = FieldGet("WARTOSC_F").number() - FieldGet("WARTOSC_Z").number();
-    const std::string nazwaSkr = FieldGet("NAZWA_SKR").text();
-    const std::string faktura = FieldGet("FAKTURA").text();
-    const std::string konto = FieldGet("KONTO").text();
-    XQLCLOSE();
+RealizujAbonament& RealizujAbonament::przelew(int nRok, const std::string& cSymbol, int nMiesiac, long nNumer) {
+    double kwota = 0;
+    std::string nazwaSkr, faktura, konto;
+    {
+        Zapytanie z = KluczDokumentu{nRok, cSymbol, nMiesiac, nNumer}.zapytanie();
+        if (!z.znaleziono()) return *this;
+        kwota = FieldGet("WARTOSC_F").number() - FieldGet("WARTOSC_Z").number();
+        nazwaSkr = FieldGet("NAZWA_SKR").text();
+        faktura = FieldGet("FAKTURA").text();
+        konto = FieldGet("KONTO").text();
+    }
 
     auto p = EDYCJAPRZELEWU::nowy("Zapłata za abonament");
     p->ustawKwote(kwota);
@@ -459,12 +459,11 @@ RealizujAbonament& RealizujAbonament::ZmienZaznaczenieMail(const std::shared_ptr
 }
 
 RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDrukMail(const std::shared_ptr<Przegladarka>& lista, bool zEmailem) {
-    for (const Wiersz& w : *lista->aArray) el(w, 1) = false;
+    for (const Wiersz& w : *lista->aArray) WierszWyboruDruku(w).zaznacz(false);
     for (const Wiersz& w : *lista->aArray) {
-        if (!XQL("FROM KLIENT WHERE NAZWA_SKR={1}", {el(w, 2)})) continue;
-        const bool maAdres = !isBlank(FieldGet("EMAIL").text());
-        el(w, 1) = maAdres == zEmailem;
-        XQLCLOSE();
+        WierszWyboruDruku r(w);
+        Zapytanie k = klient(r.nazwaSkr());
+        if (k.znaleziono()) r.zaznacz(!isBlank(FieldGet("EMAIL").text()) == zEmailem);
     }
     lista->refreshAll();
     return *this;

@@ -23,7 +23,7 @@ public:
 
     // The header dialog's confirmation continues here. False (and no window) without customers.
     bool wyborKontrahentow(const std::shared_ptr<StrukturaSzablonu>& wartosci);
-    // Rows {ticked, short name}. False (and no window) when no row is ticked.
+    // Customer choice rows (WierszWyboruKontrahenta). False (and no window) when no row is ticked.
     bool wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>& wartosci, const Wiersze& aKontrahenci);
     // Opens the run header dialog; nothing when `numer` is 0.
     RealizujAbonament& realizuj();
@@ -33,18 +33,17 @@ public:
     // The print window "Drukowanie faktur" over the numbering rows of the written invoices; true.
     bool drukowanieFaktur(const Wiersze& aNumeracja);
     // Posts the invoice of that document key.
-    void Ksieguj(int rok, const std::string& symbol, int miesiac, long numer);
+    void Ksieguj(int nRok, const std::string& cSymbol, int nMiesiac, long nNumer);
     // The bank transfer editor for what is left to pay on that invoice; nothing when it is not stored.
-    RealizujAbonament& przelew(int rok, const std::string& symbol, int miesiac, long numer);
+    RealizujAbonament& przelew(int nRok, const std::string& cSymbol, int nMiesiac, long nNumer);
     // The print window's list marked anew: the customers without an e-mail address ("Bez e-maila"),
     // resp. those with one ("Z e-mailem"); a customer missing from KLIENT is never marked.
     RealizujAbonament& ZmienZaznaczenieDruk(const std::shared_ptr<Przegladarka>& lista);
     RealizujAbonament& ZmienZaznaczenieMail(const std::shared_ptr<Przegladarka>& lista);
     RealizujAbonament& ZmienZaznaczenieDrukMail(const std::shared_ptr<Przegladarka>& lista, bool zEmailem = false);
 
-    // What the last writing step left for the print window: every numbering row of the run in its
-    // order, whether its invoice was written, and the rows of the written invoices alone.
-    const Wiersze& numeracjaRealizacji() const { return aNumeracja_; }
+    // What the last writing step left for the print window: whether the invoice of each numbering
+    // row of the run was written, in the rows' order, and the rows of the written invoices alone.
     const std::vector<bool>& zapisaneFaktury() const { return zapisane_; }
     Wiersze numeracjaZapisanychFaktur() const;
 

@@ -11,9 +11,9 @@ namespace {
 // The label of each date field, as the date checks name it.
 const char* etykietaDaty(std::size_t indeks) {
     switch (indeks) {
-    case P::DataFaktury: return "Data faktury";
-    case P::DataSprzedazy: return "Data sprzedaży";
-    case P::TerminZaplaty: return "Termin zapłaty";
+    case P::DATA_FAKTURY: return "Data faktury";
+    case P::DATA_SPRZEDAZY: return "Data sprzedaży";
+    case P::TERMIN_ZAPLATY: return "Termin zapłaty";
     default: return "Data dostawy";
     }
 }
@@ -25,7 +25,7 @@ const char* etykietaDaty(std::size_t indeks) {
 void DialogNaglowkaFaktury::zacznij(Rozmiar rozmiar, const std::string& tytul) {
     OknoModalne::init(rozmiar, tytul);
     create();
-    Pole = ListaOd1<std::shared_ptr<PoleBazowe>>(P::Liczba);
+    Pole = ListaOd1<std::shared_ptr<PoleBazowe>>(P::LICZBA);
 }
 
 void DialogNaglowkaFaktury::etykieta(Punkt p, const std::string& tekst) { NAPIS::nowy(drawingArea(), p, tekst); }
@@ -35,7 +35,7 @@ void DialogNaglowkaFaktury::utworzDateFaktury(int y) {
     auto p = PoleDaty::nowy(drawingArea(), Punkt{100, y});
     p->dataZmieniona = [this] { zmianaWaluty(true); };
     p->create(863);
-    Pole[P::DataFaktury] = p;
+    Pole[P::DATA_FAKTURY] = p;
 }
 
 void DialogNaglowkaFaktury::utworzTypTransakcji(Punkt e, Punkt pozycja, Rozmiar rozmiar) {
@@ -44,7 +44,7 @@ void DialogNaglowkaFaktury::utworzTypTransakcji(Punkt e, Punkt pozycja, Rozmiar 
     p->itemSelected = [this] { zmianaTypuTransakcji(); };
     p->ustawRodzajRejestru(1, false);
     p->create(1296);
-    Pole[P::TypTransakcji] = p;
+    Pole[P::TYP_TRANSAKCJI] = p;
 }
 
 void DialogNaglowkaFaktury::utworzKrajOpodatkowania(int y) {
@@ -52,7 +52,7 @@ void DialogNaglowkaFaktury::utworzKrajOpodatkowania(int y) {
     auto p = POLEZWIJANE::nowy(drawingArea(), Punkt{625, y - 180}, Rozmiar{40, 200});
     KODKRAJU::dodajDoPolaZwijanego(*p);
     p->create(1298);
-    Pole[P::OpodatkowanoW] = p;
+    Pole[P::OPODATKOWANO_W] = p;
 }
 
 void DialogNaglowkaFaktury::utworzDateSprzedazy(int y) {
@@ -60,7 +60,7 @@ void DialogNaglowkaFaktury::utworzDateSprzedazy(int y) {
     auto p = PoleDaty::nowy(drawingArea(), Punkt{100, y});
     p->dataZmieniona = [this] { zmianaFormyTransportu(); };
     p->create(952);
-    Pole[P::DataSprzedazy] = p;
+    Pole[P::DATA_SPRZEDAZY] = p;
 }
 
 void DialogNaglowkaFaktury::utworzFormePlatnosci(int y) {
@@ -69,28 +69,28 @@ void DialogNaglowkaFaktury::utworzFormePlatnosci(int y) {
     forma->create(866);
     forma->wymagane();
     forma->itemSelected = [this] { zmianaFormyPlatnosci(); };
-    Pole[P::FormaPlatnosci] = forma;
+    Pole[P::FORMA_PLATNOSCI] = forma;
 
     etykieta({320, y}, "Termin zapłaty");
     auto termin = PoleDaty::nowy(drawingArea(), Punkt{430, y});
     termin->create(865);
-    Pole[P::TerminZaplaty] = termin;
+    Pole[P::TERMIN_ZAPLATY] = termin;
 }
 
 void DialogNaglowkaFaktury::utworzKonta(int y) {
     etykieta({10, y}, "Konto");
     auto konto = POLEKONTABANKOWEGO::nowy(drawingArea(), Punkt{100, y}, Rozmiar{420, 20});
     konto->create();
-    Pole[P::Konto] = konto;
+    Pole[P::KONTO] = konto;
 
     auto osobne = POLEZAZNACZENIA::nowy(drawingArea(), Punkt{10, y - 30}, std::nullopt, "Konto VAT");
     osobne->selected = [this] { zmianaOsobnychKont(); };
     osobne->create();
-    Pole[P::OsobneKontoVAT] = osobne;
+    Pole[P::OSOBNE_KONTO_VAT] = osobne;
 
     auto kontoVAT = POLEKONTABANKOWEGO::nowy(drawingArea(), Punkt{100, y - 30}, Rozmiar{420, 20});
     kontoVAT->create();
-    Pole[P::KontoVAT] = kontoVAT;
+    Pole[P::KONTO_VAT] = kontoVAT;
     zmianaOsobnychKont();
 }
 
@@ -99,12 +99,12 @@ void DialogNaglowkaFaktury::utworzFormeTransportu(int y) {
     auto forma = POLETRANSPORTU::nowy(drawingArea(), Punkt{100, y}, Rozmiar{180, 20});
     forma->create(864);
     forma->itemSelected = [this] { zmianaFormyTransportu(); };
-    Pole[P::FormaTransportu] = forma;
+    Pole[P::FORMA_TRANSPORTU] = forma;
 
     etykieta({320, y}, "Data dostawy");
     auto dostawa = PoleDaty::nowy(drawingArea(), Punkt{430, y});
     dostawa->create(1730);
-    Pole[P::DataDostawy] = dostawa;
+    Pole[P::DATA_DOSTAWY] = dostawa;
 }
 
 void DialogNaglowkaFaktury::utworzWalute(int y) {
@@ -113,12 +113,12 @@ void DialogNaglowkaFaktury::utworzWalute(int y) {
     waluta->itemSelected = [this] { zmianaWaluty(true); };
     waluta->killInputFocus = [this] { zmianaWaluty(false); };
     waluta->create(1299);
-    Pole[P::Waluta] = waluta;
+    Pole[P::WALUTA] = waluta;
 
     etykieta({565, y - 30}, "Kurs");
-    auto kurs = POLEKURSU::nowy(drawingArea(), Punkt{605, y - 30}, Rozmiar{60, 20}, waluta, Pole[P::DataFaktury]);
+    auto kurs = POLEKURSU::nowy(drawingArea(), Punkt{605, y - 30}, Rozmiar{60, 20}, waluta, Pole[P::DATA_FAKTURY]);
     kurs->create(1300);
-    Pole[P::Kurs] = kurs;
+    Pole[P::KURS] = kurs;
 }
 
 void DialogNaglowkaFaktury::utworzKwoty(int y) {
@@ -126,14 +126,14 @@ void DialogNaglowkaFaktury::utworzKwoty(int y) {
     auto zaplacono = POLEZLOTOWKI::nowy(drawingArea(), Punkt{100, y}, Rozmiar{90, 20}, "zł     ");
     zaplacono->ustaw(13, 2, true);
     zaplacono->create();
-    Pole[P::Zaplacono] = zaplacono;
+    Pole[P::ZAPLACONO] = zaplacono;
 
     etykieta({220, y}, "Wartość faktury");
     auto wartosc = POLEZLOTOWKI::nowy(drawingArea(), Punkt{320, y}, Rozmiar{90, 20}, "zł     ");
     wartosc->ustaw(13, 2, true);
     wartosc->create();
     wartosc->disable();
-    Pole[P::WartoscFaktury] = wartosc;
+    Pole[P::WARTOSC_FAKTURY] = wartosc;
 }
 
 void DialogNaglowkaFaktury::utworzPrzyciski(const Value& pomocOk, const Value& pomocAnuluj,
@@ -170,13 +170,13 @@ DialogNaglowkaFaktury::NaglowekSzablonu DialogNaglowkaFaktury::czytajNaglowekSza
 }
 
 void DialogNaglowkaFaktury::wypelnijZSzablonu(const NaglowekSzablonu& s) {
-    Pole[P::WartoscFaktury]->ustawDana(s.wartoscBrutto);
-    Pole[P::FormaTransportu]->ustawDana(s.transport);
-    Pole[P::FormaPlatnosci]->ustawDana(s.zaplata);
+    Pole[P::WARTOSC_FAKTURY]->ustawDana(s.wartoscBrutto);
+    Pole[P::FORMA_TRANSPORTU]->ustawDana(s.transport);
+    Pole[P::FORMA_PLATNOSCI]->ustawDana(s.zaplata);
     const Date d = dataFaktury();
-    Pole[P::TerminZaplaty]->ustawDana(d.empty() ? d : d + static_cast<long>(s.termin));
+    Pole[P::TERMIN_ZAPLATY]->ustawDana(d.empty() ? d : d + static_cast<long>(s.termin));
     cenyBrutto = s.cenyBrutto;
-    Pole[P::Waluta]->ustawDana(s.waluta);
+    Pole[P::WALUTA]->ustawDana(s.waluta);
 }
 
 void DialogNaglowkaFaktury::zapamietajZSzablonu(const NaglowekSzablonu& s) {
@@ -189,11 +189,11 @@ void DialogNaglowkaFaktury::zapamietajZSzablonu(const NaglowekSzablonu& s) {
 // ---- field reactions ----
 
 void DialogNaglowkaFaktury::zmianaWaluty(std::optional<bool> lPobierzKurs) {
-    auto waluta = pole<POLEWALUTY>(P::Waluta);
-    auto kurs = pole<POLEKURSU>(P::Kurs);
+    auto waluta = pole<POLEWALUTY>(P::WALUTA);
+    auto kurs = pole<POLEKURSU>(P::KURS);
     if (!waluta) return;
     const std::string symbol = waluta->pobierzDana().text();
-    for (std::size_t i : {P::Zaplacono, P::WartoscFaktury})
+    for (std::size_t i : {P::ZAPLACONO, P::WARTOSC_FAKTURY})
         if (auto kwota = pole<POLEZLOTOWKI>(i)) kwota->setSymbol(symbol);
     if (!kurs) return;
     if (lPobierzKurs.value_or(false)) kurs->pobierzZDniaPoprzedzajacego();
@@ -201,21 +201,21 @@ void DialogNaglowkaFaktury::zmianaWaluty(std::optional<bool> lPobierzKurs) {
 }
 
 void DialogNaglowkaFaktury::zmianaFormyPlatnosci() {
-    auto forma = pole<POLEFORMYZAPLATY>(P::FormaPlatnosci);
+    auto forma = pole<POLEFORMYZAPLATY>(P::FORMA_PLATNOSCI);
     if (!forma) return;
-    Pole[P::TerminZaplaty]->ustawDana(forma->ObliczTerminZaplaty(dataFaktury()));
-    Pole[P::Zaplacono]->ustawDana(forma->rozliczCalosc ? Pole[P::WartoscFaktury]->pobierzDana() : Value(0.0));
+    Pole[P::TERMIN_ZAPLATY]->ustawDana(forma->ObliczTerminZaplaty(dataFaktury()));
+    Pole[P::ZAPLACONO]->ustawDana(forma->rozliczCalosc ? Pole[P::WARTOSC_FAKTURY]->pobierzDana() : Value(0.0));
 }
 
 void DialogNaglowkaFaktury::zmianaFormyTransportu() {
-    auto forma = pole<POLETRANSPORTU>(P::FormaTransportu);
+    auto forma = pole<POLETRANSPORTU>(P::FORMA_TRANSPORTU);
     if (!forma) return;
-    Pole[P::DataDostawy]->ustawDana(forma->ObliczDateDostawy(dataDokumentu()));
+    Pole[P::DATA_DOSTAWY]->ustawDana(forma->ObliczDateDostawy(dataDokumentu()));
 }
 
 void DialogNaglowkaFaktury::zmianaOsobnychKont() {
-    auto osobne = pole<POLEZAZNACZENIA>(P::OsobneKontoVAT);
-    auto konto = pole<POLEKONTABANKOWEGO>(P::KontoVAT);
+    auto osobne = pole<POLEZAZNACZENIA>(P::OSOBNE_KONTO_VAT);
+    auto konto = pole<POLEKONTABANKOWEGO>(P::KONTO_VAT);
     if (!osobne || !konto) return;
     if (osobne->pobierzDana().logical()) {
         konto->enable();
@@ -227,7 +227,7 @@ void DialogNaglowkaFaktury::zmianaOsobnychKont() {
 }
 
 void DialogNaglowkaFaktury::zmianaTypuTransakcji() {
-    auto typ = pole<POLETYPUTRANSAKCJI>(P::TypTransakcji);
+    auto typ = pole<POLETYPUTRANSAKCJI>(P::TYP_TRANSAKCJI);
     if (typ && typ->isEnabled()) typ->zmianaTypuTransakcji();
 }
 
@@ -238,44 +238,44 @@ Date dataPola(const std::shared_ptr<PoleBazowe>& p) { return p ? p->pobierzDana(
 std::string tekstPola(const std::shared_ptr<PoleBazowe>& p) { return p ? p->pobierzDana().text() : std::string(); }
 }  // namespace
 
-Date DialogNaglowkaFaktury::terminZaplaty() const { return dataPola(Pole[P::TerminZaplaty]); }
-Date DialogNaglowkaFaktury::dataFaktury() const { return dataPola(Pole[P::DataFaktury]); }
-Date DialogNaglowkaFaktury::dataDokumentu() const { return dataPola(Pole[P::DataSprzedazy]); }
-Date DialogNaglowkaFaktury::dataDostawy() const { return dataPola(Pole[P::DataDostawy]); }
-std::string DialogNaglowkaFaktury::formaTransportu() const { return tekstPola(Pole[P::FormaTransportu]); }
-std::string DialogNaglowkaFaktury::formaPlatnosci() const { return tekstPola(Pole[P::FormaPlatnosci]); }
+Date DialogNaglowkaFaktury::terminZaplaty() const { return dataPola(Pole[P::TERMIN_ZAPLATY]); }
+Date DialogNaglowkaFaktury::dataFaktury() const { return dataPola(Pole[P::DATA_FAKTURY]); }
+Date DialogNaglowkaFaktury::dataDokumentu() const { return dataPola(Pole[P::DATA_SPRZEDAZY]); }
+Date DialogNaglowkaFaktury::dataDostawy() const { return dataPola(Pole[P::DATA_DOSTAWY]); }
+std::string DialogNaglowkaFaktury::formaTransportu() const { return tekstPola(Pole[P::FORMA_TRANSPORTU]); }
+std::string DialogNaglowkaFaktury::formaPlatnosci() const { return tekstPola(Pole[P::FORMA_PLATNOSCI]); }
 
 double DialogNaglowkaFaktury::typTransakcji() const {
-    auto typ = pole<POLETYPUTRANSAKCJI>(P::TypTransakcji);
+    auto typ = pole<POLETYPUTRANSAKCJI>(P::TYP_TRANSAKCJI);
     return typ ? typ->pobierzTypTransakcji() : 0;
 }
 
 std::string DialogNaglowkaFaktury::bank() const {
-    auto k = pole<POLEKONTABANKOWEGO>(P::Konto);
+    auto k = pole<POLEKONTABANKOWEGO>(P::KONTO);
     return k ? k->cBank : std::string();
 }
 std::string DialogNaglowkaFaktury::kontoBankowe() const {
-    auto k = pole<POLEKONTABANKOWEGO>(P::Konto);
+    auto k = pole<POLEKONTABANKOWEGO>(P::KONTO);
     return k ? k->cKonto : std::string();
 }
 std::string DialogNaglowkaFaktury::swift() const {
-    auto k = pole<POLEKONTABANKOWEGO>(P::Konto);
+    auto k = pole<POLEKONTABANKOWEGO>(P::KONTO);
     return k ? k->cSwift : std::string();
 }
 bool DialogNaglowkaFaktury::czyOsobneKontoVAT() const {
-    auto p = Pole[P::OsobneKontoVAT];
+    auto p = Pole[P::OSOBNE_KONTO_VAT];
     return p && p->pobierzDana().logical();
 }
 std::string DialogNaglowkaFaktury::bankVAT() const {
-    auto k = pole<POLEKONTABANKOWEGO>(P::KontoVAT);
+    auto k = pole<POLEKONTABANKOWEGO>(P::KONTO_VAT);
     return k ? k->cBank : std::string();
 }
 std::string DialogNaglowkaFaktury::kontoBankoweVAT() const {
-    auto k = pole<POLEKONTABANKOWEGO>(P::KontoVAT);
+    auto k = pole<POLEKONTABANKOWEGO>(P::KONTO_VAT);
     return k ? k->cKonto : std::string();
 }
 std::string DialogNaglowkaFaktury::swiftVAT() const {
-    auto k = pole<POLEKONTABANKOWEGO>(P::KontoVAT);
+    auto k = pole<POLEKONTABANKOWEGO>(P::KONTO_VAT);
     return k ? k->cSwift : std::string();
 }
 
@@ -292,7 +292,7 @@ void DialogNaglowkaFaktury::fokusNaCzesc(std::size_t indeks, int czesc) {
 }
 
 bool DialogNaglowkaFaktury::datyPoprawne() {
-    for (std::size_t i : {P::DataFaktury, P::DataSprzedazy, P::TerminZaplaty, P::DataDostawy}) {
+    for (std::size_t i : {P::DATA_FAKTURY, P::DATA_SPRZEDAZY, P::TERMIN_ZAPLATY, P::DATA_DOSTAWY}) {
         if (!Pole[i] || !dataPola(Pole[i]).empty()) continue;
         niepowodzenie(std::string("Proszę wpisać poprawną datę w polu \"") + etykietaDaty(i) + "\".", i);
         return false;
@@ -303,14 +303,14 @@ bool DialogNaglowkaFaktury::datyPoprawne() {
 bool DialogNaglowkaFaktury::terminZaplatyPoprawny() {
     if (!(terminZaplaty() < dataFaktury())) return true;
     Niepowodzenie("Termin zapłaty nie może być wcześniejszy niż data faktury");
-    fokusNaCzesc(P::TerminZaplaty, CzescDaty::Dzien);
+    fokusNaCzesc(P::TERMIN_ZAPLATY, CzescDaty::Dzien);
     return false;
 }
 
 bool DialogNaglowkaFaktury::formaPlatnosciPodana() {
-    if (!Pole[P::FormaPlatnosci]->brakWartosci()) return true;
+    if (!Pole[P::FORMA_PLATNOSCI]->brakWartosci()) return true;
     Niepowodzenie("Proszę wypełnić pole formy płatności");
-    ustawFokus(Pole[P::FormaPlatnosci]);
+    ustawFokus(Pole[P::FORMA_PLATNOSCI]);
     return false;
 }
 

@@ -1,4 +1,4 @@
-// The common ground of the two invoice-header dialogs (the issue dialog and a subscription run's
+// The common ground of the invoice-header dialogs (the issue dialog and a subscription run's
 // header dialog): the field list `Pole` with its fixed indices, field classes and numbers, the
 // field reactions they share, the accessors they share and the checks of their OK sequences.
 #pragma once
@@ -14,25 +14,25 @@
 
 // The fixed indices of `Pole`.
 namespace PoleNaglowka {
-constexpr std::size_t DataSprzedazy = 1;
-constexpr std::size_t Kontrahent = 2;
-constexpr std::size_t DataFaktury = 3;
-constexpr std::size_t TerminZaplaty = 4;
-constexpr std::size_t FormaPlatnosci = 5;
-constexpr std::size_t FormaTransportu = 6;
-constexpr std::size_t NumerFaktury = 7;
-constexpr std::size_t Zaplacono = 10;
-constexpr std::size_t WartoscFaktury = 11;
-constexpr std::size_t TypTransakcji = 12;
-constexpr std::size_t Nip = 13;
-constexpr std::size_t OpodatkowanoW = 14;
-constexpr std::size_t Waluta = 15;
-constexpr std::size_t Kurs = 16;
-constexpr std::size_t DataDostawy = 17;
-constexpr std::size_t Konto = 18;
-constexpr std::size_t OsobneKontoVAT = 19;
-constexpr std::size_t KontoVAT = 20;
-constexpr std::size_t Liczba = 20;
+constexpr std::size_t DATA_SPRZEDAZY = 1;
+constexpr std::size_t KONTRAHENT = 2;
+constexpr std::size_t DATA_FAKTURY = 3;
+constexpr std::size_t TERMIN_ZAPLATY = 4;
+constexpr std::size_t FORMA_PLATNOSCI = 5;
+constexpr std::size_t FORMA_TRANSPORTU = 6;
+constexpr std::size_t NUMER_FAKTURY = 7;
+constexpr std::size_t ZAPLACONO = 10;
+constexpr std::size_t WARTOSC_FAKTURY = 11;
+constexpr std::size_t TYP_TRANSAKCJI = 12;
+constexpr std::size_t NIP = 13;
+constexpr std::size_t OPODATKOWANO_W = 14;
+constexpr std::size_t WALUTA = 15;
+constexpr std::size_t KURS = 16;
+constexpr std::size_t DATA_DOSTAWY = 17;
+constexpr std::size_t KONTO = 18;
+constexpr std::size_t OSOBNE_KONTO_VAT = 19;
+constexpr std::size_t KONTO_VAT = 20;
+constexpr std::size_t LICZBA = 20;
 }  // namespace PoleNaglowka
 
 class DialogNaglowkaFaktury : public OknoModalne {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/tables/tables.h"
+#include "host/tables/guards.h"
 #include "host/biblioteki/warehouse.h"
 
 namespace P = PoleNaglowka;
@@ -16,9 +16,7 @@ constexpr int PROBY_NUMERU_DOKUMENTU = 1000;
 }  // namespace
 
 std::shared_ptr<OknoRealizacjiSzablonu> OknoRealizacjiSzablonu::nowy(const std::string& nazwaSzablonu) {
-    auto o = std::make_shared<OknoRealizacjiSzablonu>();
-    o->init(nazwaSzablonu);
-    return o;
+    return nowyObiekt<OknoRealizacjiSzablonu>(nazwaSzablonu);
 }
 
 void OknoRealizacjiSzablonu::init(const std::string& nazwa) {
@@ -32,7 +30,7 @@ void OknoRealizacjiSzablonu::init(const std::string& nazwa) {
     numer->bPierwszyWolny = [this] { pierwszyWolny(); };
     numer->bKolejnyWolny = [this] { kolejnyWolny(); };
     numer->create();
-    Pole[P::NumerFaktury] = numer;
+    Pole[P::NUMER_FAKTURY] = numer;
 
     utworzDateFaktury(265);
 
@@ -43,18 +41,18 @@ void OknoRealizacjiSzablonu::init(const std::string& nazwa) {
     klient->wymagane();
     klient->itemSelected = [this] { zmianaKontrahenta(); };
     klient->zWizytowka();
-    Pole[P::Kontrahent] = klient;
+    Pole[P::KONTRAHENT] = klient;
 
     utworzTypTransakcji({10, 235}, {100, 235}, {210, 20});
     NAPIS::nowy(obszar, {320, 235}, "NIP");
     auto nip = POLENIPU::nowy(obszar, Punkt{350, 235});
     nip->create(1297);
-    Pole[P::Nip] = nip;
+    Pole[P::NIP] = nip;
     utworzKrajOpodatkowania(235);
-    auto typ = pole<POLETYPUTRANSAKCJI>(P::TypTransakcji);
+    auto typ = pole<POLETYPUTRANSAKCJI>(P::TYP_TRANSAKCJI);
     typ->kontrahent = klient;
     typ->nip = nip;
-    typ->opodatkowanoW = pole<POLEZWIJANE>(P::OpodatkowanoW);
+    typ->opodatkowanoW = pole<POLEZWIJANE>(P::OPODATKOWANO_W);
 
     utworzDateSprzedazy(205);
     utworzFormePlatnosci(175);
@@ -66,13 +64,16 @@ void OknoRealizacjiSzablonu::init(const std::string& nazwa) {
 
     kolejnyWolny();
 
-    if (!XQL("FROM SZABLONF WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)})) {
-        Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
-        destroy();
-        return;
+    NaglowekSzablonu s;
+    {
+        Zapytanie szablon("FROM SZABLONF WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)});
+        if (!szablon.znaleziono()) {
+            Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
+            destroy();
+            return;
+        }
+        s = czytajNaglowekSzablonu();
     }
-    const NaglowekSzablonu s = czytajNaglowekSzablonu();
-    XQLCLOSE();
     szablonZnaleziony_ = true;
     klient->ustawDana(s.nazwaKontrahenta);
     wypelnijZSzablonu(s);
@@ -104,8 +105,8 @@ void OknoRealizacjiSzablonu::zmianaKontrahenta() {
 }
 
 void OknoRealizacjiSzablonu::wypelnijDomyslneDaneKontrahenta() {
-    auto klient = pole<POLEKLIENTA>(P::Kontrahent);
-    auto konto = pole<POLEKONTABANKOWEGO>(P::Konto);
+    auto klient = pole<POLEKLIENTA>(P::KONTRAHENT);
+    auto konto = pole<POLEKONTABANKOWEGO>(P::KONTO);
     if (!klient || !konto) return;
     // A blank test: the runtime's inexact comparison of texts would find any account "equal" to "".
     if (!isBlank(klient->cPlatnoscKonto)) konto->ustawDana(klient->cPlatnoscKonto);
@@ -138,9 +139,9 @@ void OknoRealizacjiSzablonu::ok() {
         ustawFokus(numer);
         return;
     }
-    if (Pole[P::Kontrahent]->brakWartosci()) {
+    if (Pole[P::KONTRAHENT]->brakWartosci()) {
         Niepowodzenie("Proszę wypełnić najpierw pole kontrahenta.");
-        ustawFokus(Pole[P::Kontrahent]);
+        ustawFokus(Pole[P::KONTRAHENT]);
         return;
     }
     if (!datyPoprawne()) return;
@@ -149,32 +150,32 @@ void OknoRealizacjiSzablonu::ok() {
     if (rokKsiegowy() != data.year() &&
         !PYTANIE("Faktura powinna być wprowadzona jedynie w obecnym roku księgowym - " + StrTrim(rokKsiegowy()) +
                  ". Czy jesteś pewien że chcesz kontynuować?")) {
-        fokusNaCzesc(P::DataFaktury, CzescDaty::Rok);
+        fokusNaCzesc(P::DATA_FAKTURY, CzescDaty::Rok);
         return;
     }
     if (data.month() != miesiacKsiegowy() &&
         !PYTANIE("Faktura powinna być wprowadzona jedynie w obecnym miesiącu księgowym - " +
                  nazwaMiesiacaKsiegowego() + ". Czy jesteś pewien że chcesz kontynuować?")) {
-        fokusNaCzesc(P::DataFaktury, CzescDaty::Miesiac);
+        fokusNaCzesc(P::DATA_FAKTURY, CzescDaty::Miesiac);
         return;
     }
     if (!terminZaplatyPoprawny()) return;
     if (!formaPlatnosciPodana()) return;
 
     const double zaplacono = wartoscZaplaty();
-    const double wartosc = Pole[P::WartoscFaktury]->pobierzDana().number();
+    const double wartosc = Pole[P::WARTOSC_FAKTURY]->pobierzDana().number();
     if (std::abs(zaplacono) > std::abs(wartosc)) {
-        niepowodzenie("Nie można dokonać większej wpłaty niż wartość faktury.", P::Zaplacono);
+        niepowodzenie("Nie można dokonać większej wpłaty niż wartość faktury.", P::ZAPLACONO);
         return;
     }
     if (zaplacono * wartosc < 0) {
-        niepowodzenie("Kwota zapłaty musi być tego samego znaku co wartość faktury.", P::Zaplacono);
+        niepowodzenie("Kwota zapłaty musi być tego samego znaku co wartość faktury.", P::ZAPLACONO);
         return;
     }
     if (dataDostawy() > data + 30 &&
         !PYTANIE("Data faktury nie powinna być wcześniejsza niż 30 dni od daty zakończenia "
                  "dostawy/usługi/sprzedaży. Czy jesteś tego pewien i chcesz kontynuować?")) {
-        fokusNaCzesc(P::DataFaktury, CzescDaty::Dzien);
+        fokusNaCzesc(P::DATA_FAKTURY, CzescDaty::Dzien);
         return;
     }
 
@@ -186,33 +187,33 @@ void OknoRealizacjiSzablonu::ok() {
 // ---- accessors ----
 
 double OknoRealizacjiSzablonu::rabat() const {
-    auto klient = pole<POLEKLIENTA>(P::Kontrahent);
+    auto klient = pole<POLEKLIENTA>(P::KONTRAHENT);
     return klient && symbolDokumentu() == "FA " ? klient->nRabat : 0;
 }
 
 double OknoRealizacjiSzablonu::rokDokumentu() const { return poleNumeru()->rok(); }
 double OknoRealizacjiSzablonu::miesiacDokumentu() const { return poleNumeru()->miesiac(); }
 std::string OknoRealizacjiSzablonu::numerFaktury() const { return poleNumeru()->pobierzDana().text(); }
-std::string OknoRealizacjiSzablonu::nazwaKontrahenta() const { return Pole[P::Kontrahent]->pobierzDana().text(); }
+std::string OknoRealizacjiSzablonu::nazwaKontrahenta() const { return Pole[P::KONTRAHENT]->pobierzDana().text(); }
 
 ValueList OknoRealizacjiSzablonu::daneKontrahenta() const {
-    return pole<POLEKLIENTA>(P::Kontrahent)->pobierzDaneKontrahenta();
+    return pole<POLEKLIENTA>(P::KONTRAHENT)->pobierzDaneKontrahenta();
 }
 
 std::string OknoRealizacjiSzablonu::przedstawicielHandlowy() const {
-    return pole<POLEKLIENTA>(P::Kontrahent)->cPrzedstawicielHandlowy;
+    return pole<POLEKLIENTA>(P::KONTRAHENT)->cPrzedstawicielHandlowy;
 }
 
-double OknoRealizacjiSzablonu::wartoscZaplaty() const { return Pole[P::Zaplacono]->pobierzDana().number(); }
-std::string OknoRealizacjiSzablonu::NIP() const { return Pole[P::Nip]->pobierzDana().text(); }
-std::string OknoRealizacjiSzablonu::kodNIPu() const { return pole<POLENIPU>(P::Nip)->pobierzKod(); }
+double OknoRealizacjiSzablonu::wartoscZaplaty() const { return Pole[P::ZAPLACONO]->pobierzDana().number(); }
+std::string OknoRealizacjiSzablonu::NIP() const { return Pole[P::NIP]->pobierzDana().text(); }
+std::string OknoRealizacjiSzablonu::kodNIPu() const { return pole<POLENIPU>(P::NIP)->pobierzKod(); }
 std::string OknoRealizacjiSzablonu::opodatkowanoW() const {
-    return pole<POLEZWIJANE>(P::OpodatkowanoW)->pobierzZawartosc();
+    return pole<POLEZWIJANE>(P::OPODATKOWANO_W)->pobierzZawartosc();
 }
-double OknoRealizacjiSzablonu::kurs() const { return Pole[P::Kurs]->pobierzDana().number(); }
-std::string OknoRealizacjiSzablonu::tabela() const { return pole<POLEKURSU>(P::Kurs)->pobierzTabele(); }
-Date OknoRealizacjiSzablonu::tabelaZDnia() const { return pole<POLEKURSU>(P::Kurs)->pobierzDateTabeli(); }
-std::string OknoRealizacjiSzablonu::waluta() const { return Pole[P::Waluta]->pobierzDana().text(); }
+double OknoRealizacjiSzablonu::kurs() const { return Pole[P::KURS]->pobierzDana().number(); }
+std::string OknoRealizacjiSzablonu::tabela() const { return pole<POLEKURSU>(P::KURS)->pobierzTabele(); }
+Date OknoRealizacjiSzablonu::tabelaZDnia() const { return pole<POLEKURSU>(P::KURS)->pobierzDateTabeli(); }
+std::string OknoRealizacjiSzablonu::waluta() const { return Pole[P::WALUTA]->pobierzDana().text(); }
 
 WartosciNaglowkaFaktury OknoRealizacjiSzablonu::wartosciNaglowka() const {
     WartosciNaglowkaFaktury w;
@@ -266,8 +267,8 @@ const TabelaCzlonkow& OknoRealizacjiSzablonu::klasa() {
             .metoda("zmianaKontrahenta", &O::zmianaKontrahenta)
             .metoda("wypelnijDomyslneDaneKontrahenta", &O::wypelnijDomyslneDaneKontrahenta)
             .akcesor("rabat", &O::rabat);
-        // Every header value reads as the dialog's values stand now; the three template values are
-        // the base's exported variables.
+        // Every header value reads as the dialog's values stand now; the template values are the
+        // base's exported variables.
         for (const WartoscNaglowkaPoNazwie& p : wartosciNaglowkaPoNazwie())
             if (!DialogNaglowkaFaktury::klasa().zmienna(p.nazwa))
                 opis.akcesor(p.nazwa, [p](O& o) { return p.czytaj(o.wartosciNaglowka()); });

@@ -46,7 +46,7 @@ public:
     Date tabelaZDnia() const;
     std::string waluta() const;
 
-    // The 36 invoice header values: the 33 accessors and the three template values.
+    // The invoice header values: the accessors and the template values.
     WartosciNaglowkaFaktury wartosciNaglowka() const override;
     bool maWartosciNaglowka() const override { return szablonZnaleziony_; }
 
@@ -55,7 +55,9 @@ public:
     void wyczyscSloty() override;
 
 private:
-    std::shared_ptr<POLENUMERUFAKTURY> poleNumeru() const { return pole<POLENUMERUFAKTURY>(PoleNaglowka::NumerFaktury); }
+    std::shared_ptr<POLENUMERUFAKTURY> poleNumeru() const {
+        return pole<POLENUMERUFAKTURY>(PoleNaglowka::NUMER_FAKTURY);
+    }
     // Step 0 of OK: the warehouse-document number made free; false when none is found.
     bool wolnyNumerDokumentu();
 

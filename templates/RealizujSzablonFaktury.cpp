@@ -3,15 +3,13 @@
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/biblioteki/reference.h"
-#include "host/tables/tables.h"
+#include "host/tables/guards.h"
 #include "host/biblioteki/warehouse.h"
 #include "host/biblioteki/warehouse_documents.h"
 #include "templates/OknoRealizacjiSzablonu.h"
 
 std::shared_ptr<RealizujSzablonFaktury> RealizujSzablonFaktury::nowy(std::optional<bool> lEdytuj) {
-    auto r = std::make_shared<RealizujSzablonFaktury>();
-    r->init(lEdytuj);
-    return r;
+    return nowyObiekt<RealizujSzablonFaktury>(lEdytuj);
 }
 
 void RealizujSzablonFaktury::init(std::optional<bool> edytuj) {
@@ -38,16 +36,10 @@ std::string RealizujSzablonFaktury::transformujNazwe(const WartosciNaglowkaFaktu
 }
 
 bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w) {
-    OTWORZZBIOR("OBROTYD");
-    if (!RECAPPEND()) {
-        ZamknijZbior();
-        return false;
-    }
+    OtwartyZbior naglowek("OBROTYD");
+    if (!RECAPPEND()) return false;
     auto dane = [&](std::size_t i) { return i < w.daneKontrahenta.size() ? w.daneKontrahenta[i] : Value(""); };
-    FieldPut("ROK", w.rokDokumentu);
-    FieldPut("SYMBOL", w.symbolDokumentu);
-    FieldPut("MIESIAC", w.miesiacDokumentu);
-    FieldPut("NUMER", w.numerDokumentu);
+    w.kluczDokumentu().zapisz();
     FieldPut("NAZWA_SKR", w.nazwaKontrahenta);
     FieldPut("PRZED_HAND", w.przedstawicielHandlowy);
     FieldPut("DATA_DOK", w.dataDokumentu);
@@ -84,10 +76,10 @@ bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w) {
     FieldPut("TYP_FAKT", w.typTransakcji);
     FieldPut("NIP", w.NIP);
     FieldPut("NIP_KOD", w.kodNIPu);
-    FieldPut("NAZWA_PEL", dane(0));
-    FieldPut("ADRES", dane(1));
-    FieldPut("KOD", dane(2));
-    FieldPut("MIASTO", dane(3));
+    FieldPut("NAZWA_PEL", dane(KONTRAHENT::NAZWA_PEL));
+    FieldPut("ADRES", dane(KONTRAHENT::ADRES));
+    FieldPut("KOD", dane(KONTRAHENT::KOD));
+    FieldPut("MIASTO", dane(KONTRAHENT::MIASTO));
     FieldPut("OPD_KOD", w.opodatkowanoW);
     FieldPut("WALUTA", w.waluta);
     FieldPut("KURS", w.kurs);
@@ -100,9 +92,8 @@ bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w) {
     FieldPut("PODZWO_T", w.podstawaZwolnieniaVATTyp);
     RECUNLOCK();
     // The database refuses a second document with a stored document key: take the blank record back.
-    bool zapisany = !NetErr();
+    const bool zapisany = !NetErr();
     if (!zapisany) USUNREKORD();
-    ZamknijZbior();
     return zapisany;
 }
 
@@ -121,8 +112,9 @@ RealizujSzablonFaktury& RealizujSzablonFaktury::zapiszFakture(const ZrodloNaglow
     const int miesiac = static_cast<int>(w.miesiacDokumentu);
     const long nr = static_cast<long>(w.numerDokumentu);
 
-    if (XQL("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)})) {
-        while (XQLNEXT()) {
+    {
+        Zapytanie linie("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)});
+        while (linie.nastepny()) {
             // Everything the line gives is read before the warehouse library works in its own tables.
             const double ilosc = FieldGet("ILOSC").number();
             const double rabat = FieldGet("RABAT").number();
@@ -153,7 +145,6 @@ RealizujSzablonFaktury& RealizujSzablonFaktury::zapiszFakture(const ZrodloNaglow
             transakcja.wykonaj();
             transakcja.zakoncz();
         }
-        XQLCLOSE();
     }
     if (lEdytuj) FAKTUROWANIEUSLUG::nowy(std::nullopt, false, false, true, rok, w.symbolDokumentu, miesiac, nr, true);
     return *this;

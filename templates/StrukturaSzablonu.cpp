@@ -2,30 +2,31 @@
 
 #include "host/runtime/messages.h"
 #include "host/biblioteki/reference.h"
-#include "host/tables/tables.h"
+#include "host/okna/core_typy.h"
+#include "host/tables/guards.h"
 
 std::shared_ptr<StrukturaSzablonu> StrukturaSzablonu::nowy(const std::string& nazwaSzablonu) {
-    auto s = std::make_shared<StrukturaSzablonu>();
-    s->init(nazwaSzablonu);
-    return s;
+    return nowyObiekt<StrukturaSzablonu>(nazwaSzablonu);
 }
 
 void StrukturaSzablonu::init(const std::string& nazwa) {
     nazwaSzablonu = nazwa;
-    // No order given: the table's own order 1, by template name.
-    if (!KONTEKSTZBIORU::otworz("SzablonF", std::nullopt, Value(nazwa))) {
-        Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
-        return;
+    {
+        // No order given: the table's own order 1, by template name.
+        Kontekst szablon("SzablonF", std::nullopt, Value(nazwa));
+        if (!szablon) {
+            Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
+            return;
+        }
+        WartosciNaglowkaFaktury& w = *this;
+        w = WartosciNaglowkaFaktury();
+        cenyBrutto = FieldGet("CENA_BRT").logical();
+        wartoscNetto = FieldGet("WARTOSC_D").number();
+        wartoscBrutto = FieldGet("WARTOSC_F").number();
+        formaTransportu = FieldGet("TRANSPORT").text();
+        formaPlatnosci = FieldGet("ZAPLATA").text();
+        waluta = FieldGet("WALUTA").text();
     }
-    WartosciNaglowkaFaktury& w = *this;
-    w = WartosciNaglowkaFaktury();
-    cenyBrutto = FieldGet("CENA_BRT").logical();
-    wartoscNetto = FieldGet("WARTOSC_D").number();
-    wartoscBrutto = FieldGet("WARTOSC_F").number();
-    formaTransportu = FieldGet("TRANSPORT").text();
-    formaPlatnosci = FieldGet("ZAPLATA").text();
-    waluta = FieldGet("WALUTA").text();
-    KONTEKSTZBIORU::zamknij();
     const Date dzis = Today();
     terminZaplaty = dataFaktury = dataDokumentu = dataDostawy = dzis;
     daneKontrahenta = KONTRAHENT::pusteDane();

@@ -29,3 +29,15 @@ const std::vector<WartoscNaglowkaPoNazwie>& wartosciNaglowkaPoNazwie() {
 #undef POLE
     return p;
 }
+
+KluczDokumentu WartosciNaglowkaFaktury::kluczDokumentu() const {
+    return {static_cast<int>(rokDokumentu), symbolDokumentu, static_cast<int>(miesiacDokumentu),
+            static_cast<long>(numerDokumentu)};
+}
+
+void WartosciNaglowkaFaktury::ustawKluczDokumentu(const KluczDokumentu& k) {
+    rokDokumentu = k.rok;
+    symbolDokumentu = k.symbol;
+    miesiacDokumentu = k.miesiac;
+    numerDokumentu = static_cast<double>(k.numer);
+}

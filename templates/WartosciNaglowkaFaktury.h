@@ -1,10 +1,11 @@
-// The 36 invoice header values from which one invoice is written, and the interface of their providers.
+// The invoice header values from which one invoice is written, and the interface of their providers.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "host/biblioteki/document_key.h"
 #include "host/runtime/value.h"
 
 struct WartosciNaglowkaFaktury {
@@ -44,6 +45,10 @@ struct WartosciNaglowkaFaktury {
     std::string bankVAT;
     std::string kontoBankoweVAT;
     std::string swiftVAT;
+
+    // The invoice's document key: rokDokumentu, symbolDokumentu, miesiacDokumentu, numerDokumentu.
+    KluczDokumentu kluczDokumentu() const;
+    void ustawKluczDokumentu(const KluczDokumentu& k);
 };
 
 // One header value as the runtime reaches it by name; a wrong type assigned is a RuntimeError.

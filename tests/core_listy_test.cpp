@@ -159,15 +159,15 @@ TEST_F(Listy_, TableBrowserDrawsEachRowWithItsWorkAreaOnIt) {
     s.przesun(p, 1);
     EXPECT_EQ(z->ruchy, 2);
     EXPECT_TRUE(z->oKlienci->jestPusta());
-    EXPECT_TRUE(s.klawisz(Klawisz::Home));
+    EXPECT_TRUE(s.klawisz(Klawisz::HOME));
     EXPECT_EQ(z->ruchy, 3);
     EXPECT_EQ(kolumna(s.wiersze(z->oKlienci), 1), (std::vector<std::string>{"ALFA", "ZETA"}));
     EXPECT_EQ(kolumna(s.wiersze(z->oKlienci), 0), (std::vector<std::string>{"1", "2"}));
 
     // Keys: the focused browser's keyboard slot first, then the bar's button bound to the key.
-    EXPECT_TRUE(s.klawisz(Klawisz::Insert));
+    EXPECT_TRUE(s.klawisz(Klawisz::INSERT));
     EXPECT_TRUE(s.klawisz(Klawisz::F2));
-    EXPECT_EQ(z->klawisze, (std::vector<int>{Klawisz::Insert, Klawisz::F2}));
+    EXPECT_EQ(z->klawisze, (std::vector<int>{Klawisz::INSERT, Klawisz::F2}));
     EXPECT_EQ(z->nowe, 1);
 
     // Sorting by a column's order keeps the current record.

@@ -7,7 +7,7 @@
 namespace {
 
 // A dialog made the way the module's dialogs are made: labels and fields on the drawing area,
-// two buttons with help links, shown at the end of init with the focus on its first field.
+// buttons with help links, shown at the end of init with the focus on its first field.
 class MalyDialog : public OknoModalne {
 public:
     std::string nazwaKlasy() const override { return "MalyDialog"; }

@@ -5,10 +5,10 @@
 
 namespace {
 
-const char* const kCykl =
+const char* const CYKL =
     "IF(TYP_CYKL==1,'Raz na N dni',IF(TYP_CYKL==2,'Każdego N-tego dnia miesiąca',IF(TYP_CYKL==3,'Ostatniego dnia "
     "miesiąca','')))";
-const char* const kZalegle = "IF(!Empty(DATA_NASR).AND.Date()-DATA_NASR>0,Date()-DATA_NASR,0)";
+const char* const ZALEGLE = "IF(!Empty(DATA_NASR).AND.Date()-DATA_NASR>0,Date()-DATA_NASR,0)";
 
 class Expr_ : public HostTest {
 protected:
@@ -28,8 +28,8 @@ TEST_F(Expr_, CycleAndOverdueColumnsOfSubscriptions) {
     };
     for (const auto& c : cases) dodajRekord("ABONR", {{"TYP_CYKL", c.typ}, {"DATA_NASR", c.nastepna}});
 
-    BlokPola cykl = BLOKPOLA(kCykl, "C");
-    BlokPola zalegle = BLOKPOLA(kZalegle, "UN2");
+    BlokPola cykl = BLOKPOLA(CYKL, "C");
+    BlokPola zalegle = BLOKPOLA(ZALEGLE, "UN2");
     OTWORZZBIOR("ABONR");
     std::size_t i = 0;
     for (DbGoTop(); !Eof(); DbSkip(), ++i) {

@@ -1,5 +1,8 @@
 #include "tests/fixture.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "harness/test_hooks.h"
 
 void HostTest::SetUp() {
@@ -70,4 +73,11 @@ std::vector<std::string> wierszeWidoku(const Sterownik& s, const std::shared_ptr
         out.push_back(t);
     }
     return out;
+}
+
+std::string czytajPlik(const std::filesystem::path& plik) {
+    std::ifstream in(plik, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "harness/driver.h"
@@ -28,3 +29,5 @@ void dodajPozycje(const KluczDokumentu& k, double cena, double ilosc, double sta
                   const std::string& nazwa = "", const std::string& opis = "");
 // A browser's rows as drawn, each row's cells trimmed and joined by "|".
 std::vector<std::string> wierszeWidoku(const Sterownik& s, const std::shared_ptr<PrzegladarkaBazowa>& p);
+// The whole content of a file the host wrote (a printout, a message).
+std::string czytajPlik(const std::filesystem::path& plik);

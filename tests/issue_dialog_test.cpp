@@ -70,7 +70,7 @@ TEST_F(Wystawienie_, UserIssuesAnInvoiceAndSeesItOpened) {
     pisarz->realizuj();
     auto d = std::dynamic_pointer_cast<OknoRealizacjiSzablonu>(s.aktywne());
     ASSERT_TRUE(d);
-    EXPECT_EQ(s.fokus(), pole(d, P::NumerFaktury));
+    EXPECT_EQ(s.fokus(), pole(d, P::NUMER_FAKTURY));
 
     // The proposal: the next free number, the template's customer, forms, deadline and value.
     EXPECT_EQ(s.tekst("Numer faktury"), "FA/1/03/2024");
@@ -135,7 +135,7 @@ TEST_F(Wystawienie_, TakenInvoiceNumberIsReplacedByTheNextFreeOne) {
     EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Faktura o numerze FA/3/03/2024 już istnieje. Nie można "
                                                        "wprowadzić nowej faktury o takim samym numerze."});
     EXPECT_EQ(s.tekst("Numer faktury"), "FA/4/03/2024");
-    EXPECT_EQ(s.fokus(), pole(d, P::NumerFaktury));
+    EXPECT_EQ(s.fokus(), pole(d, P::NUMER_FAKTURY));
     EXPECT_EQ(wywolania, 0);
 
     s.nacisnij("OK");
@@ -152,7 +152,7 @@ TEST_F(Wystawienie_, WarehouseDocumentNumberCountsOnFromTheOneFound) {
     s.wpisz("Kontrahent", "");
     s.nacisnij("OK");
     EXPECT_EQ(s.ostatniKomunikat(), "Proszę wypełnić najpierw pole kontrahenta.");
-    EXPECT_EQ(s.fokus(), pole(d, P::Kontrahent));
+    EXPECT_EQ(s.fokus(), pole(d, P::KONTRAHENT));
     EXPECT_EQ(d->numerDokumentu(), 3);
 
     // With 1 free again the next press still starts from the number it found.
@@ -180,13 +180,13 @@ TEST_F(Wystawienie_, AmountPaidAgainstTheInvoiceValue) {
         Messages::instance().clear();
         wywolania = 0;
         auto d = otworz();
-        d->Pole[P::WartoscFaktury]->ustawDana(p.wartosc);
+        d->Pole[P::WARTOSC_FAKTURY]->ustawDana(p.wartosc);
         s.wpisz("Zapłacono", p.zaplacono);
         s.nacisnij("OK");
         EXPECT_EQ(s.ostatniKomunikat(), p.komunikat) << p.zaplacono << " of " << p.wartosc;
         EXPECT_EQ(wywolania, p.komunikat.empty() ? 1 : 0) << p.zaplacono << " of " << p.wartosc;
         if (!p.komunikat.empty()) {
-            EXPECT_EQ(s.fokus(), pole(d, P::Zaplacono));
+            EXPECT_EQ(s.fokus(), pole(d, P::ZAPLACONO));
             d->destroy();
         }
     }
@@ -199,13 +199,13 @@ TEST_F(Wystawienie_, DateChecksAndTheirBoundaries) {
     s.wpisz("Data sprzedaży", "30.02.2024");
     s.nacisnij("OK");
     EXPECT_EQ(s.ostatniKomunikat(), "Proszę wpisać poprawną datę w polu \"Data sprzedaży\".");
-    EXPECT_EQ(s.fokus(), czesc(d, P::DataSprzedazy, CzescDaty::Dzien));
+    EXPECT_EQ(s.fokus(), czesc(d, P::DATA_SPRZEDAZY, CzescDaty::Dzien));
     s.wpisz("Data sprzedaży", "15.03.2024");
 
     s.wpisz("Termin zapłaty", "14.03.2024");
     s.nacisnij("OK");
     EXPECT_EQ(s.ostatniKomunikat(), "Termin zapłaty nie może być wcześniejszy niż data faktury");
-    EXPECT_EQ(s.fokus(), czesc(d, P::TerminZaplaty, CzescDaty::Dzien));
+    EXPECT_EQ(s.fokus(), czesc(d, P::TERMIN_ZAPLATY, CzescDaty::Dzien));
 
     // Delivery 31 days on asks; No keeps the dialog open on the invoice date's day.
     s.wpisz("Termin zapłaty", "15.03.2024");
@@ -214,7 +214,7 @@ TEST_F(Wystawienie_, DateChecksAndTheirBoundaries) {
     s.nacisnij("OK");
     EXPECT_EQ(s.ostatniKomunikat(), "Data faktury nie powinna być wcześniejsza niż 30 dni od daty zakończenia "
                                     "dostawy/usługi/sprzedaży. Czy jesteś tego pewien i chcesz kontynuować?");
-    EXPECT_EQ(s.fokus(), czesc(d, P::DataFaktury, CzescDaty::Dzien));
+    EXPECT_EQ(s.fokus(), czesc(d, P::DATA_FAKTURY, CzescDaty::Dzien));
 
     // Another year and month: Yes to the year leads to the month in the same press.
     s.wpisz("Data faktury", "16.02.2023");
@@ -229,7 +229,7 @@ TEST_F(Wystawienie_, DateChecksAndTheirBoundaries) {
                   "chcesz kontynuować?",
                   "Faktura powinna być wprowadzona jedynie w obecnym miesiącu księgowym - Marzec. Czy jesteś "
                   "pewien że chcesz kontynuować?"}));
-    EXPECT_EQ(s.fokus(), czesc(d, P::DataFaktury, CzescDaty::Miesiac));
+    EXPECT_EQ(s.fokus(), czesc(d, P::DATA_FAKTURY, CzescDaty::Miesiac));
     EXPECT_EQ(wywolania, 0);
 
     // Deadline on the invoice date and delivery exactly 30 days on pass without a question.
@@ -273,7 +273,7 @@ TEST_F(Wystawienie_, FieldReactions) {
     EXPECT_EQ(d->terminZaplaty(), Date::fromParts(2024, 3, 19));
 
     // The VAT account follows its box.
-    auto kontoVAT = d->Pole[P::KontoVAT];
+    auto kontoVAT = d->Pole[P::KONTO_VAT];
     EXPECT_FALSE(kontoVAT->isEnabled());
     s.zaznacz("Konto VAT");
     EXPECT_EQ(d->kontoBankoweVAT(), "15 1020 2892 5004 7439 5755 1313");

@@ -2,6 +2,7 @@
 #include "harness/test_hooks.h"
 #include "tests/fixture.h"
 
+#include "host/biblioteki/numbering_row.h"
 #include "host/okna/core.h"
 #include "harness/driver.h"
 #include "host/runtime/publics.h"
@@ -10,11 +11,11 @@
 
 namespace {
 
-Wiersz automatyczny(const std::string& nazwa) { return nowyWiersz({nazwa, 0, "Automatyczny", "   ", 0, 0, 0, ""}); }
+Wiersz automatyczny(const std::string& nazwa) { return WierszNumeracji::automatyczny(nazwa); }
 
 Wiersz reczny(const std::string& nazwa, long numer, int miesiac = 5, int rok = 2024, const std::string& trzeci = "") {
-    return nowyWiersz(
-        {nazwa, 1, NUMERACJAFAKTUR::tekstNumeru(rok, "FA ", miesiac, numer, trzeci), "FA ", numer, miesiac, rok, trzeci});
+    return WierszNumeracji::reczny(nazwa, NUMERACJAFAKTUR::tekstNumeru(rok, "FA ", miesiac, numer, trzeci),
+                                   {rok, "FA ", miesiac, numer}, trzeci);
 }
 
 std::string opisz(const Wiersz& w) {
@@ -37,8 +38,10 @@ protected:
         oknoListy->create();
         auto p = Przegladarka::nowy(oknoListy->drawingArea(), Punkt{10, 65}, Rozmiar{380, 360});
         p->aArray = noweWiersze(std::move(w));
-        p->addColumn([q = p.get()] { return (*q->wiersz())[1]; }, 25, "Nazwa skrócona kontrahenta", {}, {}, 1);
-        p->addColumn([q = p.get()] { return (*q->wiersz())[3]; }, 25, "Numer faktury", {}, {}, 3);
+        p->addColumn([q = p.get()] { return Value(WierszNumeracji(q->wiersz()).nazwaSkr()); }, 25,
+                     "Nazwa skrócona kontrahenta", {}, {}, WierszNumeracji::NAZWA_SKR);
+        p->addColumn([q = p.get()] { return Value(WierszNumeracji(q->wiersz()).numerFaktury()); }, 25, "Numer faktury",
+                     {}, {}, WierszNumeracji::NUMER_FAKTURY);
         p->refreshAll();
         oknoListy->show();
         return p;
@@ -151,8 +154,9 @@ TEST_F(EdycjaNumeruFaktury_, ANumberHeldByAnotherRowOrTakenIsRefusedWhateverItsT
         if (c.przyjety) {
             EXPECT_TRUE(d->isDestroyed());
             EXPECT_TRUE(s.komunikaty().empty());
-            EXPECT_EQ((*(*p->aArray)[2])[2].number(), 1);
-            EXPECT_EQ((*(*p->aArray)[2])[3].text(), wpisany);
+            const WierszNumeracji w((*p->aArray)[2]);
+            EXPECT_TRUE(w.jestReczny());
+            EXPECT_EQ(w.numerFaktury(), wpisany);
         } else {
             EXPECT_FALSE(d->isDestroyed());
             EXPECT_EQ(s.ostatniKomunikat(), "Numer faktury " + wpisany + " jest już wykorzystywany w systemie.");
@@ -283,9 +287,9 @@ TEST_F(EdycjaNumeruFaktury_, AHiddenDialogAsksAgainABoundedNumberOfTimesThenLeav
     zawsze->init(p, false);
     EXPECT_TRUE(zawsze->numerAutomatyczny());
     EXPECT_TRUE(zawsze->isDestroyed());
-    EXPECT_EQ((*(*p->aArray)[1])[2].number(), 0);   // still automatic: the run must not write it
+    EXPECT_EQ(WierszNumeracji((*p->aArray)[1]).typ(), 0);   // still automatic: the run must not write it
     EXPECT_EQ(opisz((*p->aArray)[1]), opisz(automatyczny("A")));
-    EXPECT_EQ(s.komunikaty().size(), static_cast<std::size_t>(EdycjaNumeruFaktury::probyNumeracjiAutomatycznej));
+    EXPECT_EQ(s.komunikaty().size(), static_cast<std::size_t>(EdycjaNumeruFaktury::PROBY_NUMERACJI_AUTOMATYCZNEJ));
     EXPECT_TRUE(Pulpit::instance().okna().empty());
     expectNoLeaks();
 }

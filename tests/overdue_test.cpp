@@ -220,7 +220,7 @@ TEST_F(Zalegle_, OnlyTheButtonRunsASubscription) {
     EXPECT_FALSE(b->klawisz());
 
     s.wybierzWiersz(p, 1);
-    for (int k : {Klawisz::F2, Klawisz::F4, Klawisz::F6, Klawisz::F8, Klawisz::Insert, Klawisz::Delete})
+    for (int k : {Klawisz::F2, Klawisz::F4, Klawisz::F6, Klawisz::F8, Klawisz::INSERT, Klawisz::DELETE})
         EXPECT_FALSE(s.klawisz(k)) << k;
     EXPECT_EQ(s.okna(), std::vector<std::shared_ptr<Okno>>{z});
 }

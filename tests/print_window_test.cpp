@@ -8,6 +8,7 @@
 #include "host/okna/core.h"
 #include "harness/driver.h"
 #include "host/runtime/messages.h"
+#include "host/biblioteki/numbering_row.h"
 #include "host/biblioteki/printing.h"
 #include "host/runtime/publics.h"
 #include "host/biblioteki/warehouse.h"
@@ -67,7 +68,7 @@ protected:
     void otworz() {
         auto numeracja = noweWiersze();
         for (auto [kto, numer] : {std::pair{"GAMMA", 1L}, {"ALFA", 2L}, {"BETA", 3L}})
-            numeracja->push_back(nowyWiersz({skr(kto), 1, numerFaktury(numer), "FA ", numer, 3, 2025, ""}));
+            numeracja->push_back(WierszNumeracji::reczny(skr(kto), numerFaktury(numer), {2025, "FA ", 3, numer}));
         ASSERT_TRUE(RealizujAbonament::nowy()->drukowanieFaktur(numeracja));
         druk = s.okno("Drukowanie faktur");
         ASSERT_TRUE(druk);

@@ -5,6 +5,8 @@
 #include "host/biblioteki/bank.h"
 #include "harness/driver.h"
 #include "host/runtime/messages.h"
+#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/print_choice_row.h"
 #include "host/biblioteki/printing.h"
 #include "host/runtime/publics.h"
 #include "host/biblioteki/warehouse_documents.h"
@@ -77,15 +79,17 @@ protected:
         return k;
     }
 
-    // The print choice rows and the numbering rows of these invoices, the numbering rows in the layout
-    // of the run: short name, type, number text, symbol, number, month, year, third segment.
+    // The print choice rows and the numbering rows of these invoices, as the run makes them.
     void wiersze(const std::vector<std::pair<KluczDokumentu, bool>>& dokumenty) {
         wybor = noweWiersze();
         numeracja = noweWiersze();
         for (const auto& [k, zaznaczony] : dokumenty) {
             auto f = odczytajFakture(k);
-            wybor->push_back(nowyWiersz({zaznaczony, f->kontrahent, f->numer}));
-            numeracja->push_back(nowyWiersz({f->kontrahent, 1, f->numer, k.symbol, k.numer, k.miesiac, k.rok, ""}));
+            Wiersz n = WierszNumeracji::reczny(f->kontrahent, f->numer, k);
+            Wiersz w = WierszWyboruDruku::nowy(WierszNumeracji(n));
+            WierszWyboruDruku(w).zaznacz(zaznaczony);
+            wybor->push_back(w);
+            numeracja->push_back(n);
         }
     }
 

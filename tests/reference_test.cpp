@@ -30,12 +30,12 @@ TEST_F(Reference_, CustomerDataOfTheCurrentCustomerAndEmptyData) {
     ASSERT_TRUE(DbSeek(Value("ŁAN")));
     EXPECT_EQ(texts(KONTRAHENT::kopiuj()), lan);
     DbGoto(0);
-    EXPECT_EQ(texts(KONTRAHENT::kopiuj()), std::vector<std::string>(KONTRAHENT::liczbaDanych, ""));
+    EXPECT_EQ(texts(KONTRAHENT::kopiuj()), std::vector<std::string>(KONTRAHENT::LICZBA_DANYCH, ""));
     ZamknijZbior();
 
     EXPECT_EQ(texts(KONTRAHENT::dane("ŁAN")), lan);
     EXPECT_EQ(KONTRAHENT::dane("NIKT"), KONTRAHENT::pusteDane());
-    EXPECT_EQ(texts(KONTRAHENT::pusteDane()), std::vector<std::string>(KONTRAHENT::liczbaDanych, ""));
+    EXPECT_EQ(texts(KONTRAHENT::pusteDane()), std::vector<std::string>(KONTRAHENT::LICZBA_DANYCH, ""));
 
     OTWORZZBIOR("TOWAR");
     EXPECT_THROW(KONTRAHENT::kopiuj(), RuntimeError);

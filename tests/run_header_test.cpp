@@ -27,11 +27,12 @@ protected:
     }
     std::shared_ptr<EdycjaNaglowkaAbonamentu> otworz(const std::string& szablon = SZABLON_OBSLUGA, double numer = 1) {
         auto d = EdycjaNaglowkaAbonamentu::nowy(szablon, numer);
-        d->bOK = [this, w = std::weak_ptr<EdycjaNaglowkaAbonamentu>(d)](const std::shared_ptr<StrukturaSzablonu>& s) {
+        d->bOK = [this, w = std::weak_ptr<EdycjaNaglowkaAbonamentu>(d)](
+                     const std::shared_ptr<StrukturaSzablonu>& wartosci) {
             ++wywolania;
             auto o = w.lock();
             zamknietyPrzedWywolaniem = o && o->isDestroyed() && !Sterownik().okno(TYTUL);
-            rekord = s;
+            rekord = wartosci;
         };
         return d;
     }
@@ -70,11 +71,11 @@ TEST_F(NaglowekRealizacji_, ProposesTheNextRunDateAndHandsOverAClosedDialogsValu
     for (const char* data : {"Data faktury", "Data sprzedaży", "Data dostawy"}) EXPECT_EQ(s.wartosc(data), Value(nastepna));
     EXPECT_EQ(s.wartosc("Termin zapłaty"), Value(nastepna + 14));
     EXPECT_EQ(s.wartosc("Forma płatności"), Value("przelew 14 dni"));
-    EXPECT_FALSE(d->Pole[P::TypTransakcji]->isEnabled());
-    EXPECT_FALSE(d->Pole[P::OpodatkowanoW]->isEnabled());
-    EXPECT_FALSE(d->Pole[P::Zaplacono]->isEnabled());
+    EXPECT_FALSE(d->Pole[P::TYP_TRANSAKCJI]->isEnabled());
+    EXPECT_FALSE(d->Pole[P::OPODATKOWANO_W]->isEnabled());
+    EXPECT_FALSE(d->Pole[P::ZAPLACONO]->isEnabled());
     EXPECT_THROW(s.wpisz("Zapłacono", "10"), BladSterownika);
-    for (std::size_t i : {P::Kontrahent, P::NumerFaktury, std::size_t{8}, std::size_t{9}, P::Nip}) EXPECT_FALSE(d->Pole[i]) << i;
+    for (std::size_t i : {P::KONTRAHENT, P::NUMER_FAKTURY, std::size_t{8}, std::size_t{9}, P::NIP}) EXPECT_FALSE(d->Pole[i]) << i;
 
     // Its reactions are the issue dialog's.
     s.wybierz("Forma płatności", "gotówka");
@@ -126,31 +127,31 @@ TEST_F(NaglowekRealizacji_, ChecksStopWithTheirMessageAndFocus) {
     s.nacisnij("OK");
     EXPECT_EQ(s.ostatniKomunikat(), "Faktura może być wprowadzona jedynie w obecnym miesiącu księgowym - Marzec. "
                                     "Jeżeli chcesz wprowadzić fakturę w innym miesiącu, zmień miesiąc księgowy.");
-    EXPECT_EQ(s.fokus(), czesc(d, P::DataFaktury, CzescDaty::Miesiac));
+    EXPECT_EQ(s.fokus(), czesc(d, P::DATA_FAKTURY, CzescDaty::Miesiac));
 
-    s.wpisz(czesc(d, P::DataFaktury, CzescDaty::Rok), "2023");
+    s.wpisz(czesc(d, P::DATA_FAKTURY, CzescDaty::Rok), "2023");
     s.nacisnij("OK");
     EXPECT_EQ(s.ostatniKomunikat(), "Faktura może być wprowadzona jedynie w obecnym roku księgowym - 2024. "
                                     "Jeżeli chcesz wprowadzić fakturę w innym roku zmień rok księgowy.");
-    EXPECT_EQ(s.fokus(), czesc(d, P::DataFaktury, CzescDaty::Rok));
+    EXPECT_EQ(s.fokus(), czesc(d, P::DATA_FAKTURY, CzescDaty::Rok));
 
     s.wpisz("Data faktury", "29.03.2024");
     s.wpisz("Termin zapłaty", "28.03.2024");
     s.nacisnij("OK");
     EXPECT_EQ(s.ostatniKomunikat(), "Termin zapłaty nie może być wcześniejszy niż data faktury");
-    EXPECT_EQ(s.fokus(), czesc(d, P::TerminZaplaty, CzescDaty::Dzien));
+    EXPECT_EQ(s.fokus(), czesc(d, P::TERMIN_ZAPLATY, CzescDaty::Dzien));
 
     s.wpisz("Data dostawy", "");
     s.nacisnij("OK");
     EXPECT_EQ(s.ostatniKomunikat(), "Proszę wpisać poprawną datę w polu \"Data dostawy\".");
-    EXPECT_EQ(s.fokus(), czesc(d, P::DataDostawy, CzescDaty::Dzien));
+    EXPECT_EQ(s.fokus(), czesc(d, P::DATA_DOSTAWY, CzescDaty::Dzien));
 
     s.wpisz("Data dostawy", "29.03.2024");
     s.wpisz("Termin zapłaty", "29.03.2024");
     s.wpisz("Forma płatności", "");
     s.nacisnij("OK");
     EXPECT_EQ(s.ostatniKomunikat(), "Proszę wypełnić pole formy płatności");
-    EXPECT_EQ(s.fokus(), d->Pole[P::FormaPlatnosci]);
+    EXPECT_EQ(s.fokus(), d->Pole[P::FORMA_PLATNOSCI]);
     EXPECT_EQ(wywolania, 0);
     EXPECT_FALSE(d->isDestroyed());
     expectNoLeaks();

@@ -1,24 +1,27 @@
 #include <map>
 
+#include "host/biblioteki/numbering_row.h"
 #include "host/okna/core.h"
 #include "harness/driver.h"
 #include "host/runtime/messages.h"
 #include "host/tables/tables.h"
 #include "host/biblioteki/warehouse.h"
 #include "subscriptions/RealizujAbonament.h"
+#include "subscriptions/WierszWyboruKontrahenta.h"
 #include "templates/StrukturaSzablonu.h"
 #include "tests/fixture.h"
 
 namespace {
 
-const Date marzec = Date::fromParts(2025, 3, 14);
-const Date luty = Date::fromParts(2025, 2, 14);
+const Date MARZEC = Date::fromParts(2025, 3, 14);
+const Date LUTY = Date::fromParts(2025, 2, 14);
 
 std::string skr(const std::string& n) { return padRight(n, 15); }
 
-Wiersz automatyczny(const std::string& n) { return nowyWiersz({skr(n), 0, "Automatyczny", "   ", 0, 0, 0, ""}); }
+Wiersz automatyczny(const std::string& n) { return WierszNumeracji::automatyczny(skr(n)); }
 Wiersz reczny(const std::string& n, long numer) {
-    return nowyWiersz({skr(n), 1, NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, numer), "FA ", numer, 3, 2025, ""});
+    return WierszNumeracji::reczny(skr(n), NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, numer),
+                                   {2025, "FA ", 3, numer});
 }
 
 // A stored invoice of someone else, with its own invoice number and document number.
@@ -33,7 +36,7 @@ protected:
 
     void SetUp() override {
         HostTest::SetUp();
-        setToday(marzec);
+        setToday(MARZEC);
         dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "ABON-1"}, {"NAZWA", "Abonament"}, {"JM", "usł"},
                               {"TOWAR", false}, {"STAWKAVAT", 23}});
         dodajRekord("SZABLONF", {{"NAZWA_SZ", "Serwis"}, {"CENA_BRT", false}, {"WARTOSC_D", 100}, {"WARTOSC_F", 123},
@@ -46,9 +49,9 @@ protected:
         dodajRekord("KLIENT", {{"NAZWA_SKR", "BETA"}, {"NAZWA_PEL", "Beta SA"}, {"NIP", "6760000002"}});
         dodajRekord("KLIENT", {{"NAZWA_SKR", "GAMMA"}, {"NAZWA_PEL", "Gamma s.c."}, {"NIP", "6760000003"}});
         dodajRekord("ABONR", {{"NUMER", 1}, {"NAZWA", "Serwis miesięczny"}, {"TYP_CYKL", 1}, {"DZIEN", 30},
-                              {"NAZWA_SZ", "Serwis"}, {"DATA_OSTR", luty}});
+                              {"NAZWA_SZ", "Serwis"}, {"DATA_OSTR", LUTY}});
         // Listed by order 1: another subscription's customer follows and ends the list.
-        for (const char* n : {"GAMMA", "ALFA", "BETA"}) dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", n}, {"DATA_OSTR", luty}});
+        for (const char* n : {"GAMMA", "ALFA", "BETA"}) dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", n}, {"DATA_OSTR", LUTY}});
         dodajRekord("ABON", {{"NUMER", 2}, {"NAZWA_SKR", "DELTA"}});
     }
 
@@ -60,7 +63,7 @@ protected:
     }
     static std::shared_ptr<StrukturaSzablonu> wartosci(const std::string& szablon = "Serwis") {
         auto w = StrukturaSzablonu::nowy(szablon);
-        w->dataFaktury = marzec;
+        w->dataFaktury = MARZEC;
         return w;
     }
     static std::shared_ptr<Przegladarka> lista(std::vector<Wiersz> wiersze) {
@@ -118,14 +121,14 @@ TEST_F(Run_, ThreeCustomersOneUntickedThroughTheWindows) {
     EXPECT_EQ(faktury(), (std::vector<std::pair<std::string, std::string>>{{"ALFA", "FA/1/03/2025"}, {"GAMMA", "FA/2/03/2025"}}));
     auto historia = rekordy("ABONH");
     ASSERT_EQ(historia.size(), 2u);
-    std::map<std::string, Value> pierwszy = {{"NUMER", 1.0}, {"NAZWA_SKR", skr("ALFA")}, {"DATA", marzec},
+    std::map<std::string, Value> pierwszy = {{"NUMER", 1.0}, {"NAZWA_SKR", skr("ALFA")}, {"DATA", MARZEC},
                                              {"ROK", 2025.0}, {"SYMBOL", "FA "}, {"MIESIAC", 3.0}, {"NUMER_D", 1.0}};
     for (const auto& [k, v] : pierwszy) EXPECT_EQ(historia[0][k], v) << k;
     EXPECT_EQ(trim(historia[1]["NAZWA_SKR"].text()), "GAMMA");
     EXPECT_EQ(historia[1]["NUMER_D"].number(), 2);
-    EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", marzec}, {"BETA", luty}, {"GAMMA", marzec}}));
+    EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", MARZEC}, {"BETA", LUTY}, {"GAMMA", MARZEC}}));
     EXPECT_TRUE(rekordy("ABON").back()["DATA_OSTR"].date().empty()) << "another subscription's customer";
-    EXPECT_EQ(dataAbonamentu(), marzec);
+    EXPECT_EQ(dataAbonamentu(), MARZEC);
 
     const auto& postep = OKNOPOSTEPU::utworzone().back();
     EXPECT_EQ(postep->tekst(), "Trwa generowanie faktur");
@@ -168,7 +171,8 @@ TEST_F(Run_, NumbersFollowTheRowsAndSkipTakenOnes) {
         auto l = lista(c.wiersze);
         EXPECT_TRUE(run()->utworzFaktury(wartosci(), l));
         EXPECT_EQ(faktury(), c.oczekiwane);
-        for (const auto& w : *l->aArray) EXPECT_EQ((*w)[2].number(), 1) << "every row is manual after the run";
+        for (const auto& w : *l->aArray)
+            EXPECT_TRUE(WierszNumeracji(w).jestReczny()) << "every row is manual after the run";
         EXPECT_TRUE(s.komunikaty().empty());
         s.zamknij(s.okno("Drukowanie faktur"));
     }
@@ -206,7 +210,7 @@ TEST_F(Run_, CancelAfterManualNumbersWritesNothingAndTheNextRunIsAutomatic) {
     EXPECT_TRUE(s.okna().empty());
     EXPECT_TRUE(rekordy("OBROTYD").empty());
     EXPECT_TRUE(rekordy("ABONH").empty());
-    EXPECT_EQ(dataAbonamentu(), luty);
+    EXPECT_EQ(dataAbonamentu(), LUTY);
 
     r->wyborKontrahentow(wartosci());
     s.nacisnij("OK");
@@ -246,7 +250,7 @@ TEST_F(Run_, TheHeaderDialogStartsTheRunOrEndsIt) {
 
 TEST_F(Run_, NothingToChooseShowsNothing) {
     auto r = run();
-    EXPECT_FALSE(r->wyborNumeracji(wartosci(), noweWiersze({nowyWiersz({false, skr("ALFA")})})));
+    EXPECT_FALSE(r->wyborNumeracji(wartosci(), noweWiersze({WierszWyboruKontrahenta::nowy(skr("ALFA"), false)})));
     r->numer = 3;
     EXPECT_FALSE(r->wyborKontrahentow(wartosci()));
     EXPECT_TRUE(s.okna().empty());
@@ -269,8 +273,8 @@ TEST_F(Run_, RecordsLockedByAnotherWorkstationKeepTheirDates) {
 
     EXPECT_EQ(faktury().size(), 2u);
     EXPECT_EQ(rekordy("ABONH").size(), 2u);
-    EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", luty}, {"BETA", marzec}, {"GAMMA", luty}}));
-    EXPECT_EQ(dataAbonamentu(), luty);
+    EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", LUTY}, {"BETA", MARZEC}, {"GAMMA", LUTY}}));
+    EXPECT_EQ(dataAbonamentu(), LUTY);
     EXPECT_EQ(s.komunikaty(),
               std::vector<std::string>{"Nie udało się zapisać daty ostatniej realizacji abonamentu, ponieważ jest on "
                                        "zablokowany przez innego użytkownika. Przed kolejną realizacją sprawdź, czy "
@@ -295,8 +299,8 @@ TEST_F(Run_, ANumberTakenMeanwhileGetsNoInvoice) {
     EXPECT_EQ(faktury(), (std::vector<std::pair<std::string, std::string>>{{"BETA", "FA/2/03/2025"}}));
     ASSERT_EQ(rekordy("ABONH").size(), 1u);
     EXPECT_EQ(trim(rekordy("ABONH")[0]["NAZWA_SKR"].text()), "BETA");
-    EXPECT_EQ(datyKontrahentow()["ALFA"], luty);
-    EXPECT_EQ(dataAbonamentu(), marzec);
+    EXPECT_EQ(datyKontrahentow()["ALFA"], LUTY);
+    EXPECT_EQ(dataAbonamentu(), MARZEC);
     EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów: ALFA."});
     EXPECT_EQ(r->zapisaneFaktury(), (std::vector<bool>{false, true}));
     EXPECT_EQ(wierszeListy(s.przegladarka(1, s.okno("Drukowanie faktur"))), std::vector<std::string>{"[ ]|BETA|FA/2/03/2025"});
@@ -310,8 +314,8 @@ TEST_F(Run_, NoInvoiceWrittenLeavesTheSubscriptionAsItWas) {
     run()->utworzFaktury(w, lista({automatyczny("ALFA"), automatyczny("GAMMA")}));
     EXPECT_TRUE(rekordy("OBROTYD").empty());
     EXPECT_TRUE(rekordy("ABONH").empty());
-    EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", luty}, {"BETA", luty}, {"GAMMA", luty}}));
-    EXPECT_EQ(dataAbonamentu(), luty);
+    EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", LUTY}, {"BETA", LUTY}, {"GAMMA", LUTY}}));
+    EXPECT_EQ(dataAbonamentu(), LUTY);
     EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów: ALFA, GAMMA."});
     EXPECT_TRUE(s.okna().empty()) << "no print window without an invoice";
     expectNoLeaks();

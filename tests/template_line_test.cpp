@@ -117,13 +117,13 @@ TEST_F(LiniaSzablonu_, EachEndingLeavesTheLinesTheBasisAndTheRows) {
     const Podstawa brak{0, ""}, stara{1, "stara"};
     const Przypadek przypadki[] = {
         {"inserted, cancelled", {{"S1", 23, 0}}, brak, 1,
-         [](Sterownik& s, EdycjaTowarowSzablonu&) { s.nacisnij("Anuluj"); }, {}, brak, ""},
+         [](Sterownik& u, EdycjaTowarowSzablonu&) { u.nacisnij("Anuluj"); }, {}, brak, ""},
         {"inserted, closed", {{"S1", 23, 2}, {"G1", 23, 0}}, brak, 2,
-         [](Sterownik& s, EdycjaTowarowSzablonu&) { s.zamknij(); }, {2}, brak, ""},
+         [](Sterownik& u, EdycjaTowarowSzablonu&) { u.zamknij(); }, {2}, brak, ""},
         {"confirmed, cancelled", {{"S1", 23, 2}}, brak, 1,
-         [](Sterownik& s, EdycjaTowarowSzablonu&) {
-             s.wpisz("Ilość", "5");
-             s.nacisnij("Anuluj");
+         [](Sterownik& u, EdycjaTowarowSzablonu&) {
+             u.wpisz("Ilość", "5");
+             u.nacisnij("Anuluj");
          },
          {2}, brak, ""},
         {"quantity 0 deletes, template in use", {{"S1", 23, 2}, {"S1", 23, 1}}, brak, 1, ilosc("0"), {1}, brak, "",
@@ -138,35 +138,35 @@ TEST_F(LiniaSzablonu_, EachEndingLeavesTheLinesTheBasisAndTheRows) {
         {"unit of blanks", {{"G3", 23, 2}}, brak, 1, ilosc("9"), {2}, brak,
          "Na stanie znajduje się tylko 8.000  wybranego towaru.", true},
         {"unit empty", {{"G1", 23, 2}}, brak, 1,
-         [](Sterownik& s, EdycjaTowarowSzablonu& d) {
+         [](Sterownik& u, EdycjaTowarowSzablonu& d) {
              d.JM = "";
-             ilosc("9")(s, d);
+             ilosc("9")(u, d);
          },
          {2}, brak, "Na stanie znajduje się tylko 8.000 wybranego towaru.", true},
         {"discount above 100", {{"S1", 23, 2}}, brak, 1,
-         [](Sterownik& s, EdycjaTowarowSzablonu& d) {
-             s.wpisz("Rabat", "150");
-             s.nacisnij("OK");
-             EXPECT_EQ(s.fokus(), d.Pole[P::RABAT]);
+         [](Sterownik& u, EdycjaTowarowSzablonu& d) {
+             u.wpisz("Rabat", "150");
+             u.nacisnij("OK");
+             EXPECT_EQ(u.fokus(), d.Pole[P::RABAT]);
          },
          {2}, brak, "Rabat musi mieścić się w przedziale od 0 do 100.", true},
         {"discount below 0", {{"S1", 23, 2}}, brak, 1,
-         [](Sterownik& s, EdycjaTowarowSzablonu&) {
-             s.wpisz("Rabat", "-5");
-             s.nacisnij("OK");
+         [](Sterownik& u, EdycjaTowarowSzablonu&) {
+             u.wpisz("Rabat", "-5");
+             u.nacisnij("OK");
          },
          {2}, brak, "Rabat musi mieścić się w przedziale od 0 do 100.", true},
         {"exempt line brings its basis", {{"S1", -1, 1}}, brak, 1,
-         [](Sterownik& s, EdycjaTowarowSzablonu& d) {
-             s.wybierz(d.Pole[P::TYP_ZWOLNIENIA], "inna podstawa prawna");
-             s.wpisz(d.Pole[P::PODSTAWA_ZWOLNIENIA], "art. 113");
-             s.nacisnij("OK");
+         [](Sterownik& u, EdycjaTowarowSzablonu& d) {
+             u.wybierz(d.Pole[P::TYP_ZWOLNIENIA], "inna podstawa prawna");
+             u.wpisz(d.Pole[P::PODSTAWA_ZWOLNIENIA], "art. 113");
+             u.nacisnij("OK");
          },
          {1}, {2, "art. 113"}, ""},
         {"no exempt line left", {{"S1", -1, 1}}, stara, 1,
-         [](Sterownik& s, EdycjaTowarowSzablonu&) {
-             s.wybierz("Stawka VAT", "23%");
-             s.nacisnij("OK");
+         [](Sterownik& u, EdycjaTowarowSzablonu&) {
+             u.wybierz("Stawka VAT", "23%");
+             u.nacisnij("OK");
          },
          {1}, brak, ""},
         {"a net line beside an exempt one", {{"S1", 23, 1}, {"S1", -1, 1}}, stara, 1, ok, {1, 1}, stara, ""},

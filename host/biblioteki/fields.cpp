@@ -125,9 +125,7 @@ void PoleRejestru::wyczyscSloty() {
 
 std::shared_ptr<POLENIPU> POLENIPU::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                          std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<POLENIPU>();
-    p->init(rodzic, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<POLENIPU>(rodzic, pozycja, rozmiar);
 }
 
 void POLENIPU::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,

@@ -9,12 +9,15 @@
 
 #include <unistd.h>
 
+#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/print_choice_row.h"
 #include "host/runtime/host.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/biblioteki/document_entry.h"
 #include "host/biblioteki/reference.h"
 #include "host/biblioteki/warehouse_documents.h"
+#include "host/tables/tables.h"
 
 namespace fs = std::filesystem;
 
@@ -46,15 +49,10 @@ std::vector<Dokument> wybraneDokumenty(const Wiersze& wybor, const Wiersze& nume
     if (!wybor || !numeracja) return out;
     const std::size_t n = std::min(wybor->size(), numeracja->size());
     for (std::size_t i = 1; i <= n; ++i) {
-        const Wiersz& w = (*wybor)[i];
-        const Wiersz& r = (*numeracja)[i];
-        if (!w || w->size() < 1 || !(*w)[1].isLogical() || !(*w)[1].logical()) continue;
-        if (!r || r->size() < 7) continue;
-        Dokument d;
-        d.klucz = {static_cast<int>((*r)[7].number()), (*r)[4].text(), static_cast<int>((*r)[6].number()),
-                   static_cast<long>((*r)[5].number())};
-        d.numerWiersza = w->size() >= 3 && (*w)[3].isText() ? trim((*w)[3].text()) : std::string();
-        out.push_back(std::move(d));
+        const WierszWyboruDruku w((*wybor)[i]);
+        const WierszNumeracji r((*numeracja)[i]);
+        if (!w.zaznaczony() || !r.maKlucz()) continue;
+        out.push_back({r.klucz(), trim(w.numerFaktury())});
     }
     return out;
 }
@@ -220,7 +218,7 @@ void wyslij(const std::vector<Dokument>& dokumenty, ZlecenieWydruku& z) {
         auto f = faktura(d);
         if (!f) continue;
         // A customer missing from KLIENT has no address either.
-        const std::string adres = trim(KONTRAHENT::dane(f->kontrahent)[7].text());
+        const std::string adres = trim(KONTRAHENT::dane(f->kontrahent)[KONTRAHENT::EMAIL].text());
         if (adres.empty()) {
             Niepowodzenie("Kontrahent " + f->kontrahent + " nie ma adresu e-mail; faktura " + f->numer +
                           " nie została wysłana.");
@@ -277,6 +275,108 @@ std::string tekstAbonamentu(WprowadzanieDokumentowMagazynu& e, const std::string
     const std::string uwagi = trim(e.uwagiDokumentu());
     if (!uwagi.empty()) t += "\nUwagi: " + uwagi + "\n";
     return t;
+}
+
+// ---- templates ----
+
+// An accessor's value as the printout shows it.
+std::string tekstWartosci(const Value& v) {
+    if (v.isText()) return trim(v.text());
+    if (v.isNumber()) return StrTrim(v.number());
+    return v.isNil() ? std::string() : v.display();
+}
+
+std::string zPrzecinkiem(double n, int miejsca) { return replaceAll(Str(n, 0, miejsca), ".", ","); }
+
+void wierszSzablonu(std::string& out, const std::string& etykieta, const std::string& wartosc) {
+    out += padRight(etykieta, 20) + wartosc + "\n";
+}
+
+constexpr std::size_t SZEROKOSC_NAZWY_POZYCJI = 32;
+
+// The columns after a line's name: quantity, unit, price, discount, VAT rate, net, VAT and gross value.
+std::string kolumnySzablonu(const std::string& ilosc, const std::string& jm, const std::string& cena,
+                            const std::string& rabat, const std::string& stawka, const std::string& netto,
+                            const std::string& vat, const std::string& brutto) {
+    return padLeft(ilosc, 9) + " " + padRight(jm, 6) + padLeft(cena, 12) + padLeft(rabat, 7) + padLeft(stawka, 6) +
+           padLeft(netto, 15) + padLeft(vat, 12) + padLeft(brutto, 16);
+}
+
+std::string tekstSzablonu(Obiekt& edytor) {
+    // Every accessor is read before anything is written, so that a missing one writes nothing.
+    const Value nazwa = edytor.pobierzZmienna("nazwaSzablonu");
+    const std::string opis = tekstWartosci(edytor.pobierzZmienna("opis"));
+    const std::string kontrahent = tekstWartosci(edytor.pobierzZmienna("kontrahent"));
+    const std::string zaplata = tekstWartosci(edytor.pobierzZmienna("formaZaplaty"));
+    const std::string termin = tekstWartosci(edytor.pobierzZmienna("terminZaplaty"));
+    const std::string transport = tekstWartosci(edytor.pobierzZmienna("formaTransportu"));
+    const std::string dostawa = tekstWartosci(edytor.pobierzZmienna("dataDostawy"));
+    const std::string walutaSzablonu = tekstWartosci(edytor.pobierzZmienna("waluta"));
+    const Value brutto = edytor.pobierzZmienna("sprzedazWCenachBrutto");
+    const bool cenyBrutto = brutto.isLogical() && brutto.logical();
+    const std::string nazwaSzablonu = nazwa.isText() ? nazwa.text() : tekstWartosci(nazwa);
+    const std::string waluta = KURSY::walutaKrajowa(walutaSzablonu) ? "PLN" : walutaSzablonu;
+
+    std::string out = "SZABLON FAKTURY \"" + trim(nazwaSzablonu) + "\"\n\n";
+    wierszSzablonu(out, "Opis:", opis);
+    wierszSzablonu(out, "Kontrahent:", kontrahent);
+    if (!kontrahent.empty()) {
+        const ValueList dane = KONTRAHENT::dane(kontrahent);
+        for (const std::string& l : {dane[0].text(), dane[1].text(), trim(dane[2].text() + " " + dane[3].text())})
+            if (!isBlank(l)) wierszSzablonu(out, "", l);
+    }
+    wierszSzablonu(out, "Forma płatności:", zaplata);
+    wierszSzablonu(out, "Termin płatności:", termin.empty() ? "" : termin + " dni");
+    wierszSzablonu(out, "Forma transportu:", transport);
+    wierszSzablonu(out, "Termin dostawy:", dostawa.empty() ? "" : dostawa + " dni");
+    wierszSzablonu(out, "Waluta:", waluta);
+    wierszSzablonu(out, "Ceny:", cenyBrutto ? "brutto" : "netto");
+    out += "\n";
+
+    out += "Lp. " + padRight("Nazwa", SZEROKOSC_NAZWY_POZYCJI) +
+           kolumnySzablonu("Ilość", "J.m.", cenyBrutto ? "Cena brutto" : "Cena netto", "Rabat", "VAT",
+                           "Wartość netto", "Kwota VAT", "Wartość brutto") +
+           "\n";
+    struct Linia {
+        std::string nazwa, opis, jm, magazyn, index;
+        double cena, rabat, ilosc, stawka;
+    };
+    std::vector<Linia> linie;
+    {
+        Zapytanie z("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)});
+        while (z.nastepny())
+            linie.push_back({trimRight(FieldGet("NAZWA").text()), trimRight(FieldGet("OPIS").text()),
+                             trimRight(FieldGet("JM").text()), trim(FieldGet("MAGAZYN").text()),
+                             trim(FieldGet("INDEX").text()), FieldGet("CENA").number(), FieldGet("RABAT").number(),
+                             FieldGet("ILOSC").number(), FieldGet("STAWKAVAT").number()});
+    }
+    int lp = 0;
+    for (const Linia& l : linie) {
+        const WartosciPozycji w =
+            FunkcjeMagazynu::wartosciPozycji(l.cena, l.rabat, l.ilosc, STAWKIVAT::procent(l.stawka), cenyBrutto);
+        const std::string liczby =
+            kolumnySzablonu(replaceAll(Value(roundHalfAway(l.ilosc, 3)).display(), ".", ","), l.jm,
+                            zPrzecinkiem(l.cena, 2), zPrzecinkiem(l.rabat, 2), STAWKIVAT::tekst(l.stawka),
+                            zPrzecinkiem(w.netto, 2), zPrzecinkiem(w.vat, 2), zPrzecinkiem(w.brutto, 2));
+        const std::string poczatek = padLeft(std::to_string(++lp), 3) + " ";
+        // A long name keeps a line of its own rather than being cut.
+        if (textWidth(l.nazwa) > SZEROKOSC_NAZWY_POZYCJI - 1)
+            out += poczatek + l.nazwa + "\n" + std::string(4 + SZEROKOSC_NAZWY_POZYCJI, ' ') + liczby + "\n";
+        else
+            out += poczatek + padRight(l.nazwa, SZEROKOSC_NAZWY_POZYCJI) + liczby + "\n";
+        out += "    Indeks: " + l.magazyn + " " + l.index + "\n";
+        if (!isBlank(l.opis)) out += "    " + replaceAll(l.opis, "\n", "\n    ") + "\n";
+    }
+    if (lp == 0) out += "    (szablon nie ma pozycji)\n";
+    const double netto = FunkcjeMagazynu::wartoscSzablonuNetto(nazwaSzablonu, cenyBrutto);
+    const double razem = FunkcjeMagazynu::wartoscSzablonuBrutto(nazwaSzablonu, cenyBrutto);
+    out += trimRight(padRight("Razem", 4 + SZEROKOSC_NAZWY_POZYCJI) +
+                     kolumnySzablonu("", "", "", "", "", zPrzecinkiem(netto, 2),
+                                     zPrzecinkiem(roundHalfAway(razem - netto, 2), 2), zPrzecinkiem(razem, 2))) +
+           "\n\n";
+    wierszSzablonu(out, "Wartość netto:", zPrzecinkiem(netto, 2) + " " + waluta);
+    wierszSzablonu(out, "Wartość brutto:", zPrzecinkiem(razem, 2) + " " + waluta);
+    return out;
 }
 
 }  // namespace
@@ -362,4 +462,14 @@ std::string bezpiecznaNazwaPliku(const std::string& tekst) {
         if (out.size() >= 80) break;
     }
     return out.empty() ? "dokument" : out;
+}
+
+void DRUKUJABONAMENTSZABLON(const std::shared_ptr<Obiekt>& edytor) {
+    if (!edytor) throw RuntimeError("DRUKUJABONAMENTSZABLON: the template's editor is needed");
+    const std::string tresc = tekstSzablonu(*edytor);
+    const std::string nazwa = tekstWartosci(edytor->pobierzZmienna("nazwaSzablonu"));
+    const fs::path plik = katalogWydrukow() / "szablony" / (bezpiecznaNazwaPliku("szablon " + nazwa) + ".txt");
+    ZlecenieWydruku z{"S", {}};
+    if (zapisz(plik, tresc)) z.dokumenty.push_back({KluczDokumentu{}, plik, ""});
+    zlecenia().push_back(std::move(z));
 }

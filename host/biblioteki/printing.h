@@ -1,6 +1,6 @@
 // The printing library (stand-in): the invoices of a subscription run printed, sent by e-mail or put
-// on envelopes, and a subscription printed from its editor. Nothing is printed or sent; each
-// document is written as a file a user can open, and every request is kept in memory.
+// on envelopes, subscriptions and invoice templates printed from their editors. Nothing is printed or sent;
+// each document is written as a file a user can open, and every request is kept in memory.
 #pragma once
 
 #include <filesystem>
@@ -17,11 +17,10 @@
 // "poczta" (the outbox), envelopes to "koperty".
 std::filesystem::path katalogWydrukow();
 
-// Print choice row n ({selected, customer short name, invoice number text}) belongs to numbering row
-// n, whose elements 7, 4, 6 and 5 are the invoice's year, symbol, month and number; the selected rows
-// are taken, in order. Mode "D": each invoice as a text document. Mode "M": an e-mail message with the
-// invoice attached, to the customer's KLIENT.EMAIL; a customer without an address is skipped with a
-// message. The third argument is not used.
+// Print choice row n (WierszWyboruDruku) belongs to numbering row n (WierszNumeracji), which holds the
+// invoice's document key; the selected rows are taken, in order. Mode "D": each invoice as a text
+// document. Mode "M": an e-mail message with the invoice attached, to the customer's KLIENT.EMAIL; a
+// customer without an address is skipped with a message. The third argument is not used.
 void DrukujAbonamentFaktury(const Wiersze& wybor, const Wiersze& numeracja, const Value& nic, const std::string& tryb);
 // One envelope per selected row: the buyer's name and address.
 void DrukujAbonamentKoperty(const Wiersze& wybor, const Wiersze& numeracja);
@@ -31,6 +30,12 @@ void DrukujAbonamentKoperty(const Wiersze& wybor, const Wiersze& numeracja);
 // day fields only while enabled), `oIlosc` and `oWartosc`, its number (`numerDokumentu`), the rows
 // of its customers list (`Przegladarka`) and its notes.
 void DRUKUJABONAMENTABONAMENT(const std::shared_ptr<Obiekt>& edytor);
+// An invoice template as a text document, given the object that edits it: the header from the
+// object's exported accessors, read by name (nazwaSzablonu, opis, kontrahent, formaZaplaty,
+// terminZaplaty, formaTransportu, dataDostawy, waluta, sprzedazWCenachBrutto), the template's stored
+// lines (SZABLONT, in query order) with their values, and the template's totals. An object that
+// lacks one of these accessors is a runtime error, and nothing is written.
+void DRUKUJABONAMENTSZABLON(const std::shared_ptr<Obiekt>& edytor);
 
 struct WydrukDokumentu {
     KluczDokumentu klucz;
@@ -38,8 +43,8 @@ struct WydrukDokumentu {
     std::string adres;   // the recipient's e-mail address (mode "M")
 };
 
-// One call of the library: "D", "M", "K" (envelopes) or "A" (a subscription), with the documents it
-// wrote, in order.
+// One call of the library: "D", "M", "K" (envelopes), "A" (a subscription) or "S" (a template), with the
+// documents it wrote, in order (a subscription's and a template's have no document key).
 struct ZlecenieWydruku {
     std::string rodzaj;
     std::vector<WydrukDokumentu> dokumenty;

@@ -1,6 +1,7 @@
 #include "host/biblioteki/reference.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "host/okna/core_pola.h"
 #include "host/runtime/publics.h"
@@ -10,8 +11,9 @@ namespace {
 
 std::string tekstPola(std::string_view pole) { return trimRight(FieldGet(pole).text()); }
 
-const char* const polaDanych[KONTRAHENT::liczbaDanych] = {"NAZWA_PEL", "ADRES", "KOD",     "MIASTO",
-                                                          "KRAJ",      "NIP",   "NIP_KOD", "EMAIL"};
+// The KLIENT fields of the customer data, at their positions.
+const char* const POLA_DANYCH[] = {"NAZWA_PEL", "ADRES", "KOD", "MIASTO", "KRAJ", "NIP", "NIP_KOD", "EMAIL"};
+static_assert(std::size(POLA_DANYCH) == KONTRAHENT::LICZBA_DANYCH);
 
 KURS_TABELI kursKrajowy() { return {1.0, "", Date(), true}; }
 
@@ -39,11 +41,11 @@ ValueList KONTRAHENT::kopiuj() {
     WorkArea* wa = Tables::instance().currentOrNull();
     if (!wa || wa->def().name != "KLIENT") throw RuntimeError("KONTRAHENT::kopiuj needs a current KLIENT record");
     ValueList dane;
-    for (const char* pole : polaDanych) dane.emplace_back(tekstPola(pole));
+    for (const char* pole : POLA_DANYCH) dane.emplace_back(tekstPola(pole));
     return dane;
 }
 
-ValueList KONTRAHENT::pusteDane() { return ValueList(liczbaDanych, Value("")); }
+ValueList KONTRAHENT::pusteDane() { return ValueList(LICZBA_DANYCH, Value("")); }
 
 ValueList KONTRAHENT::dane(const std::string& nazwaSkr) {
     Zapytanie z("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(nazwaSkr)});

@@ -11,10 +11,18 @@
 
 class POLEZWIJANE;
 
-// Customer data, texts without trailing blanks: 1 full name, 2 address, 3 postal code, 4 city (the
-// module uses these four), then 5 country code, 6 tax number, 7 tax number's country code, 8 e-mail.
+// Customer data: the texts of the customer's KLIENT fields without trailing blanks, in this order.
 struct KONTRAHENT {
-    static constexpr std::size_t liczbaDanych = 8;
+    // The positions in the data, from 0.
+    static constexpr std::size_t NAZWA_PEL = 0;
+    static constexpr std::size_t ADRES = 1;
+    static constexpr std::size_t KOD = 2;
+    static constexpr std::size_t MIASTO = 3;
+    static constexpr std::size_t KRAJ = 4;
+    static constexpr std::size_t NIP = 5;
+    static constexpr std::size_t NIP_KOD = 6;
+    static constexpr std::size_t EMAIL = 7;
+    static constexpr std::size_t LICZBA_DANYCH = EMAIL + 1;
     static ValueList kopiuj();      // of the current KLIENT record (empty texts at end of file)
     static ValueList pusteDane();   // empty customer data: as many empty texts
     static ValueList dane(const std::string& nazwaSkr);   // of the customer with that short name

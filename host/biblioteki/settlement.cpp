@@ -33,9 +33,7 @@ std::vector<KontoFirmy> kontaFirmy() {
 std::shared_ptr<POLEKONTABANKOWEGO> POLEKONTABANKOWEGO::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                              std::optional<Punkt> pozycja,
                                                              std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<POLEKONTABANKOWEGO>();
-    p->init(rodzic, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<POLEKONTABANKOWEGO>(rodzic, pozycja, rozmiar);
 }
 
 void POLEKONTABANKOWEGO::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,

@@ -77,13 +77,6 @@ std::string kluczDokumentu(const KluczDokumentu& k, const char* tabela = "OBROTY
     return klucz;
 }
 
-bool tenSamKlucz(const KluczDokumentu& k) {
-    return static_cast<int>(FieldGet("ROK").number()) == k.rok &&
-           trimRight(FieldGet("SYMBOL").text()) == trimRight(k.symbol) &&
-           static_cast<int>(FieldGet("MIESIAC").number()) == k.miesiac &&
-           static_cast<long>(FieldGet("NUMER").number()) == k.numer;
-}
-
 }  // namespace
 
 // ---- invoice numbering ----
@@ -219,10 +212,7 @@ long WSTAWTOWAR::wstaw(const std::string& magazyn, const std::string& index) {
     }
     OtwartyZbior z("OBROTYP");
     if (!RECAPPEND()) return 0;
-    FieldPut("ROK", klucz_.rok);
-    FieldPut("SYMBOL", klucz_.symbol);
-    FieldPut("MIESIAC", klucz_.miesiac);
-    FieldPut("NUMER", klucz_.numer);
+    klucz_.zapisz();
     FieldPut("LP", lp + 1);
     FieldPut("MAGAZYN", magazyn);
     FieldPut("INDEX", index);
@@ -269,7 +259,7 @@ bool TRANSAKCJATOWARU::wykonaj() {
         OtwartyZbior z("OBROTYP");
         DbGoto(rekord_);
         // Never another invoice's line.
-        if (Eof() || !tenSamKlucz(klucz_) || !RECLOCK()) return false;
+        if (Eof() || KluczDokumentu::zRekordu() != klucz_ || !RECLOCK()) return false;
         magazyn = FieldGet("MAGAZYN").text();
         index = FieldGet("INDEX").text();
         const double procent = STAWKIVAT::procent(FieldGet("STAWKAVAT").number());
@@ -284,10 +274,7 @@ bool TRANSAKCJATOWARU::wykonaj() {
     }
     OtwartyZbior t("TRANSAKC");
     if (!RECAPPEND()) return false;
-    FieldPut("ROK", klucz_.rok);
-    FieldPut("SYMBOL", klucz_.symbol);
-    FieldPut("MIESIAC", klucz_.miesiac);
-    FieldPut("NUMER", klucz_.numer);
+    klucz_.zapisz();
     FieldPut("POZYCJA", rekord_);
     FieldPut("MAGAZYN", magazyn);
     FieldPut("INDEX", index);

@@ -5,15 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "host/biblioteki/document_key.h"
 #include "host/runtime/value.h"
-
-// Year, three-character symbol, month (0 when the numbering is yearly) and number.
-struct KluczDokumentu {
-    int rok = 0;
-    std::string symbol = "   ";
-    int miesiac = 0;
-    long numer = 0;
-};
 
 // Invoice numbers in use are those of the invoices of the year stored in OBROTYD (their number text
 // FAKTURA, as tekstNumeru makes it) and those marked as taken (table NUMERYZ, which tests fill). A number is taken

@@ -20,10 +20,6 @@ const bool registered = [] {
     return true;
 }();
 
-ValueList wartosciKlucza(const KluczDokumentu& k) {
-    return {Value(k.rok), Value(k.symbol), Value(k.miesiac), Value(k.numer)};
-}
-
 Value kluczTekst(const KluczDokumentu& k) {
     return Value(Str(k.rok, 4) + padRight(k.symbol, 3) + Str(k.miesiac, 2) + Str(static_cast<double>(k.numer), 8));
 }
@@ -62,7 +58,7 @@ void wiersz(std::string& out, const std::string& etykieta, const std::string& wa
 
 std::string data(Date d) { return d.empty() ? std::string() : d.text(); }
 
-constexpr std::size_t szerokoscNazwy = 32;
+constexpr std::size_t SZEROKOSC_NAZWY = 32;
 
 // The columns after the name: quantity, unit, net price, VAT rate, net value, VAT value, gross value.
 std::string kolumny(const std::string& ilosc, const std::string& jm, const std::string& cena, const std::string& stawka,
@@ -96,7 +92,7 @@ std::optional<FakturaSprzedazy> odczytajFakture(const KluczDokumentu& klucz) {
     f.klucz = klucz;
     bool cenyBrutto = false;
     {
-        Zapytanie d("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", wartosciKlucza(klucz));
+        Zapytanie d = klucz.zapytanie();
         if (!d.znaleziono()) return std::nullopt;
         f.numer = trim(FieldGet("FAKTURA").text());
         f.kontrahent = pole("NAZWA_SKR");
@@ -119,7 +115,7 @@ std::optional<FakturaSprzedazy> odczytajFakture(const KluczDokumentu& klucz) {
         cenyBrutto = FieldGet("CENA_BRT").logical();
     }
     std::vector<std::pair<double, PozycjaFaktury>> linie;
-    Zapytanie p("FROM OBROTYP WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", wartosciKlucza(klucz));
+    Zapytanie p = klucz.zapytanie("OBROTYP");
     while (p.nastepny()) {
         PozycjaFaktury l;
         l.nazwa = pole("NAZWA");
@@ -163,7 +159,7 @@ std::string tekstDokumentu(const KluczDokumentu& klucz) {
     wiersz(out, "Rachunek:", f->konto);
     out += "\n";
 
-    out += "Lp. " + padRight("Nazwa", szerokoscNazwy) +
+    out += "Lp. " + padRight("Nazwa", SZEROKOSC_NAZWY) +
            kolumny("Ilość", "J.m.", "Cena netto", "VAT", "Wartość netto", "Kwota VAT", "Wartość brutto") + "\n";
     int lp = 0;
     for (const auto& p : f->pozycje) {
@@ -171,15 +167,15 @@ std::string tekstDokumentu(const KluczDokumentu& klucz) {
         const std::string liczby = kolumny(ilosc(p.ilosc), p.jm, kwota(p.cenaNetto), STAWKIVAT::tekst(p.stawkaVAT),
                                            kwota(p.netto), kwota(p.vat), kwota(p.brutto));
         // A long name keeps a line of its own rather than being cut.
-        if (textWidth(p.nazwa) > szerokoscNazwy - 1) {
+        if (textWidth(p.nazwa) > SZEROKOSC_NAZWY - 1) {
             out += poczatek + p.nazwa + "\n";
-            out += std::string(4 + szerokoscNazwy, ' ') + liczby + "\n";
+            out += std::string(4 + SZEROKOSC_NAZWY, ' ') + liczby + "\n";
         } else {
-            out += poczatek + padRight(p.nazwa, szerokoscNazwy) + liczby + "\n";
+            out += poczatek + padRight(p.nazwa, SZEROKOSC_NAZWY) + liczby + "\n";
         }
         if (!isBlank(p.opis)) out += "    " + replaceAll(p.opis, "\n", "\n    ") + "\n";
     }
-    out += trimRight(padRight("Razem", 4 + szerokoscNazwy) +
+    out += trimRight(padRight("Razem", 4 + SZEROKOSC_NAZWY) +
                      kolumny("", "", "", "", kwota(f->netto()), kwota(f->vat()), kwota(f->brutto()))) +
            "\n\n";
     wiersz(out, "Zapłacono:", kwota(f->zaplacono) + " " + waluta);

@@ -57,7 +57,7 @@ std::optional<FakturaSprzedazy> odczytajFakture(const KluczDokumentu& klucz);
 // The stored invoice as text: seller, buyer, number, dates, payment, lines, totals and remarks.
 std::string tekstDokumentu(const KluczDokumentu& klucz);
 
-// The base of the three windows: the document of a key, drawn as its text.
+// The base of the document windows: the document of a key, drawn as its text.
 class OknoDokumentu : public Okno {
 public:
     std::string nazwaKlasy() const override { return "OknoDokumentu"; }

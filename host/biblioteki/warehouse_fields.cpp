@@ -29,9 +29,7 @@ bool POLENUMERUFAKTURY::numeracjaRoczna() { return roczna; }
 
 std::shared_ptr<POLENUMERUFAKTURY> POLENUMERUFAKTURY::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                            std::optional<Punkt> pozycja, const std::string& symbol) {
-    auto p = std::make_shared<POLENUMERUFAKTURY>();
-    p->init(rodzic, pozycja, symbol);
-    return p;
+    return nowyObiekt<POLENUMERUFAKTURY>(rodzic, pozycja, symbol);
 }
 
 void POLENUMERUFAKTURY::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,

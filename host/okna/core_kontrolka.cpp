@@ -25,7 +25,6 @@ Punkt Kontrolka::pozycjaWOknie() const {
 void Kontrolka::create(std::optional<int> numer) {
     if (zniszczona_) return;
     numer_ = numer;
-    utworzona_ = true;
 }
 
 void Kontrolka::show() {

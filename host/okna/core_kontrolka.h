@@ -32,14 +32,12 @@ public:
     virtual void setSize(Rozmiar r) { rozmiar_ = r; }
     Rozmiar currentSize() const { return rozmiar_ ? *rozmiar_ : domyslnyRozmiar(); }
     bool maPozycje() const { return pozycja_.has_value(); }
-    bool maRozmiar() const { return rozmiar_.has_value(); }
     // From the lower-left corner of its window's drawing area.
     Punkt pozycjaWOknie() const;
 
     // Controls work from `new` on; `create` records the number that the host's libraries receive.
     virtual void create(std::optional<int> numer = std::nullopt);
     std::optional<int> numer() const { return numer_; }
-    bool utworzona() const { return utworzona_; }
 
     virtual void show();
     virtual void hide();
@@ -69,7 +67,7 @@ public:
     virtual std::shared_ptr<Kontrolka> calePole() { return samo(); }
 
     // Keys that the control uses itself (a browser's arrows); true when used.
-    virtual bool obsluzKlawisz(int kod) { return false; }
+    virtual bool obsluzKlawisz(int) { return false; }
 
     // Callback slots.
     std::function<void()> onSetInputFocus;
@@ -111,7 +109,6 @@ private:
     std::optional<Punkt> pozycja_;
     std::optional<Rozmiar> rozmiar_;
     std::optional<int> numer_;
-    bool utworzona_ = false;
     bool widoczna_ = true;
     bool aktywna_ = true;
     bool zniszczona_ = false;
@@ -146,8 +143,9 @@ public:
     void hide() override;
     void destroy() override;
     void setSize(Rozmiar r) override;
-    // Lays the window out after a size change (and before it is first shown).
-    virtual void drawingAreaResize(Rozmiar stary, Rozmiar nowy) {}
+    // Lays the window out after a size change from the first size to the second (and before it is
+    // first shown).
+    virtual void drawingAreaResize(Rozmiar, Rozmiar) {}
     // The close request: the `close` slot when one is set, otherwise the window destroys itself.
     virtual void zadanieZamkniecia();
     bool pokazane() const { return pokazane_; }
@@ -208,7 +206,6 @@ public:
     void wyslij(int zdarzenie, const std::shared_ptr<Kontrolka>& cel);
     void wyslij(std::function<void()> akcja);
     void przetworzZdarzenia();
-    std::size_t oczekujace() const { return kolejka_.size(); }
 
     // Windows destroyed since the last user action are held until it has ended.
     void zwolnijZniszczone() { zniszczone_.clear(); }
@@ -232,7 +229,6 @@ private:
     std::vector<std::weak_ptr<Kontrolka>> wszystkie_;
     std::weak_ptr<Kontrolka> fokus_;
     std::deque<std::function<void()>> kolejka_;
-    bool pompuje_ = false;
 };
 
 // Posts an event (ZDARZENIE_ZAMKNIJ) to a window or control.

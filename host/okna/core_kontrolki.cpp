@@ -4,9 +4,7 @@
 
 std::shared_ptr<NAPIS> NAPIS::nowy(const std::shared_ptr<Kontrolka>& rodzic, Punkt pozycja, const std::string& tekst,
                                    std::optional<Rozmiar> rozmiar) {
-    auto n = std::make_shared<NAPIS>();
-    n->init(rodzic, pozycja, tekst, rozmiar);
-    return n;
+    return nowyObiekt<NAPIS>(rodzic, pozycja, tekst, rozmiar);
 }
 
 void NAPIS::init(const std::shared_ptr<Kontrolka>& rodzic, Punkt pozycja, const std::string& tekst,
@@ -17,9 +15,7 @@ void NAPIS::init(const std::shared_ptr<Kontrolka>& rodzic, Punkt pozycja, const 
 
 std::shared_ptr<RAMKA> RAMKA::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                    std::optional<Rozmiar> rozmiar) {
-    auto r = std::make_shared<RAMKA>();
-    r->init(rodzic, pozycja, rozmiar);
-    return r;
+    return nowyObiekt<RAMKA>(rodzic, pozycja, rozmiar);
 }
 
 void RAMKA::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -44,9 +40,7 @@ std::vector<std::string> RAMKAGRUPUJACA::linieWidoku() {
 std::shared_ptr<PRZYCISKZIKONA> PRZYCISKZIKONA::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                      std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar,
                                                      const std::string& podpis, std::optional<int> ikona) {
-    auto p = std::make_shared<PRZYCISKZIKONA>();
-    p->init(rodzic, pozycja, rozmiar, podpis, ikona);
-    return p;
+    return nowyObiekt<PRZYCISKZIKONA>(rodzic, pozycja, rozmiar, podpis, ikona);
 }
 
 void PRZYCISKZIKONA::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -70,9 +64,7 @@ void PRZYCISKZIKONA::wyczyscSloty() {
 std::shared_ptr<PROSTYPRZYCISK> PROSTYPRZYCISK::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                      std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar,
                                                      std::optional<int> ikona) {
-    auto p = std::make_shared<PROSTYPRZYCISK>();
-    p->init(rodzic, pozycja, rozmiar, "", ikona);
-    return p;
+    return nowyObiekt<PROSTYPRZYCISK>(rodzic, pozycja, rozmiar, "", ikona);
 }
 
 std::vector<std::string> PROSTYPRZYCISK::linieWidoku() {
@@ -81,9 +73,7 @@ std::vector<std::string> PROSTYPRZYCISK::linieWidoku() {
 
 std::shared_ptr<RAMKAPRZYCISKOW> RAMKAPRZYCISKOW::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                        std::optional<Punkt> pozycja) {
-    auto r = std::make_shared<RAMKAPRZYCISKOW>();
-    r->init(rodzic, pozycja);
-    return r;
+    return nowyObiekt<RAMKAPRZYCISKOW>(rodzic, pozycja);
 }
 
 void RAMKAPRZYCISKOW::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja) {

@@ -17,7 +17,6 @@ public:
     void init(const std::shared_ptr<Kontrolka>& rodzic, Punkt pozycja, const std::string& tekst,
               std::optional<Rozmiar> rozmiar = std::nullopt);
     const std::string& tekst() const { return tekst_; }
-    void setCaption(const std::string& t) { tekst_ = t; }
     bool przyjmujeFokus() const override { return false; }
     std::vector<std::string> linieWidoku() override { return {tekst_}; }
 

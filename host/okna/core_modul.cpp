@@ -26,9 +26,7 @@ const bool zarejestrowany = [] {
 }  // namespace
 
 std::shared_ptr<Modul> Modul::nowy(const std::string& nazwa) {
-    auto m = std::make_shared<Modul>();
-    m->init(nazwa);
-    return m;
+    return nowyObiekt<Modul>(nazwa);
 }
 
 void Modul::init(const std::string& nazwa) {

@@ -4,7 +4,9 @@
 
 #include "host/okna/core_modul.h"
 #include "host/okna/core_przegladarki.h"
+#include "host/runtime/classes.h"
 #include "host/runtime/host.h"
+#include "host/runtime/members.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ const bool zarejestrowany = [] {
         odmowaInit = false;
         postepy().clear();
     });
+    zarejestrujKlaseBiblioteki("OknoModalne", &OknoModalne::klasa);
     return true;
 }();
 
@@ -28,9 +31,7 @@ const bool zarejestrowany = [] {
 // ---- the dialog ----
 
 std::shared_ptr<OknoModalne> OknoModalne::nowy(Rozmiar rozmiar, const std::string& tytul) {
-    auto o = std::make_shared<OknoModalne>();
-    o->init(rozmiar, tytul);
-    return o;
+    return nowyObiekt<OknoModalne>(rozmiar, tytul);
 }
 
 void OknoModalne::odczytajUstawienia(const std::string& klucz, const std::shared_ptr<PrzegladarkaBazowa>& przegladarka) {
@@ -42,6 +43,24 @@ void OknoModalne::odczytajUstawienia(const std::string& klucz, const std::shared
 
 void OknoModalne::zapiszUstawienia(const std::string& klucz, const std::shared_ptr<PrzegladarkaBazowa>& przegladarka) {
     zapiszUstawieniaOkna(klucz, {currentSize(), przegladarka ? przegladarka->szerokosciKolumn() : std::vector<int>{}});
+}
+
+const TabelaCzlonkow& OknoModalne::klasa() {
+    using O = OknoModalne;
+    static const TabelaCzlonkow t = OpisCzlonkow<O>()
+                                        .nowy(&O::nowy)
+                                        .metoda("create", &O::create)
+                                        .metoda("show", &O::show)
+                                        .metoda("hide", &O::hide)
+                                        .metoda("destroy", &O::destroy)
+                                        .metoda("setTitle", &O::setTitle)
+                                        .akcesor("tytul", &O::tytul)
+                                        .akcesor("drawingArea", &O::drawingArea)
+                                        .akcesor("drawingAreaCurrentSize", &O::drawingAreaCurrentSize)
+                                        .metoda("odczytajUstawienia", &O::odczytajUstawienia)
+                                        .metoda("zapiszUstawienia", &O::zapiszUstawienia)
+                                        .zbuduj();
+    return t;
 }
 
 // ---- the list windows ----

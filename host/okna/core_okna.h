@@ -24,6 +24,11 @@ public:
     // The window settings kept under a key: the window's size and the browser's column widths.
     void odczytajUstawienia(const std::string& klucz, const std::shared_ptr<PrzegladarkaBazowa>& przegladarka);
     void zapiszUstawienia(const std::string& klucz, const std::shared_ptr<PrzegladarkaBazowa>& przegladarka);
+
+    // The dialog protocol by name (a host program makes dialogs as "OknoModalne"); the base of the
+    // tables of the library windows that are dialogs.
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 };
 
 // The list window. `Init` answers false when the host refuses the window (a test can make it

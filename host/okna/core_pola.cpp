@@ -38,9 +38,7 @@ std::vector<std::string> PoleBazowe::linieWidoku() {
 
 std::shared_ptr<POLETEKSTOWE> POLETEKSTOWE::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                                  std::optional<Rozmiar> rozmiar, std::optional<int> dlugosc) {
-    auto p = std::make_shared<POLETEKSTOWE>();
-    p->init(rodzic, pozycja, rozmiar, dlugosc);
-    return p;
+    return nowyObiekt<POLETEKSTOWE>(rodzic, pozycja, rozmiar, dlugosc);
 }
 
 void POLETEKSTOWE::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -60,9 +58,7 @@ void POLETEKSTOWE::ustawDana(const Value& v) {
 
 std::shared_ptr<POLELICZBY> POLELICZBY::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                              std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<POLELICZBY>();
-    p->init(rodzic, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<POLELICZBY>(rodzic, pozycja, rozmiar);
 }
 
 void POLELICZBY::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -115,9 +111,7 @@ std::string POLELICZBY::tekstWidoku() const {
 
 std::shared_ptr<POLEZLOTOWKI> POLEZLOTOWKI::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                                  std::optional<Rozmiar> rozmiar, const std::string& jednostka) {
-    auto p = std::make_shared<POLEZLOTOWKI>();
-    p->init(rodzic, pozycja, rozmiar, jednostka);
-    return p;
+    return nowyObiekt<POLEZLOTOWKI>(rodzic, pozycja, rozmiar, jednostka);
 }
 
 void POLEZLOTOWKI::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -177,9 +171,7 @@ std::string CzescDaty::tekstWidoku() const {
 
 std::shared_ptr<PoleDaty> PoleDaty::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                          std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<PoleDaty>();
-    p->init(rodzic, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<PoleDaty>(rodzic, pozycja, rozmiar);
 }
 
 void PoleDaty::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -248,9 +240,7 @@ void PoleDaty::wyczyscSloty() {
 
 std::shared_ptr<POLEZWIJANE> POLEZWIJANE::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                                std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<POLEZWIJANE>();
-    p->init(rodzic, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<POLEZWIJANE>(rodzic, pozycja, rozmiar);
 }
 
 void POLEZWIJANE::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -305,9 +295,7 @@ void POLEZWIJANE::wyczyscSloty() {
 std::shared_ptr<POLEZAZNACZENIA> POLEZAZNACZENIA::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                        std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar,
                                                        const std::string& podpis) {
-    auto p = std::make_shared<POLEZAZNACZENIA>();
-    p->init(rodzic, pozycja, rozmiar, podpis);
-    return p;
+    return nowyObiekt<POLEZAZNACZENIA>(rodzic, pozycja, rozmiar, podpis);
 }
 
 void POLEZAZNACZENIA::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -337,9 +325,7 @@ void POLEZAZNACZENIA::wyczyscSloty() {
 
 std::shared_ptr<POLEOPISU> POLEOPISU::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                            std::optional<Rozmiar> rozmiar, const Value&, const Value&, const Value&) {
-    auto p = std::make_shared<POLEOPISU>();
-    p->init(rodzic, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<POLEOPISU>(rodzic, pozycja, rozmiar);
 }
 
 void POLEOPISU::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,

@@ -1,7 +1,7 @@
 // The core library's fields. Every field follows the field protocol: made with `nowy` (parent,
 // position, then what the class needs), configured, `create` with an optional number; `ustawDana`
 // and `pobierzDana` set and read the value (from code: no event), `brakWartosci` tells an empty
-// field, `wymagane` marks a required one. The user reaches a field through three hooks that a
+// field, `wymagane` marks a required one. The user reaches a field through the hooks that a
 // derived field may override: `wpiszTekst` (typing), `wybierz` (choosing an item) and
 // `tekstWidoku` (what the field shows); the driver and the text view use only these.
 #pragma once
@@ -80,13 +80,12 @@ public:
     void ustaw(int cyfry, int miejsca, bool zeZnakiem);
     void Ustaw(int cyfry, int miejsca, bool zeZnakiem) { ustaw(cyfry, miejsca, zeZnakiem); }
     int cyfry() const { return cyfry_; }
-    int miejscaDziesietne() const { return miejsca_; }
     bool zeZnakiem() const { return zeZnakiem_; }
 
     // A number, rounded to the decimals.
     void ustawDana(const Value& v) override;
     // With a further value, which is the host's setting of the field and changes nothing here.
-    void ustawDana(const Value& v, const Value& dodatkowa) { ustawDana(v); }
+    void ustawDana(const Value& v, const Value&) { ustawDana(v); }
     Value pobierzDana() const override { return wartosc_.isNil() ? Value(0.0) : wartosc_; }
     // Digits with a decimal comma or point; refused when it is no number, has too many digits
     // before the decimals, or is negative in a field without a sign.

@@ -78,13 +78,13 @@ void PrzegladarkaBazowa::uzytkownikWybiera() {
 
 bool PrzegladarkaBazowa::obsluzKlawisz(int kod) {
     switch (kod) {
-    case Klawisz::Gora: uzytkownikPrzesuwa(-1); return true;
-    case Klawisz::Dol: uzytkownikPrzesuwa(1); return true;
-    case Klawisz::PageUp: uzytkownikPrzesuwa(-wierszeStrony()); return true;
-    case Klawisz::PageDown: uzytkownikPrzesuwa(wierszeStrony()); return true;
-    case Klawisz::Home: uzytkownikUstawia(1); return true;
-    case Klawisz::End: uzytkownikUstawia(LONG_MAX); return true;
-    case Klawisz::Enter: uzytkownikWybiera(); return true;
+    case Klawisz::GORA: uzytkownikPrzesuwa(-1); return true;
+    case Klawisz::DOL: uzytkownikPrzesuwa(1); return true;
+    case Klawisz::PAGE_UP: uzytkownikPrzesuwa(-wierszeStrony()); return true;
+    case Klawisz::PAGE_DOWN: uzytkownikPrzesuwa(wierszeStrony()); return true;
+    case Klawisz::HOME: uzytkownikUstawia(1); return true;
+    case Klawisz::END: uzytkownikUstawia(LONG_MAX); return true;
+    case Klawisz::ENTER: uzytkownikWybiera(); return true;
     default: return false;
     }
 }
@@ -192,9 +192,7 @@ Rozmiar PrzegladarkaBazowa::domyslnyRozmiar() const {
 
 std::shared_ptr<Przegladarka> Przegladarka::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                                  std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<Przegladarka>();
-    p->init(rodzic, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<Przegladarka>(rodzic, pozycja, rozmiar);
 }
 
 void Przegladarka::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -291,9 +289,7 @@ bool Przegladarka::ustaw(long pozycja) {
 std::shared_ptr<PrzegladarkaTymczasowa> PrzegladarkaTymczasowa::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                                      std::optional<Punkt> pozycja,
                                                                      std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<PrzegladarkaTymczasowa>();
-    p->init(rodzic, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<PrzegladarkaTymczasowa>(rodzic, pozycja, rozmiar);
 }
 
 void PrzegladarkaTymczasowa::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -350,9 +346,7 @@ std::shared_ptr<PROSTAPRZEGLADARKA> PROSTAPRZEGLADARKA::nowy(const std::shared_p
                                                              const std::shared_ptr<Kontrolka>& wlasciciel,
                                                              std::optional<Punkt> pozycja,
                                                              std::optional<Rozmiar> rozmiar, const std::string& alias) {
-    auto p = std::make_shared<PROSTAPRZEGLADARKA>();
-    p->init(rodzic, wlasciciel, pozycja, rozmiar, alias);
-    return p;
+    return nowyObiekt<PROSTAPRZEGLADARKA>(rodzic, wlasciciel, pozycja, rozmiar, alias);
 }
 
 void PROSTAPRZEGLADARKA::init(const std::shared_ptr<Kontrolka>& rodzic, const std::shared_ptr<Kontrolka>& wlasciciel,

@@ -65,12 +65,12 @@ public:
     void uzytkownikUstawia(long pozycja);
     void uzytkownikWybiera();
     // A click on a column's heading sorts by that column when it can.
-    virtual void uzytkownikSortuje(int kolumna) {}
+    virtual void uzytkownikSortuje(int) {}
     // Up, Down, Home, End, PgUp, PgDn move the cursor; Enter chooses the row.
     bool obsluzKlawisz(int kod) override;
 
     // Recorded as given; the stand-in draws every column in its width.
-    void przeskalujProporcjonalnie(int n, bool b = false) { skalowanie_ = n; }
+    void przeskalujProporcjonalnie(int n, bool = false) { skalowanie_ = n; }
     void przeskaluj(int n) { skalowanie_ = n; }
     void setLeftFrozen(std::vector<int> kolumny) { zamrozone_ = std::move(kolumny); }
     const std::vector<int>& zamrozone() const { return zamrozone_; }
@@ -149,8 +149,8 @@ public:
 
     virtual Wiersz pustyWiersz() { return nowyWiersz(); }
     virtual Wiersz utworzWiersz() { return pustyWiersz(); }
-    virtual void aktualizuj(const Value& a = Value(), const Value& b = Value()) {}
-    virtual Value wartosc(const Value& nazwa = Value()) { return Value(); }
+    virtual void aktualizuj(const Value& = Value(), const Value& = Value()) {}
+    virtual Value wartosc(const Value& = Value()) { return Value(); }
 
     // One row only, and that row equal to the empty row.
     bool jestPusta();

@@ -7,9 +7,7 @@
 
 std::shared_ptr<OknoSzukania> OknoSzukania::nowy(std::vector<std::string> pola, std::vector<std::string> etykiety,
                                                  int obszar, const std::shared_ptr<PrzegladarkaBazowa>& przegladarka) {
-    auto o = std::make_shared<OknoSzukania>();
-    o->init(std::move(pola), std::move(etykiety), obszar, przegladarka);
-    return o;
+    return nowyObiekt<OknoSzukania>(std::move(pola), std::move(etykiety), obszar, przegladarka);
 }
 
 void OknoSzukania::init(std::vector<std::string> pola, std::vector<std::string> etykiety, int obszar,

@@ -60,16 +60,16 @@ struct Kolory {
 
 // Key codes: 65536 plus the Windows virtual-key code.
 namespace Klawisz {
-constexpr int Enter = 65549;
-constexpr int Escape = 65563;
-constexpr int PageUp = 65569;
-constexpr int PageDown = 65570;
-constexpr int End = 65571;
-constexpr int Home = 65572;
-constexpr int Gora = 65574;
-constexpr int Dol = 65576;
-constexpr int Insert = 65581;
-constexpr int Delete = 65582;
+constexpr int ENTER = 65549;
+constexpr int ESCAPE = 65563;
+constexpr int PAGE_UP = 65569;
+constexpr int PAGE_DOWN = 65570;
+constexpr int END = 65571;
+constexpr int HOME = 65572;
+constexpr int GORA = 65574;
+constexpr int DOL = 65576;
+constexpr int INSERT = 65581;
+constexpr int DELETE = 65582;
 constexpr int F1 = 65648;
 constexpr int F2 = 65649;
 constexpr int F3 = 65650;
@@ -121,6 +121,28 @@ Wiersz nowyWiersz(std::initializer_list<Value> wartosci = {});
 Wiersz nowyWiersz(std::vector<Value> wartosci);
 Wiersze noweWiersze(std::vector<Wiersz> wiersze = {});
 
+// The base of a typed view of a row that crosses files: the row is shared, never copied, and the
+// view's subclass names its elements. An element that the row lacks, or holds as another type,
+// reads as false, 0 or "".
+class WidokWiersza {
+public:
+    const Wiersz& wiersz() const { return w_; }
+
+protected:
+    explicit WidokWiersza(Wiersz wiersz) : w_(std::move(wiersz)) {}
+    bool logiczny(int nr) const;
+    // Rounded to a whole number.
+    long liczba(int nr) const;
+    std::string tekst(int nr) const;
+    // For a write: the row is lengthened to `dlugosc` elements first when it is shorter.
+    Value& element(int nr, int dlugosc);
+
+private:
+    const Value* odczyt(int nr) const;
+
+    Wiersz w_;
+};
+
 // Rows reach the runtime as lists (of lists): a copy, so a method's rows are its own.
 template <>
 struct Konwersja<Wiersz> {
@@ -160,6 +182,14 @@ using BlokKoloru = std::function<std::optional<Kolory>()>;
 bool pustaWartosc(const Value& v);
 // The runtime's less-than: numbers, texts (bytewise), dates, logicals (false first); nothing first.
 bool mniejszaWartosc(const Value& a, const Value& b);
+
+// Makes an object as the runtime's `new` does: constructed, then its own `init` run with the arguments.
+template <class T, class... A>
+std::shared_ptr<T> nowyObiekt(A&&... a) {
+    auto o = std::make_shared<T>();
+    o->init(std::forward<A>(a)...);
+    return o;
+}
 
 // Evaluates a callback slot through a copy, so that a slot cleared by its own callback (a window
 // destroying itself from a button) stays alive until it returns.

@@ -1,5 +1,9 @@
 #include "host/runtime/classes.h"
 
+#include <cctype>
+
+#include "host/runtime/members.h"
+
 namespace {
 std::mutex classLock;
 std::map<std::string, std::unique_ptr<Klasa>>& classes() {
@@ -9,6 +13,15 @@ std::map<std::string, std::unique_ptr<Klasa>>& classes() {
 std::map<std::string, int>& madeCount() {
     static std::map<std::string, int> c;
     return c;
+}
+struct KlasaBiblioteki {
+    std::string nazwa;
+    const TabelaCzlonkow& (*tabela)();
+};
+// By the name in upper case; filled while the libraries load, before any lookup.
+std::map<std::string, KlasaBiblioteki>& klasyBibliotek() {
+    static std::map<std::string, KlasaBiblioteki> k;
+    return k;
 }
 }  // namespace
 
@@ -25,4 +38,17 @@ int ileRazyUtworzono(const std::string& nazwa) {
     std::lock_guard<std::mutex> g(classLock);
     auto it = madeCount().find(nazwa);
     return it == madeCount().end() ? 0 : it->second;
+}
+
+void zarejestrujKlaseBiblioteki(const std::string& nazwa, const TabelaCzlonkow& (*tabela)()) {
+    std::string wielkimi = nazwa;
+    for (auto& c : wielkimi) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    klasyBibliotek()[wielkimi] = {nazwa, tabela};
+}
+
+const Klasa* klasaBiblioteki(const std::string& nazwaWielkimi) {
+    auto it = klasyBibliotek().find(nazwaWielkimi);
+    if (it == klasyBibliotek().end()) return nullptr;
+    const KlasaBiblioteki& k = it->second;
+    return &klasaRuntime(k.nazwa, [&] { return std::make_unique<Klasa>(k.nazwa, k.tabela().fabryka()); });
 }

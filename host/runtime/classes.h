@@ -27,3 +27,11 @@ private:
 const Klasa& klasaRuntime(const std::string& nazwa, const std::function<std::unique_ptr<Klasa>()>& make);
 // How many times a class was made (once, whatever the number of requests and threads).
 int ileRazyUtworzono(const std::string& nazwa);
+
+class TabelaCzlonkow;
+
+// Classes of the host's own libraries that a host program can make by name, as it makes the module's:
+// each library registers its classes when it is loaded. `klasaBiblioteki` takes the name in upper case
+// and answers nullptr for a name no library registered.
+void zarejestrujKlaseBiblioteki(const std::string& nazwa, const TabelaCzlonkow& (*tabela)());
+const Klasa* klasaBiblioteki(const std::string& nazwaWielkimi);

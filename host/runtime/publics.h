@@ -16,5 +16,6 @@
 // The value stays in place until the variable is set again or the host is reset, so that a caller may
 // keep a reference to it (or to its list) for the length of its work.
 const Value& ZmiennaPubliczna(const std::string& name);
-// Tests, the demo host and the sample company set them; the module never does. An unknown name is an error.
+// Tests, the demo host, the sample company and the host's own libraries (the default-warehouse switch)
+// set them; the module never does. An unknown name is an error.
 void UstawZmiennaPubliczna(const std::string& name, const Value& value);
