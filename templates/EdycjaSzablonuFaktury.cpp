@@ -92,9 +92,9 @@ void EdycjaSzablonuFaktury::init(const Value& oRodzic, std::optional<bool> lPodg
     zbudujPrzyciski();
     if (!Podglad) {
         Przegladarka->keyboard = [this](int kod) {
-            if (kod == Klawisz::Insert)
+            if (kod == Klawisz::INSERT)
                 DodajTowar();
-            else if (kod == Klawisz::Delete)
+            else if (kod == Klawisz::DELETE)
                 UsunTowar();
         };
         Przegladarka->itemSelected = [this] { edytujWartosci(); };
