@@ -1,6 +1,8 @@
 #include "templates/EdycjaSzablonuFaktury.h"
 
+#include "host/biblioteki/PRZEGLADARKAWYBORUTOWARU.h"
 #include "host/biblioteki/fields.h"
+#include "host/biblioteki/printing.h"
 #include "host/biblioteki/reference.h"
 #include "host/biblioteki/register_fields.h"
 #include "host/biblioteki/warehouse.h"
@@ -8,6 +10,7 @@
 #include "host/tables/guards.h"
 #include "templates/EdycjaTowarowSzablonu.h"
 #include "templates/PrzegladarkaSzablonowFaktur.h"
+#include "templates/WyborUslugi.h"
 
 namespace P = PoleSzablonu;
 
@@ -436,7 +439,39 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::DodajTowar() {
     if (blad) {
         Niepowodzenie(blad);
         ustawFokus(Pole[P::NAZWA]);
+        return *this;
     }
+    const std::string cWaluta = waluta();
+    double nKurs = 1;
+    if (!isBlank(cWaluta)) {
+        const KURS_TABELI k = KURSY::pobierz(cWaluta);
+        // Priced without a rate, the services would be in złoty, or divided by 0.
+        if (!k.znaleziony || !(k.kurs > 0)) {
+            Niepowodzenie("Nie znaleziono kursu waluty " + trim(cWaluta) +
+                          ", więc nie można przeliczyć cen usług. Proszę wprowadzić kurs tej waluty.");
+            return *this;
+        }
+        nKurs = k.kurs;
+    }
+    WyborUslugi::otworz(std::static_pointer_cast<EdycjaSzablonuFaktury>(shared_from_this()), cWaluta, nKurs);
+    return *this;
+}
+
+EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::aktualizujPrzegladarkeWyboruTowarow(
+    const std::shared_ptr<PRZEGLADARKAWYBORUTOWARU>& oPrzegladarka, const std::shared_ptr<Okno>& oOkno,
+    std::optional<bool> lZachowajPozycje) {
+    const std::string magazyn = ZmiennaPubliczna("cDomyslnyMagazyn").text();
+    ustawFokus(oPrzegladarka);
+    DbSelect(oPrzegladarka->WorkSpace);
+    if (oPrzegladarka->IsSQL()) {
+        oPrzegladarka->refreshAll(Value(XQLPARSE("TOWAR=0 AND MAGAZYN={1}", {Value(magazyn)})), Value(),
+                                  Value(lZachowajPozycje.value_or(false)));
+    } else {
+        DbSetFilter("TOWAR=0 AND MAGAZYN={1}", {Value(magazyn)});
+        if (trimRight(FieldGet("MAGAZYN").text()) != trimRight(magazyn)) DbGoTop();
+        oPrzegladarka->refreshAll();
+    }
+    oOkno->setTitle("Wybierz usługę [" + magazyn + " " + ZmiennaPubliczna("cDomyslnyMagazynNazwa").text() + "]");
     return *this;
 }
 
@@ -472,6 +507,30 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::edytujWartosci(std::optional<bool>
     const long pozycja = lNowy.value_or(false) ? l->iloscWierszy() : l->nPos;
     EdycjaTowarowSzablonu::nowy(nazwaSzablonu(), pozycja, std::nullopt, l);
     return *this;
+}
+
+bool EdycjaSzablonuFaktury::edytujDodanaUsluge() {
+    auto l = lista();
+    if (NaglowekAktywny) return false;
+    const std::string nazwa = nazwaSzablonu();
+    const long pozycja = l->iloscWierszy();
+    if (EdycjaTowarowSzablonu::nowy(nazwa, pozycja, std::nullopt, l)->pokazane()) return true;
+    bool usunieta = false;
+    {
+        Zapytanie linie(ZAPYTANIE_LINII, {Value(nazwa)});
+        long n = 0;
+        while (n < pozycja && linie.nastepny()) ++n;
+        // Only a line never confirmed, as its dialog's "Anuluj" would take it.
+        if (n == pozycja && FieldGet("ILOSC").number() == 0) usunieta = USUNREKORD();
+    }
+    if (!usunieta) return false;
+    l->nPos = pozycja;
+    l->usunWiersz();
+    l->refreshAll();
+    Niepowodzenie(
+        "Nie można teraz podać ceny i ilości wybranej usługi: jej dane zmienia w tej chwili inny "
+        "użytkownik albo usługa została usunięta z kartoteki. Usługa nie została dodana do szablonu.");
+    return false;
 }
 
 EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::UsunTowar() {
@@ -545,6 +604,7 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::Anuluj() {
 
 EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::drukuj() {
     lista();
+    DRUKUJABONAMENTSZABLON(shared_from_this());
     return *this;
 }
 
@@ -613,6 +673,7 @@ const TabelaCzlonkow& EdycjaSzablonuFaktury::klasa() {
             .metoda("setInputFocus", &E::powrotFokusu)
             .metoda("wypelnijDomyslneDaneKontrahenta", &E::wypelnijDomyslneDaneKontrahenta)
             .metoda("DodajTowar", &E::DodajTowar)
+            .metoda("aktualizujPrzegladarkeWyboruTowarow", &E::aktualizujPrzegladarkeWyboruTowarow)
             .metoda("WstawTowar", &E::WstawTowar)
             .metoda("UsunTowar", &E::UsunTowar)
             .metoda("edytujWartosci", &E::edytujWartosci)

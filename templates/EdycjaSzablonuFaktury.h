@@ -14,6 +14,8 @@
 
 #include "host/biblioteki/document_entry.h"
 
+class Okno;
+class PRZEGLADARKAWYBORUTOWARU;
 class PrzegladarkaSzablonowFaktur;
 
 // The fixed indices of the header fields in `Pole`, and of the totals in `Dodatek`.
@@ -59,8 +61,14 @@ public:
     // The chosen customer's transport and payment forms, and while the header is not stored its
     // currency; only while the header is not stored or is rewritten.
     EdycjaSzablonuFaktury& wypelnijDomyslneDaneKontrahenta(const std::string& nazwaSkr);
-    // "Dodaj": the template name is checked (given, and for a template not stored yet not taken).
+    // "Dodaj": the service chooser, once the template name is given (and for a template not stored
+    // yet, not taken) and a foreign currency has a rate above 0.
     EdycjaSzablonuFaktury& DodajTowar();
+    // The chooser's list: the services of the host's default warehouse as it is now, and the
+    // window's title naming that warehouse; `lZachowajPozycje` keeps the row of an SQL work area.
+    EdycjaSzablonuFaktury& aktualizujPrzegladarkeWyboruTowarow(
+        const std::shared_ptr<PRZEGLADARKAWYBORUTOWARU>& oPrzegladarka, const std::shared_ptr<Okno>& oOkno,
+        std::optional<bool> lZachowajPozycje = std::nullopt);
     // Inserts the service as the template's last line (and the browser's last row); the header is
     // stored first when it is not. Refused, after telling why, when the header of a new template
     // cannot be stored: the name was stored meanwhile, the store failed, or another workstation is
@@ -73,6 +81,10 @@ public:
     // The line dialog on the current line, or with `lNowy` on the last one; only while the header
     // is stored.
     EdycjaSzablonuFaktury& edytujWartosci(std::optional<bool> lNowy = std::nullopt);
+    // The line dialog on the line the chooser has just inserted (the last one). When it cannot open
+    // there (the goods held in another workstation's dialog, or gone), that unconfirmed line is
+    // deleted with its row and the user is told; false then.
+    bool edytujDodanaUsluge();
     // Recomputes and stores the totals (preview shows the stored ones), rewrites the header and
     // shows them. A refused lock on the totals is told once until they are stored again.
     EdycjaSzablonuFaktury& aktualizuj();

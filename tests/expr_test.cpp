@@ -89,4 +89,16 @@ TEST_F(Expr_, BadTextFailsWhenTheColumnIsMadeAndBadTypesWhenDrawn) {
     ZamknijZbior();
 }
 
+TEST_F(Expr_, RegisteredHostFunctionsAreCalledWithTheirArgumentsValues) {
+    zarejestrujFunkcjeWyrazenia("polaczTest", 2,
+                                [](const ValueList& a) { return Value(trimRight(a[0].text()) + a[1].text()); });
+    dodajRekord("STAWKIVAT", {{"STAWKA", -1}, {"PROCENT", 0}, {"TEKST", "zw"}});
+    dodajRekord("TOWAR", {{"INDEX", "A"}, {"STAWKAVAT", -1}});
+    OTWORZZBIOR("TOWAR");
+    EXPECT_EQ(BLOKPOLA("POLACZTEST(INDEX, IF(1==1,'!','?'))")(), Value("A!"));
+    EXPECT_EQ(BLOKPOLA("stawkaVat(STAWKAVAT)", "N")(), Value("zw")) << "the reference library's";
+    EXPECT_THROW(BLOKPOLA("polaczTest(INDEX)"), RuntimeError);
+    ZamknijZbior();
+}
+
 }  // namespace

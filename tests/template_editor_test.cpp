@@ -1,7 +1,9 @@
 // The template editor: when its header is stored, rewritten and deleted, what its deletions leave,
 // and what it refuses.
+#include <filesystem>
 #include <functional>
 
+#include "host/biblioteki/printing.h"
 #include "host/runtime/publics.h"
 #include "templates/EdycjaSzablonuFaktury.h"
 #include "templates/PrzegladarkaSzablonowFaktur.h"
@@ -41,6 +43,10 @@ protected:
                                {"TYP_FAKT", 3}});
         // A stored template of three lines that nothing here may touch unless told.
         szablon("Stary", {"A", "B", "C"});
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(katalogWydrukow());
+        HostTest::TearDown();
     }
 
     static void szablon(const char* nazwa, std::initializer_list<const char*> indeksy, const char* opis = "stary") {
@@ -441,6 +447,10 @@ TEST_F(EdycjaSzablonu_, EachModeHasItsButtonsAndFixedAnswers) {
     EXPECT_EQ(p->rodzicOkna(), Value("okno"));
     EXPECT_EQ(p->liczbaInit(), Value(240));
     EXPECT_EQ(p->numerInit(), Value(85));
+    s.nacisnij("Drukuj");
+    ASSERT_FALSE(zleceniaWydruku().empty());
+    EXPECT_EQ(zleceniaWydruku().back().rodzaj, "S") << "the template printout, given the editor";
+    EXPECT_EQ(zleceniaWydruku().back().dokumenty.size(), 1u);
     auto e = edycja("Stary");
     EXPECT_EQ(e->tytul(), "Edycja szablonu faktury Stary");
     EXPECT_EQ(przyciski(*e),

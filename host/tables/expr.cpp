@@ -1,7 +1,9 @@
 #include "host/tables/expr.h"
 
 #include <cctype>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "host/tables/tables.h"
@@ -9,9 +11,10 @@
 namespace {
 
 struct Node {
-    enum Kind { Literal, Field, Today, If, Empty, Not, And, Or, Compare, Plus, Minus, Negate } kind;
+    enum Kind { Literal, Field, Today, If, Empty, Not, And, Or, Compare, Plus, Minus, Negate, Call } kind;
     Value value;       // Literal
     std::string name;  // Field; the operator of Compare
+    FunkcjaWyrazenia function;   // Call
     std::vector<std::unique_ptr<Node>> args;
 };
 using NodePtr = std::unique_ptr<Node>;
@@ -36,6 +39,26 @@ bool sameWord(std::string_view a, std::string_view b) {
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+struct HostFunction {
+    std::size_t arity = 0;
+    FunkcjaWyrazenia function;
+};
+
+// Keyed by the upper-case name.
+std::map<std::string, HostFunction>& hostFunctions() {
+    static std::map<std::string, HostFunction> f;
+    return f;
+}
+std::mutex& hostFunctionsLock() {
+    static std::mutex m;
+    return m;
+}
+
+std::string upperWord(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
 class Parser {
@@ -188,7 +211,17 @@ private:
             arity(0);
             return make(Node::Today);
         }
-        fail("unknown function " + name);
+        HostFunction f;
+        {
+            std::lock_guard<std::mutex> g(hostFunctionsLock());
+            auto it = hostFunctions().find(upperWord(name));
+            if (it == hostFunctions().end()) fail("unknown function " + name);
+            f = it->second;
+        }
+        arity(f.arity);
+        NodePtr n = make(Node::Call, std::move(args));
+        n->function = std::move(f.function);
+        return n;
     }
 
     const std::string& s_;
@@ -269,6 +302,11 @@ Value eval(const Node& n) {
             if (a.isDate() && b.isNumber()) return Value(a.date() - static_cast<long>(b.number()));
             typeFail("-", a, b);
         }
+        case Node::Call: {
+            ValueList a;
+            for (const NodePtr& arg : n.args) a.push_back(eval(*arg));
+            return n.function(a);
+        }
         case Node::Negate: {
             Value a = eval(*n.args[0]);
             if (!a.isNumber()) throw RuntimeError(std::string("expression: - on ") + a.typeLetter());
@@ -279,6 +317,11 @@ Value eval(const Node& n) {
 }
 
 }  // namespace
+
+void zarejestrujFunkcjeWyrazenia(const std::string& nazwa, std::size_t liczbaArgumentow, FunkcjaWyrazenia f) {
+    std::lock_guard<std::mutex> g(hostFunctionsLock());
+    hostFunctions()[upperWord(nazwa)] = {liczbaArgumentow, std::move(f)};
+}
 
 BlokPola BLOKPOLA(const std::string& text, const std::optional<std::string>&) {
     std::shared_ptr<const Node> root = Parser(text).parse();
