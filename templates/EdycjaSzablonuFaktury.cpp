@@ -38,6 +38,25 @@ std::optional<ZapisanyNaglowek> czytajNaglowek(const std::string& nazwa) {
                             FieldGet("TERMIN_D"), FieldGet("TYP_FAKT")};
 }
 
+// A payment or transport form field: in preview a plain text; otherwise the register's field, whose
+// choice hands on the chosen form's term in days.
+template <class PoleFormy>
+std::shared_ptr<PoleBazowe> poleFormy(const std::shared_ptr<Kontrolka>& rodzic, bool podglad, int y, int numer,
+                                      std::function<void(double)> wybranoTermin) {
+    if (podglad) {
+        auto t = POLETEKSTOWE::nowy(rodzic, Punkt{120, y}, Rozmiar{240, 20}, 30);
+        t->create(numer);
+        return t;
+    }
+    auto f = PoleFormy::nowy(rodzic, Punkt{120, y}, Rozmiar{220, 20});
+    f->create(numer);
+    std::weak_ptr<PoleFormy> w = f;
+    f->itemSelected = [w, wybranoTermin = std::move(wybranoTermin)] {
+        if (auto z = w.lock()) wybranoTermin(z->termin);
+    };
+    return f;
+}
+
 }  // namespace
 
 // ---- construction ----
@@ -152,20 +171,9 @@ void EdycjaSzablonuFaktury::zbudujPola() {
     Pole[P::TYP_TRANSAKCJI] = typ;
 
     etykieta({10, 70}, "Forma płatności");
-    if (Podglad) {
-        auto zaplata = POLETEKSTOWE::nowy(Zbiornik, Punkt{120, 70}, Rozmiar{240, 20}, 30);
-        zaplata->create(1356);
-        Pole[P::FORMA_ZAPLATY] = zaplata;
-    } else {
-        auto zaplata = POLEFORMYZAPLATY::nowy(Zbiornik, Punkt{120, 70}, Rozmiar{220, 20});
-        zaplata->create(1356);
-        zaplata->wymagane();
-        std::weak_ptr<POLEFORMYZAPLATY> w = zaplata;
-        zaplata->itemSelected = [this, w] {
-            if (auto z = w.lock()) Pole[P::TERMIN_ZAPLATY]->ustawDana(z->termin);
-        };
-        Pole[P::FORMA_ZAPLATY] = zaplata;
-    }
+    Pole[P::FORMA_ZAPLATY] = poleFormy<POLEFORMYZAPLATY>(
+        Zbiornik, Podglad, 70, 1356, [this](double termin) { Pole[P::TERMIN_ZAPLATY]->ustawDana(termin); });
+    if (!Podglad) Pole[P::FORMA_ZAPLATY]->wymagane();
 
     auto dni = [this](Punkt p, std::optional<int> numer) {
         auto d = POLEZLOTOWKI::nowy(Zbiornik, p, Rozmiar{35, 20}, "dni");
@@ -177,19 +185,8 @@ void EdycjaSzablonuFaktury::zbudujPola() {
     Pole[P::TERMIN_ZAPLATY] = dni({470, 70}, 1357);
 
     etykieta({10, 40}, "Forma transportu");
-    if (Podglad) {
-        auto transport = POLETEKSTOWE::nowy(Zbiornik, Punkt{120, 40}, Rozmiar{240, 20}, 30);
-        transport->create(1358);
-        Pole[P::FORMA_TRANSPORTU] = transport;
-    } else {
-        auto transport = POLETRANSPORTU::nowy(Zbiornik, Punkt{120, 40}, Rozmiar{220, 20});
-        transport->create(1358);
-        std::weak_ptr<POLETRANSPORTU> w = transport;
-        transport->itemSelected = [this, w] {
-            if (auto t = w.lock()) Pole[P::DATA_DOSTAWY]->ustawDana(t->termin);
-        };
-        Pole[P::FORMA_TRANSPORTU] = transport;
-    }
+    Pole[P::FORMA_TRANSPORTU] = poleFormy<POLETRANSPORTU>(
+        Zbiornik, Podglad, 40, 1358, [this](double termin) { Pole[P::DATA_DOSTAWY]->ustawDana(termin); });
 
     etykieta({370, 40}, "Data dostawy");
     Pole[P::DATA_DOSTAWY] = dni({470, 40}, std::nullopt);
@@ -302,15 +299,9 @@ bool EdycjaSzablonuFaktury::zapiszNowyNaglowek(const std::string& nazwa) {
         }
         const long rekord = RecNo();
         FieldPut("NAZWA_SZ", nazwa);
-        FieldPut("OPIS", opis());
-        FieldPut("NAZWA_SKR", kontrahent());
-        FieldPut("TRANSPORT", formaTransportu());
-        FieldPut("ZAPLATA", formaZaplaty());
-        FieldPut("TERMIN", terminZaplaty());
-        FieldPut("TERMIN_D", dataDostawy());
         FieldPut("CENA_BRT", sprzedazWCenachBrutto());
         FieldPut("WALUTA", waluta());
-        FieldPut("TYP_FAKT", typTransakcji());
+        zapiszPolaNaglowka();
         zapiszNotatki(Value(), true);
         RECUNLOCK();
         if (NetErr()) {
@@ -333,6 +324,11 @@ EdycjaSzablonuFaktury::Przepisanie EdycjaSzablonuFaktury::przepiszNaglowek() {
     if (!f.znaleziono()) return Przepisanie::Pominieto;
     BlokadaRekordu blokada;
     if (!blokada) return Przepisanie::Zablokowany;
+    zapiszPolaNaglowka();
+    return Przepisanie::Zapisano;
+}
+
+void EdycjaSzablonuFaktury::zapiszPolaNaglowka() {
     FieldPut("OPIS", opis());
     FieldPut("NAZWA_SKR", kontrahent());
     FieldPut("TRANSPORT", formaTransportu());
@@ -340,7 +336,6 @@ EdycjaSzablonuFaktury::Przepisanie EdycjaSzablonuFaktury::przepiszNaglowek() {
     FieldPut("TERMIN", terminZaplaty());
     FieldPut("TERMIN_D", dataDostawy());
     FieldPut("TYP_FAKT", typTransakcji());
-    return Przepisanie::Zapisano;
 }
 
 EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::UaktualnijNaglowek() {
@@ -597,7 +592,6 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::Anuluj() {
             "innego użytkownika. Spróbuj ponownie za chwilę.");
         return *this;
     }
-    lUaktualniajNaglowek = false;
     destroy();
     return *this;
 }

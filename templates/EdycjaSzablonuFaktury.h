@@ -144,6 +144,8 @@ private:
     // Stores the header of a template not stored yet, under its section: what another template of
     // the name left behind is deleted first. False, after telling why, when nothing was stored.
     bool zapiszNowyNaglowek(const std::string& nazwa);
+    // The header fields that may change once the header is stored, into the current locked record.
+    void zapiszPolaNaglowka();
     enum class Przepisanie { Zapisano, Pominieto, Zablokowany };
     Przepisanie przepiszNaglowek();
     // The lines browser; an error for an editor that opened no window.
