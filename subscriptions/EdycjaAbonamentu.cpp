@@ -191,7 +191,7 @@ PamiecWyboru& EdycjaAbonamentu::pamiecWyboru() {
 }
 
 std::function<void()> EdycjaAbonamentu::akcjaWyboru(const std::shared_ptr<PRZEGLADARKAWYBORUKONTRAHENTA>& przegladarka,
-                                                     AkcjaWyboru akcja) {
+                                                    AkcjaWyboru akcja) {
     std::weak_ptr<EdycjaAbonamentu> edytor = std::static_pointer_cast<EdycjaAbonamentu>(shared_from_this());
     std::weak_ptr<OknoModalne> okno = oOkno;
     std::weak_ptr<PRZEGLADARKAWYBORUKONTRAHENTA> p = przegladarka;
@@ -200,8 +200,10 @@ std::function<void()> EdycjaAbonamentu::akcjaWyboru(const std::shared_ptr<PRZEGL
         const auto b = p.lock();
         if (!o || !b || o->isDestroyed()) return;
         // Without its editor the chooser has nothing to add to: it only closes, with its table.
-        if (const auto e = edytor.lock(); e && !e->isDestroyed()) akcja(*e, *b);
-        else o->destroy();
+        if (const auto e = edytor.lock(); e && !e->isDestroyed())
+            akcja(*e, *b);
+        else
+            o->destroy();
     };
 }
 
@@ -237,46 +239,36 @@ EdycjaAbonamentu& EdycjaAbonamentu::dodaj() {
         p->addColumn(BLOKPOLA(k.pole, "C"), k.szerokosc, k.naglowek, k.typ, Value(), k.porzadek);
     p->addColumn(nazwaCenyPreferowanej, 16, "Preferowana\rcena sprzedaży", "N");
 
-    std::weak_ptr<PRZEGLADARKAWYBORUKONTRAHENTA> slaba = p;
-    p->itemSelected = akcjaWyboru(p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& b) {
-        DbSelect(b.WorkSpace);
-        pamiecWyboru().nRekord = b.pozycja();
-        e.wybierzKontrahenta(b.WorkSpace);
+    // The browser's and the window's own slots and the browser's buttons run only while both live: the
+    // window holds the browser.
+    PRZEGLADARKAWYBORUKONTRAHENTA* b = p.get();
+    OknoModalne* o = oOkno.get();
+    p->itemSelected = akcjaWyboru(p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& w) {
+        DbSelect(w.WorkSpace);
+        pamiecWyboru().nRekord = w.pozycja();
+        e.wybierzKontrahenta(w.WorkSpace);
     });
-    p->bOnReIndex = [slaba] {
-        if (auto b = slaba.lock()) pamiecWyboru().nIndeks = b->nIndeks;
-    };
-    p->onSetInputFocus = [slaba] {
-        if (auto b = slaba.lock()) b->refreshAll();
-    };
+    p->bOnReIndex = [b] { pamiecWyboru().nIndeks = b->nIndeks; };
+    p->onSetInputFocus = [b] { b->refreshAll(); };
     p->Indeksuj(pamiec.nIndeks);
 
     const auto wybierz = akcjaWyboru(
-        p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& b) { e.wybierzKontrahenta(b.WorkSpace); });
+        p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& w) { e.wybierzKontrahenta(w.WorkSpace); });
     const auto anuluj = akcjaWyboru(
-        p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& b) { e.zamknijWyborKontrahenta(b.WorkSpace); });
+        p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& w) { e.zamknijWyborKontrahenta(w.WorkSpace); });
     auto ramka = RAMKAPRZYCISKOW::nowy(oOkno->drawingArea());
     ramka->dodaj("Wybierz", 9, 793, wybierz)->skrotKlawiszowy(Klawisz::F2);
-    ramka->dodaj("Nowy", 6, 794, [slaba] {
-             if (auto b = slaba.lock()) b->nowy();
-         })->skrotKlawiszowy(Klawisz::F3);
-    ramka->dodaj("Edytuj", 8, 795, [slaba] {
-             if (auto b = slaba.lock()) b->edytuj();
-         })->skrotKlawiszowy(Klawisz::F4);
-    ramka->dodaj("Wyszukaj", 5, 796, [slaba] {
-             if (auto b = slaba.lock()) b->wyszukaj();
-         })->skrotKlawiszowy(Klawisz::F7);
+    ramka->dodaj("Nowy", 6, 794, [b] { b->nowy(); })->skrotKlawiszowy(Klawisz::F3);
+    ramka->dodaj("Edytuj", 8, 795, [b] { b->edytuj(); })->skrotKlawiszowy(Klawisz::F4);
+    ramka->dodaj("Wyszukaj", 5, 796, [b] { b->wyszukaj(); })->skrotKlawiszowy(Klawisz::F7);
     ramka->dodaj("Anuluj", 24, 797, anuluj)->skrotKlawiszowy(Klawisz::F10);
     ramka->rozmiesc();
 
     oOkno->odczytajUstawienia(KLUCZ_USTAWIEN_WYBORU, p);
-    std::weak_ptr<OknoModalne> okno = oOkno;
-    oOkno->onDestroy = [okno, slaba] {
-        if (auto o = okno.lock()) o->zapiszUstawienia(KLUCZ_USTAWIEN_WYBORU, slaba.lock());
+    oOkno->onDestroy = [o, b] {
+        o->zapiszUstawienia(KLUCZ_USTAWIEN_WYBORU, std::static_pointer_cast<PrzegladarkaBazowa>(b->samo()));
     };
-    oOkno->onSetInputFocus = [slaba] {
-        if (auto b = slaba.lock()) ustawFokus(b);
-    };
+    oOkno->onSetInputFocus = [b] { ustawFokus(b->samo()); };
     // The title bar's close takes the way of "Anuluj": the table closes and oOkno lets the window go.
     oOkno->close = anuluj;
 
