@@ -10,6 +10,7 @@
 #include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/mAbonament.h"
+#include "subscriptions/ZestawienieAbonamentow.h"
 #include "subscriptions/ZestawienieZaleglychAbonamentow.h"
 #include "templates/EdycjaSzablonuFaktury.h"
 #include "templates/EdycjaTowarowSzablonu.h"
@@ -37,6 +38,7 @@ const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
         {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},
         {"StrukturaSzablonu", &StrukturaSzablonu::klasa},
         {"mAbonament", &mAbonament::klasa},
+        {"ZestawienieAbonamentow", &ZestawienieAbonamentow::klasa},
         {"ZestawienieZaleglychAbonamentow", &ZestawienieZaleglychAbonamentow::klasa},
     };
     return t;

@@ -89,6 +89,32 @@ TEST_F(Expr_, BadTextFailsWhenTheColumnIsMadeAndBadTypesWhenDrawn) {
     ZamknijZbior();
 }
 
+// Hostile texts fail with the runtime's own error when the column is made or drawn: nothing runs out
+// of stack, overflows or escapes as another exception.
+TEST_F(Expr_, DeepLongAndHugeExpressionsFailWithTheRuntimesOwnError) {
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::string made[] = {
+        times("(", 1000) + "1" + times(")", 1000),
+        times("!", 2000) + "(1==1)",
+        times("-", 2000) + "1",
+        times("1+", 1500) + "1",
+        times("IF(1==1,", 300) + "1" + times(",0)", 300),
+        std::string(400, '9'),
+        times("(", 100000),
+    };
+    for (const auto& t : made) EXPECT_THROW(BLOKPOLA(t), RuntimeError) << t.substr(0, 30);
+    const char* drawn[] = {"Date()+99999999999999", "Date()-99999999999999", "Date()+3000000",
+                           "999999999999999-Date()"};
+    for (const char* t : drawn) EXPECT_THROW(BLOKPOLA(t)(), RuntimeError) << t;
+    // What a column needs still works.
+    EXPECT_EQ(BLOKPOLA(times("(", 40) + "Date()+1" + times(")", 40))(), Value(Date::fromParts(2024, 3, 16)));
+    EXPECT_EQ(BLOKPOLA("999999999999999-1")(), Value(999999999999998.0));
+}
+
 TEST_F(Expr_, RegisteredHostFunctionsAreCalledWithTheirArgumentsValues) {
     zarejestrujFunkcjeWyrazenia("polaczTest", 2,
                                 [](const ValueList& a) { return Value(trimRight(a[0].text()) + a[1].text()); });

@@ -81,3 +81,18 @@ std::string czytajPlik(const std::filesystem::path& plik) {
     s << in.rdbuf();
     return s.str();
 }
+
+BlokadaInnejStacji::BlokadaInnejStacji(const char* tabela) : stacja_(Tables::instance().session().another()) {
+    Tables::instance().asSession(*stacja_, [&] {
+        obszar_ = OTWORZZBIOR(tabela);
+        wzieta_ = RECLOCK();
+    });
+}
+
+BlokadaInnejStacji::~BlokadaInnejStacji() {
+    Tables::instance().asSession(*stacja_, [&] {
+        DbSelect(obszar_);
+        RECUNLOCK();
+        ZamknijZbior();
+    });
+}

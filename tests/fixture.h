@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "harness/driver.h"
 #include "host/runtime/host.h"
@@ -27,6 +28,22 @@ std::vector<std::map<std::string, Value>> rekordy(const char* table);
 // Inserts service "ABON" of warehouse "01" as a line of that invoice and books its transaction.
 void dodajPozycje(const KluczDokumentu& k, double cena, double ilosc, double stawka, double rabat = 0,
                   const std::string& nazwa = "", const std::string& opis = "");
+// Another workstation holding the lock of a table's first record (order 1, at the top) while the guard
+// lives; `wzieta` tells whether it got the lock.
+class BlokadaInnejStacji {
+public:
+    explicit BlokadaInnejStacji(const char* tabela);
+    ~BlokadaInnejStacji();
+    BlokadaInnejStacji(const BlokadaInnejStacji&) = delete;
+    BlokadaInnejStacji& operator=(const BlokadaInnejStacji&) = delete;
+    bool wzieta() const { return wzieta_; }
+
+private:
+    std::unique_ptr<Session> stacja_;
+    int obszar_ = 0;
+    bool wzieta_ = false;
+};
+
 // A browser's rows as drawn, each row's cells trimmed and joined by "|".
 std::vector<std::string> wierszeWidoku(const Sterownik& s, const std::shared_ptr<PrzegladarkaBazowa>& p);
 // The whole content of a file the host wrote (a printout, a message).

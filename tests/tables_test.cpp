@@ -1,6 +1,7 @@
-#include "tests/fixture.h"
 #include "harness/test_hooks.h"
+#include "host/runtime/messages.h"
 #include "host/tables/catalogue.h"
+#include "tests/fixture.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +16,9 @@ namespace {
 
 class Tables_ : public HostTest {
 protected:
-    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) { return dodajRekord(table, fields); }
+    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) {
+        return dodajRekord(table, fields);
+    }
 };
 
 TEST_F(Tables_, SeekIsExactOnTheWholeKeyIgnoringTrailingBlanks) {
@@ -23,9 +26,13 @@ TEST_F(Tables_, SeekIsExactOnTheWholeKeyIgnoringTrailingBlanks) {
     add("KLIENT", {{"NAZWA_SKR", "ABC"}});
     add("KLIENT", {{"NAZWA_SKR", "ABCD"}});
     OTWORZZBIOR("KLIENT");
-    struct Case { const char* key; bool found; const char* name; } cases[] = {
-        {"ABC", true, "ABC"}, {"ABC   ", true, "ABC"}, {"AB", false, ""}, {"ABCDE", false, ""},
-        {"", false, ""}, {"ŁÓDŹ", true, "ŁÓDŹ"}, {"łódź", false, ""},
+    struct Case {
+        const char* key;
+        bool found;
+        const char* name;
+    } cases[] = {
+        {"ABC", true, "ABC"}, {"ABC   ", true, "ABC"}, {"AB", false, ""},   {"ABCDE", false, ""},
+        {"", false, ""},      {"ŁÓDŹ", true, "ŁÓDŹ"},  {"łódź", false, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DbSeek(Value(c.key)), c.found) << c.key;
@@ -45,7 +52,8 @@ TEST_F(Tables_, CustomerKeyOrdersOneCustomerOnTwoSubscriptions) {
     OTWORZZBIOR("ABON");
     OrdSetFocus(3);
     std::vector<std::pair<std::string, double>> seen;
-    for (DbGoTop(); !Eof(); DbSkip()) seen.emplace_back(trimRight(FieldGet("NAZWA_SKR").text()), FieldGet("NUMER").number());
+    for (DbGoTop(); !Eof(); DbSkip())
+        seen.emplace_back(trimRight(FieldGet("NAZWA_SKR").text()), FieldGet("NUMER").number());
     std::vector<std::pair<std::string, double>> want{{"ADAM", 1}, {"KOWALSKI", 2}, {"KOWALSKI", 10}};
     EXPECT_EQ(seen, want);
     EXPECT_TRUE(DbSeek(Value(padRight("KOWALSKI", 15) + Str(10, 10))));
@@ -57,7 +65,8 @@ TEST_F(Tables_, CustomerKeyOrdersOneCustomerOnTwoSubscriptions) {
     EXPECT_TRUE(USUNREKORD());
     EXPECT_FALSE(DbSeek(Value(padRight("KOWALSKI", 15) + Str(2, 10))));
     seen.clear();
-    for (DbGoTop(); !Eof(); DbSkip()) seen.emplace_back(trimRight(FieldGet("NAZWA_SKR").text()), FieldGet("NUMER").number());
+    for (DbGoTop(); !Eof(); DbSkip())
+        seen.emplace_back(trimRight(FieldGet("NAZWA_SKR").text()), FieldGet("NUMER").number());
     want = {{"ADAM", 1}, {"KOWALSKI", 10}};
     EXPECT_EQ(seen, want);
     EXPECT_EQ(RecCount(), 2);
@@ -83,6 +92,7 @@ TEST_F(Tables_, QueryFindsLocksAndWrites) {
     XQLCLOSE();
     EXPECT_EQ(names, (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(XQLDELETE("FROM SZABLONT WHERE NAZWA_SZ={1} AND ILOSC={2}", {"X", 5}), 2);
+    EXPECT_FALSE(NetErr());
     EXPECT_FALSE(XQLEXISTS("FROM SZABLONT WHERE NAZWA_SZ={1}", {"X"}));
     expectNoLeaks();
 }
@@ -123,7 +133,6 @@ TEST_F(Tables_, ContextInsideLockedAreaLeavesItAsItWas) {
     expectNoLeaks();
 }
 
-
 TEST_F(Tables_, AppendedRecordIsBlankCurrentAndLocked) {
     OTWORZZBIOR("SZABLONF");
     EXPECT_TRUE(Eof());
@@ -132,7 +141,7 @@ TEST_F(Tables_, AppendedRecordIsBlankCurrentAndLocked) {
     EXPECT_FALSE(Eof());
     EXPECT_TRUE(Tables::instance().session().holdsLock("SZABLONF", r));
     auto expectBlank = [] {
-        EXPECT_EQ(FieldGet("NAZWA_SZ"), Value(std::string(25, ' ')));   // C: blanks to its width
+        EXPECT_EQ(FieldGet("NAZWA_SZ"), Value(std::string(25, ' ')));  // C: blanks to its width
         EXPECT_EQ(FieldGet("UWAGI"), Value(""));                       // M
         EXPECT_EQ(FieldGet("TERMIN"), Value(0));                       // N
         EXPECT_EQ(FieldGet("CENA_BRT"), Value(false));                 // L
@@ -151,7 +160,7 @@ TEST_F(Tables_, AppendedRecordIsBlankCurrentAndLocked) {
 
     OTWORZZBIOR("ABONR");
     ASSERT_TRUE(RECAPPEND());
-    EXPECT_TRUE(FieldGet("DATA_NASR").date().empty());   // D
+    EXPECT_TRUE(FieldGet("DATA_NASR").date().empty());  // D
     RECUNLOCK();
     ZamknijZbior();
     expectNoLeaks();
@@ -183,7 +192,7 @@ TEST_F(Tables_, WritingContextOnTheCallersLockedRecordKeepsTheCallersLockAndWrit
     int area = OTWORZZBIOR("ABONR");
     DbGoto(r);
     ASSERT_TRUE(RECLOCK());
-    FieldPut("OPIS", "opis wywołującego");   // still in the caller's buffer
+    FieldPut("OPIS", "opis wywołującego");  // still in the caller's buffer
 
     ASSERT_TRUE(KONTEKSTZBIORU::otworzDoZapisu("ABONR", 1, 7));
     EXPECT_NE(DbSelect(), area);
@@ -232,7 +241,7 @@ TEST_F(Tables_, QueriesNestAndCloseBackToTheAreaCurrentBeforeThem) {
     while (XQLNEXT()) {
         ASSERT_TRUE(XQL("FROM ABON WHERE NUMER={1}", {FieldGet("NUMER")}));
         while (XQLNEXT()) seen.push_back(trimRight(FieldGet("NAZWA_SKR").text()));
-        DbSelect(area);   // closing goes back to the area current before the query, wherever we stand
+        DbSelect(area);  // closing goes back to the area current before the query, wherever we stand
         XQLCLOSE();
         EXPECT_EQ(DbSelect(), outer);
     }
@@ -262,7 +271,8 @@ TEST_F(Tables_, QueryPassesOverMatchesDeletedSinceItRan) {
 
 // Names are values: bound in queries, quoted in parsed conditions, never part of the SQL text.
 TEST_F(Tables_, NamesWithQuotesPercentSemicolonsOrSqlWordsAreOnlyNames) {
-    const char* names[] = {"O'Brien", "100%", "%", "a;b", "x' OR '1'='1", "DROP TABLE", "{1}", "''", "A AND B=1", "Łódź \"S\""};
+    const char* names[] = {"O'Brien",    "100%", "%",  "a;b",       "x' OR '1'='1",
+                           "DROP TABLE", "{1}",  "''", "A AND B=1", "Łódź \"S\""};
     for (const char* n : names) add("KLIENT", {{"NAZWA_SKR", n}, {"MIASTO", n}});
     add("KLIENT", {{"NAZWA_SKR", "zwykły"}});
     const long all = static_cast<long>(std::size(names)) + 1;
@@ -297,7 +307,12 @@ TEST_F(Tables_, ParsedConditionsRoundTripEveryKindOfValue) {
     add("TOWAR", {{"MAGAZYN", "M2"}, {"INDEX", "USL2"}, {"TOWAR", false}, {"CENA1", -3}});
     add("ABONR", {{"NUMER", 1}, {"DATA_NASR", Date::fromParts(2024, 2, 29)}});
     add("ABONR", {{"NUMER", 2}});
-    struct Case { const char* table; const char* condition; ValueList values; std::vector<std::string> want; } cases[] = {
+    struct Case {
+        const char* table;
+        const char* condition;
+        ValueList values;
+        std::vector<std::string> want;
+    } cases[] = {
         // The service chooser's own condition: a logical field against 0.
         {"TOWAR", "TOWAR=0 AND MAGAZYN={1}", {"M1"}, {"USL"}},
         {"TOWAR", "TOWAR={1}", {true}, {"TOW"}},
@@ -313,7 +328,8 @@ TEST_F(Tables_, ParsedConditionsRoundTripEveryKindOfValue) {
         DbSetFilter(cond);
         std::vector<std::string> shown;
         for (DbGoTop(); !Eof(); DbSkip())
-            shown.push_back(std::string(c.table) == "TOWAR" ? trimRight(FieldGet("INDEX").text()) : StrTrim(FieldGet("NUMER").number()));
+            shown.push_back(std::string(c.table) == "TOWAR" ? trimRight(FieldGet("INDEX").text())
+                                                            : StrTrim(FieldGet("NUMER").number()));
         EXPECT_EQ(shown, c.want) << cond;
         ZamknijZbior();
         EXPECT_EQ(XQLEXISTS(std::string("FROM ") + c.table + " WHERE " + cond), true) << cond;
@@ -329,10 +345,10 @@ TEST_F(Tables_, AnotherWorkstationIsRefusedLocksDeletesAndSections) {
     long r2 = add("ABONR", {{"NUMER", 2}});
     Session& mine = Tables::instance().session();
     OTWORZZBIOR("ABONR");
-    ASSERT_TRUE(RECAPPEND());   // the appended record is locked from the start
+    ASSERT_TRUE(RECAPPEND());  // the appended record is locked from the start
     long r3 = RecNo();
     ASSERT_TRUE(mine.enterSection("ABONAMENT"));
-    EXPECT_TRUE(mine.enterSection("ABONAMENT"));   // the holder may enter again
+    EXPECT_TRUE(mine.enterSection("ABONAMENT"));  // the holder may enter again
 
     auto other = mine.another();
     Tables::instance().asSession(*other, [&] {
@@ -346,6 +362,7 @@ TEST_F(Tables_, AnotherWorkstationIsRefusedLocksDeletesAndSections) {
         EXPECT_THROW(FieldPut("NAZWA", "x"), RuntimeError);
         EXPECT_FALSE(USUNREKORD());
         EXPECT_EQ(XQLDELETE("FROM ABONR WHERE NUMER={1}", {0}), 0);
+        EXPECT_TRUE(NetErr()) << "the caller learns that a match was left";
         DbGoto(r1);
         EXPECT_TRUE(RECLOCK());
         RECUNLOCK();
@@ -377,7 +394,7 @@ TEST_F(Tables_, LocksOfAnEndedWorkstationAreFreeAndLaterOnesStillSeeTheFirst) {
     {
         auto gone = mine.another();
         Tables::instance().asSession(*gone, [&] {
-            OTWORZZBIOR("ABONR");   // left open, and locked, when the workstation ends
+            OTWORZZBIOR("ABONR");  // left open, and locked, when the workstation ends
             DbGoto(r);
             ASSERT_TRUE(RECLOCK());
         });
@@ -407,7 +424,8 @@ TEST_F(Tables_, LeakCheckNamesWhatWasLeftBehind) {
     Tables::instance().session().enterSection("S");
     auto leaks = przecieki();
     auto has = [&](const std::string& part) {
-        return std::any_of(leaks.begin(), leaks.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(leaks.begin(), leaks.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(has("lock held: ABONR record " + std::to_string(r)));
     EXPECT_TRUE(has("section S"));
@@ -418,7 +436,7 @@ TEST_F(Tables_, LeakCheckNamesWhatWasLeftBehind) {
     KONTEKSTZBIORU::zamknij();
     XQLCLOSE();
     Tables::instance().session().leaveSection("S");
-    EXPECT_EQ(przecieki({area}).size(), 1u);   // the lock
+    EXPECT_EQ(przecieki({area}).size(), 1u);  // the lock
     RECUNLOCK();
     EXPECT_TRUE(przecieki({area}).empty());
     ZamknijZbior();
@@ -436,8 +454,10 @@ TEST_F(Tables_, RefusedWritesAreNetErrAndDatabaseFailuresThrowTheirCause) {
     FieldPut("NUMER", 1);
     RECUNLOCK();
     EXPECT_TRUE(NetErr());
-    EXPECT_EQ(FieldGet("NUMER").number(), 0) << "the refused values never reached the table";
-    EXPECT_TRUE(USUNREKORD());
+    // No blank record outlives the failed write.
+    EXPECT_TRUE(Eof());
+    EXPECT_EQ(RecCount(), 1);
+    expectNoLeaks({DbSelect()});
 
     // Another workstation in the middle of its own write holds this one off.
     auto other = mine.another();
@@ -469,6 +489,112 @@ TEST_F(Tables_, RefusedWritesAreNetErrAndDatabaseFailuresThrowTheirCause) {
     expectNoLeaks();
 }
 
+// A number that does not fit its key part is neither stars nor rounded: keys stay exact, and a
+// query value that its key part cannot hold exactly is compared with the fields themselves.
+TEST_F(Tables_, NumberKeysAreExact) {
+    long jeden = add("ABONR", {{"NUMER", 1}});
+    long szeroki = add("ABONR", {{"NUMER", 12345678901.0}});  // wider than its key part of 10
+    add("STAWKIVAT", {{"STAWKA", 23}});
+    struct Case {
+        const char* query;
+        Value value;
+        long found;
+    } cases[] = {
+        {"FROM ABONR WHERE NUMER={1}", 1, jeden},         {"FROM ABONR WHERE NUMER={1}", 1.4, 0},
+        {"FROM ABONR WHERE NUMER={1}", 0.6, 0},           {"FROM ABONR WHERE NUMER={1}", 12345678901.0, szeroki},
+        {"FROM ABONR WHERE NUMER={1}", 12345678902.0, 0}, {"FROM STAWKIVAT WHERE STAWKA={1}", 23.004, 0},
+        {"FROM STAWKIVAT WHERE STAWKA={1}", 23, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(XQLEXISTS(c.query, {c.value}), c.found != 0) << c.query << " " << c.value.display();
+        if (c.found && XQL(c.query, {c.value})) {
+            EXPECT_EQ(RecNo(), c.found);
+            XQLCLOSE();
+        }
+    }
+    OTWORZZBIOR("ABONR");
+    EXPECT_FALSE(DbSeek(Value(1.4)));
+    EXPECT_TRUE(DbSeek(Value(12345678901.0)));
+    EXPECT_EQ(RecNo(), szeroki);
+    EXPECT_FALSE(DbSeek(Value(12345678902.0)));
+    ZamknijZbior();
+
+    // A document number wider than its key part is taken, and the next one is free.
+    add("OBROTYD", {{"ROK", 2024}, {"SYMBOL", "FA"}, {"MIESIAC", 3}, {"NUMER", 123456789}});
+    KluczDokumentu k{2024, "FA ", 3, 123456789};
+    EXPECT_FALSE(NUMERACJADOKUMENTOWMAGAZYNU::wolny(k));
+    k.numer = NUMERACJADOKUMENTOWMAGAZYNU::kolejnyWolny(k);
+    EXPECT_EQ(k.numer, 123456790);
+    EXPECT_TRUE(NUMERACJADOKUMENTOWMAGAZYNU::wolny(k));
+    expectNoLeaks();
+}
+
+// The database is the file of exactly the name given, whatever it holds; never a URI.
+TEST_F(Tables_, DatabaseFileIsOpenedUnderExactlyItsName) {
+    char tmpl[] = "/tmp/abon-path-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
+    const std::string names[] = {"baza#1.db", "baza?mode=memory", "baza%41%00.db",
+                                 "file:baza?mode=memory&cache=shared"};
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir);  // names that start with "file:" are relative ones
+    for (const auto& name : names) {
+        for (int run = 0; run < 2; ++run) {
+            Tables::instance().openDatabase(name);
+            if (run == 0) add("ABONR", {{"NUMER", 1}});
+            OTWORZZBIOR("ABONR");
+            EXPECT_EQ(RecCount(), 1) << name << " run " << run;
+            ZamknijZbior();
+            Tables::instance().openDatabase("");
+        }
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+        EXPECT_TRUE(std::filesystem::exists(dir / (name + ".lock"))) << name;
+    }
+    std::filesystem::current_path(here);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2 * static_cast<long>(std::size(names)) + 0)
+        << "a database or a lock file under another name";
+    std::filesystem::remove_all(dir);
+}
+
+// The host shell's read-only queries: a query that reads, on a connection that cannot write.
+TEST_F(Tables_, ReadOnlyQueryRefusesAllButOneQueryThatReads) {
+    add("ABONR", {{"NUMER", 1}});
+    Session& s = Tables::instance().session();
+    const char* refused[] = {
+        "BEGIN",
+        "  begin immediate",
+        "SAVEPOINT a",
+        "ATTACH DATABASE '/tmp/abon-x.db' AS x",
+        "PRAGMA journal_mode=DELETE",
+        "pragma user_version=7",
+        "DELETE FROM ABONR",
+        "SELECT 1; DELETE FROM ABONR",
+        "WITH x AS (SELECT 1) DELETE FROM ABONR",
+        "COMMIT",
+        "VACUUM",
+        "",
+        "SELECTED",
+    };
+    for (const char* q : refused) EXPECT_THROW(s.odczytaj(q), RuntimeError) << q;
+    EXPECT_EQ(s.odczytaj("select count(*) AS n FROM ABONR;").wiersze.at(0).at(0), Value(1));
+    EXPECT_EQ(s.odczytaj("WITH x AS (SELECT NUMER FROM ABONR) SELECT NUMER FROM x").wiersze.size(), 1u);
+    // Nothing of it began a transaction: a later write is seen by another workstation at once.
+    EXPECT_FALSE(s.connection().inTransaction());
+    add("ABONR", {{"NUMER", 2}});
+    auto other = s.another();
+    Tables::instance().asSession(*other, [] { EXPECT_TRUE(XQLEXISTS("FROM ABONR WHERE NUMER={1}", {2})); });
+    EXPECT_FALSE(std::filesystem::exists("/tmp/abon-x.db"));
+}
+
+TEST_F(Tables_, QueryNumbersOutOfRangeFailWithTheRuntimesOwnError) {
+    const std::string queries[] = {"FROM ABONR WHERE NUMER=" + std::string(400, '9'),
+                                   "FROM ABONR WHERE NUMER=1000000000000000", "FROM ABONR WHERE NUMER={99999}"};
+    for (const auto& q : queries) EXPECT_THROW(XQLEXISTS(q), RuntimeError) << q.substr(0, 40);
+    EXPECT_THROW(XQLPARSE("NUMER={1}", {1e300}), RuntimeError);
+    EXPECT_EQ(XQLPARSE("NUMER={1}", {-12.25}), "NUMER=-12.25");
+    expectNoLeaks();
+}
+
 // ---- two processes on one database file ----
 
 // A child process that opens its own session on the database and does what the parent asks,
@@ -488,7 +614,7 @@ public:
         ::close(toParent_[1]);
     }
     ~Workstation() {
-        ::close(toChild_[1]);   // a child waiting for a command reads the end and leaves
+        ::close(toChild_[1]);  // a child waiting for a command reads the end and leaves
         ::close(toParent_[0]);
         int status = 0;
         if (pid_ > 0) ::waitpid(pid_, &status, 0);
@@ -523,15 +649,29 @@ private:
             bool ok = false;
             Tables::instance().asSession(s, [&] {
                 switch (buf[0]) {
-                case 'l': OTWORZZBIOR("ABONR"); DbGoto(n); ok = RECLOCK(); DbSelect(0); break;
-                case 'd': OTWORZZBIOR("ABONR"); DbGoto(n); ok = USUNREKORD(); ZamknijZbior(); break;
-                case 's': ok = s.enterSection("ABONAMENT"); break;
-                case 'q': ok = true; break;
+                    case 'l':
+                        OTWORZZBIOR("ABONR");
+                        DbGoto(n);
+                        ok = RECLOCK();
+                        DbSelect(0);
+                        break;
+                    case 'd':
+                        OTWORZZBIOR("ABONR");
+                        DbGoto(n);
+                        ok = USUNREKORD();
+                        ZamknijZbior();
+                        break;
+                    case 's':
+                        ok = s.enterSection("ABONAMENT");
+                        break;
+                    case 'q':
+                        ok = true;
+                        break;
                 }
             });
             char answer = ok ? 'y' : 'n';
             if (::write(toParent_[1], &answer, 1) != 1) return 1;
-            if (buf[0] == 'q') ::_exit(0);   // holding its locks: they die with the process
+            if (buf[0] == 'q') ::_exit(0);  // holding its locks: they die with the process
         }
     }
 
@@ -568,10 +708,18 @@ TEST_F(Tables_, LocksAndSectionsHoldAcrossProcesses) {
     EXPECT_FALSE(RECLOCK());
     EXPECT_FALSE(USUNREKORD());
     EXPECT_FALSE(mine.enterSection("ABONAMENT"));
-    FORCERECLOCK();   // waits a bounded time, then gives up
+    Messages::instance().clear();
+    FORCERECLOCK();  // waits a bounded time, then gives up and says so
     EXPECT_FALSE(Tables::instance().current().locked());
+    EXPECT_EQ(Messages::instance().texts(),
+              std::vector<std::string>{"Rekord jest używany przez innego użytkownika. Zmiany tego rekordu nie zostaną "
+                                       "zapisane."});
+    EXPECT_NO_THROW(FieldPut("NAZWA", "nie zapisana"));
+    RECUNLOCK();
+    DbGoto(r2);
+    EXPECT_TRUE(isBlank(FieldGet("NAZWA").text()));
 
-    child.quit();   // without unlocking
+    child.quit();  // without unlocking
     EXPECT_TRUE(RECLOCK());
     EXPECT_TRUE(mine.enterSection("ABONAMENT"));
     RECUNLOCK();

@@ -73,6 +73,14 @@ TEST_F(Values_, StrRoundsHalfAwayFromZeroRightAligned) {
     EXPECT_EQ(StrTrim(2024), "2024");
     EXPECT_EQ(StrTrim(14.5, 14, 3), "14.500");
     EXPECT_EQ(StrTrim(-3.456, 10, 2), "-3.46");
+    // Without decimals given, a number keeps its own.
+    struct Trimmed {
+        double n;
+        const char* text;
+    } trimmed[] = {
+        {12.5, "12.5"}, {-0.25, "-0.25"}, {0.1 + 0.2, "0.3"}, {1234.5678, "1234.5678"}, {-0.0, "0"}, {7, "7"},
+    };
+    for (const auto& c : trimmed) EXPECT_EQ(StrTrim(c.n), c.text) << c.n;
 }
 
 TEST_F(Values_, TextsAreMeasuredInCharacters) {

@@ -328,7 +328,16 @@ std::string Str(double n, int width, int decimals) {
 }
 
 std::string StrTrim(double n, std::optional<int> width, std::optional<int> decimals) {
-    return trim(Str(n, width.value_or(0), decimals.value_or(0)));
+    if (decimals) return trim(Str(n, width.value_or(0), *decimals));
+    // Without decimals given, the number keeps its own.
+    std::string t = roundedText(n, 15);
+    if (t.find('.') != std::string::npos) {
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+    }
+    if (t == "-0") t = "0";
+    const int natural = t.find('.') == std::string::npos ? 0 : static_cast<int>(t.size() - t.find('.') - 1);
+    return trim(Str(n, width.value_or(0), natural));
 }
 
 // ---- Value ----

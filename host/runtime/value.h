@@ -59,6 +59,7 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
 
 // Str(n, width, decimals): right-aligned, rounded half away from zero, stars when it does not fit.
 std::string Str(double n, int width = 10, int decimals = 0);
+// Without surrounding blanks; without `decimals`, with as many as the number has.
 std::string StrTrim(double n, std::optional<int> width = std::nullopt, std::optional<int> decimals = std::nullopt);
 double roundHalfAway(double n, int decimals);
 

@@ -1,6 +1,9 @@
 #include "host/tables/expr.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,18 +13,30 @@
 
 namespace {
 
+// What an expression may hold, so that neither parsing nor evaluating it can run out of stack and
+// every number in it is one that a double holds exactly enough.
+constexpr std::size_t MAX_TEXT = 4096;
+constexpr int MAX_NESTING = 64;
+constexpr int MAX_TREE_DEPTH = 256;
+constexpr double MAX_NUMBER = 1e15;
+// Days added to or taken from a date: about ten thousand years.
+constexpr double MAX_DAYS = 3660000;
+
 struct Node {
     enum Kind { Literal, Field, Today, If, Empty, Not, And, Or, Compare, Plus, Minus, Negate, Call } kind;
     Value value;       // Literal
     std::string name;  // Field; the operator of Compare
-    FunkcjaWyrazenia function;   // Call
+    FunkcjaWyrazenia function;  // Call
     std::vector<std::unique_ptr<Node>> args;
+    int depth = 1;
 };
 using NodePtr = std::unique_ptr<Node>;
 
 NodePtr make(Node::Kind k, std::vector<NodePtr> args = {}) {
     auto n = std::make_unique<Node>();
     n->kind = k;
+    for (const auto& a : args) n->depth = std::max(n->depth, a->depth + 1);
+    if (n->depth > MAX_TREE_DEPTH) throw RuntimeError("expression: too long a chain of operations");
     n->args = std::move(args);
     return n;
 }
@@ -63,7 +78,9 @@ std::string upperWord(std::string s) {
 
 class Parser {
 public:
-    explicit Parser(const std::string& text) : s_(text) {}
+    explicit Parser(const std::string& text) : s_(text) {
+        if (s_.size() > MAX_TEXT) throw RuntimeError("expression: the text is too long");
+    }
 
     NodePtr parse() {
         NodePtr n = orExpr();
@@ -73,6 +90,20 @@ public:
     }
 
 private:
+    // One level of nesting (brackets, arguments, ! and unary -) for as long as it lives.
+    class Nest {
+    public:
+        explicit Nest(Parser& p) : p_(p) {
+            if (++p_.nesting_ > MAX_NESTING) p_.fail("nested too deep");
+        }
+        ~Nest() { --p_.nesting_; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+
+    private:
+        Parser& p_;
+    };
+
     [[noreturn]] void fail(const std::string& what) const {
         throw RuntimeError("expression: " + what + " at " + std::to_string(i_ + 1) + " in " + s_);
     }
@@ -93,6 +124,7 @@ private:
     }
 
     NodePtr orExpr() {
+        Nest nest(*this);
         NodePtr n = andExpr();
         while (take(".OR.")) n = make(Node::Or, list(std::move(n), andExpr()));
         return n;
@@ -109,6 +141,7 @@ private:
         // "!" alone; "!=" is a comparison and cannot start an operand anyway.
         if (i_ < s_.size() && s_[i_] == '!' && !(i_ + 1 < s_.size() && s_[i_ + 1] == '=')) {
             ++i_;
+            Nest nest(*this);
             return make(Node::Not, list(notExpr()));
         }
         return compare();
@@ -140,7 +173,10 @@ private:
     }
 
     NodePtr unary() {
-        if (take("-")) return make(Node::Negate, list(unary()));
+        if (take("-")) {
+            Nest nest(*this);
+            return make(Node::Negate, list(unary()));
+        }
         return primary();
     }
 
@@ -171,8 +207,10 @@ private:
                 ++i_;
                 while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
             }
+            const double number = std::strtod(s_.substr(b, i_ - b).c_str(), nullptr);
+            if (!(number < MAX_NUMBER)) fail("the number is out of range");
             NodePtr n = make(Node::Literal);
-            n->value = Value(std::stod(s_.substr(b, i_ - b)));
+            n->value = Value(number);
             return n;
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
@@ -226,10 +264,20 @@ private:
 
     const std::string& s_;
     std::size_t i_ = 0;
+    int nesting_ = 0;
 };
 
 [[noreturn]] void typeFail(const char* op, const Value& a, const Value& b) {
     throw RuntimeError(std::string("expression: ") + op + " on " + a.typeLetter() + " and " + b.typeLetter());
+}
+
+// A date some days away; whole days count, as the runtime's date arithmetic does.
+Date plusDays(Date d, double days) {
+    if (!(std::fabs(days) <= MAX_DAYS)) throw RuntimeError("expression: too many days for a date");
+    if (d.empty()) return d;
+    const Date out = d + static_cast<long>(days);
+    if (out.empty() || out.year() < 1 || out.year() > 9999) throw RuntimeError("expression: a date out of range");
+    return out;
 }
 
 bool isEmpty(const Value& v) {
@@ -291,15 +339,15 @@ Value eval(const Node& n) {
             Value a = eval(*n.args[0]), b = eval(*n.args[1]);
             if (a.isNumber() && b.isNumber()) return Value(a.number() + b.number());
             if (a.isText() && b.isText()) return Value(a.text() + b.text());
-            if (a.isDate() && b.isNumber()) return Value(a.date() + static_cast<long>(b.number()));
-            if (a.isNumber() && b.isDate()) return Value(b.date() + static_cast<long>(a.number()));
+            if (a.isDate() && b.isNumber()) return Value(plusDays(a.date(), b.number()));
+            if (a.isNumber() && b.isDate()) return Value(plusDays(b.date(), a.number()));
             typeFail("+", a, b);
         }
         case Node::Minus: {
             Value a = eval(*n.args[0]), b = eval(*n.args[1]);
             if (a.isNumber() && b.isNumber()) return Value(a.number() - b.number());
             if (a.isDate() && b.isDate()) return Value(static_cast<double>(a.date() - b.date()));
-            if (a.isDate() && b.isNumber()) return Value(a.date() - static_cast<long>(b.number()));
+            if (a.isDate() && b.isNumber()) return Value(plusDays(a.date(), -b.number()));
             typeFail("-", a, b);
         }
         case Node::Call: {

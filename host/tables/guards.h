@@ -80,3 +80,62 @@ private:
     int obszar_;
     bool zablokowano_;
 };
+
+// A transaction of the table engine around one piece of work that is stored whole or not at all (an
+// invoice: its header, lines, goods transactions, history record and customer date). It belongs to
+// the session current when it begins, whatever session is current later.
+//
+// Beginning: the session's work areas write what they hold; the outermost transaction is an
+// immediate one, so that no other workstation writes (a numbering test inside it stays true until
+// the commit); a transaction begun inside another is a savepoint of it.
+//
+// Inside: a record appended (RECAPPEND) gets its record number at once and reaches the database in
+// one INSERT when it is written (its unlock, a move, a read of its table, the commit); no other
+// session sees it, so its lock takes nothing from them. A refused INSERT (NetErr) leaves no record.
+//
+// zatwierdz(): writes what the work areas still hold, then commits (a nested one: merges into the
+// one around it, which stores it at its own commit). False when one of those writes is refused: then
+// nothing is committed and the transaction stays open until the guard ends. Locks still held on
+// records appended inside become locks against everyone. A failure of the database throws.
+//
+// Ending without zatwierdz() (or after a false one), by any way out: rolls back. Every write inside is
+// undone; work areas drop what they had not written, read their record again, and one that stood on a
+// record appended inside is at end of file with its lock gone. Locks of records that still exist stay
+// as they were: their holders unlock them as usual. Record numbers given out inside are void, and
+// may be given out again by a later append.
+class Transakcja {
+public:
+    Transakcja() : sesja_(&Tables::instance().session()) {
+        Tables::instance().beginTransaction(*sesja_);
+        poziom_ = sesja_->transactionDepth();
+    }
+    ~Transakcja() {
+        if (otwarta_) {
+            try {
+                Tables::instance().rollbackTransaction(*sesja_);
+            } catch (...) {
+            }
+        }
+    }
+    Transakcja(const Transakcja&) = delete;
+    Transakcja& operator=(const Transakcja&) = delete;
+
+    bool zatwierdz() {
+        if (!otwarta_) return false;
+        if (sesja_->transactionDepth() != poziom_) throw RuntimeError("a transaction inside this one is still open");
+        if (!Tables::instance().commitTransaction(*sesja_)) return false;
+        otwarta_ = false;
+        return true;
+    }
+    // Rolls back now.
+    void wycofaj() {
+        if (!otwarta_) return;
+        otwarta_ = false;
+        Tables::instance().rollbackTransaction(*sesja_);
+    }
+
+private:
+    host::Session* sesja_;
+    int poziom_ = 0;
+    bool otwarta_ = true;
+};

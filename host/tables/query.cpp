@@ -167,6 +167,8 @@ ParsedQuery parseQuery(const std::string& text, const ValueList& values) {
 
 std::vector<long> runQuery(const ParsedQuery& q, bool firstOnly) {
     const TableDef& def = Catalogue::instance().get(q.table);
+    Session& s = Tables::instance().session();
+    s.writeDeferred(def);
     std::vector<Value> values(def.fields.size());
     std::vector<bool> named(def.fields.size(), false);
     for (const auto& [field, value] : q.conditions) {
@@ -208,7 +210,7 @@ std::vector<long> runQuery(const ParsedQuery& q, bool firstOnly) {
     if (!where.empty()) sql += " WHERE " + where;
     sql += " ORDER BY _recno";
     if (firstOnly) sql += " LIMIT 1";
-    auto st = Tables::instance().session().statement(sql);
+    auto st = s.statement(sql);
     for (std::size_t i = 0; i < binds.size(); ++i) st->bind(static_cast<int>(i + 1), binds[i]);
     std::vector<long> out;
     while (st->step()) out.push_back(static_cast<long>(st->integer(0)));

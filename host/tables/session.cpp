@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -10,6 +11,7 @@
 
 #include "host/tables/lock_file.h"
 #include "host/tables/names.h"
+#include "host/tables/work_area.h"
 
 namespace host {
 
@@ -66,6 +68,8 @@ TableStatements::TableStatements(const TableDef& def) {
         marks += ", ?";
     }
     insert.setSql("INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")");
+    insertAt.setSql("INSERT INTO " + table + " (_recno, " + cols + ") VALUES (?, " + marks + ")");
+    sequence.setSql("SELECT seq FROM sqlite_sequence WHERE name='" + def.name + "'");
     const int orders = static_cast<int>(def.orders.size());
     seek.resize(static_cast<std::size_t>(orders));
     seekLast.resize(static_cast<std::size_t>(orders));
@@ -192,15 +196,15 @@ WynikOdczytu Session::odczytaj(const std::string& sql) const {
 
 // ---- record locks ----
 
-bool Session::lockRecord(const std::string& table, long recno) {
+bool Session::lockRecord(const std::string& table, long recno, bool unseen) {
     auto key = std::make_pair(upperAscii(table), recno);
     auto it = locks_.find(key);
     if (it != locks_.end()) {
-        ++it->second;
+        ++it->second.holders;
         return true;
     }
-    if (!lockFile_->take(recordOffset(key.first, recno))) return false;
-    locks_[key] = 1;
+    if (!unseen && !lockFile_->take(recordOffset(key.first, recno))) return false;
+    locks_[key] = Lock{1, unseen};
     return true;
 }
 
@@ -208,9 +212,10 @@ void Session::unlockRecord(const std::string& table, long recno) {
     auto key = std::make_pair(upperAscii(table), recno);
     auto it = locks_.find(key);
     if (it == locks_.end()) return;
-    if (--it->second > 0) return;
+    if (--it->second.holders > 0) return;
+    const bool unseen = it->second.unseen;
     locks_.erase(it);
-    lockFile_->release(recordOffset(key.first, recno));
+    if (!unseen) lockFile_->release(recordOffset(key.first, recno));
 }
 
 bool Session::holdsLock(const std::string& table, long recno) const {
@@ -226,6 +231,87 @@ std::vector<std::string> Session::heldLocks() const {
     std::vector<std::string> out;
     for (const auto& [k, n] : locks_) out.push_back(k.first + " record " + std::to_string(k.second));
     return out;
+}
+
+// ---- transactions ----
+
+void Session::beginTransaction() {
+    if (savepoints_.empty()) {
+        exec("BEGIN IMMEDIATE");
+        savepoints_.emplace_back();
+        return;
+    }
+    const std::string name = "t" + std::to_string(savepoints_.size());
+    exec("SAVEPOINT " + name);
+    savepoints_.push_back(name);
+}
+
+void Session::commitTransaction() {
+    if (savepoints_.empty()) throw RuntimeError("no transaction of the table engine is open");
+    if (savepoints_.size() > 1) {
+        exec("RELEASE " + savepoints_.back());
+        savepoints_.pop_back();
+        return;
+    }
+    exec("COMMIT");
+    savepoints_.clear();
+    reserved_.clear();
+    // The records appended inside are seen by everyone now; their locks must hold against everyone.
+    for (auto& [key, lock] : locks_)
+        if (lock.unseen) lock.unseen = !lockFile_->take(recordOffset(key.first, key.second));
+}
+
+void Session::rollbackTransaction() {
+    if (savepoints_.empty()) throw RuntimeError("no transaction of the table engine is open");
+    // Pending appends belong to the innermost scope: each scope starts with none.
+    deferred_.clear();
+    // A failed statement (a full disk) may have rolled back the whole transaction already.
+    const bool open = connection_->inTransaction();
+    if (savepoints_.size() > 1) {
+        if (open) exec("ROLLBACK TO " + savepoints_.back() + "; RELEASE " + savepoints_.back());
+        savepoints_.pop_back();
+        return;
+    }
+    if (open) exec("ROLLBACK");
+    savepoints_.clear();
+    reserved_.clear();
+}
+
+long Session::reserveRecno(const TableDef& def) {
+    long& next = reserved_[&def];
+    if (next == 0) {
+        TableStatements& t = statements(def);
+        long last = 0;
+        {
+            auto st = t.sequence.take(*connection_);
+            if (st->step()) last = static_cast<long>(st->integer(0));
+        }
+        {
+            auto st = t.maxRecno.take(*connection_);
+            if (st->step()) last = std::max(last, static_cast<long>(st->integer(0)));
+        }
+        next = last + 1;
+    }
+    return next++;
+}
+
+void Session::deferInsert(WorkArea* area) { deferred_.push_back(area); }
+
+void Session::dropDeferred(WorkArea* area) {
+    deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), area), deferred_.end());
+}
+
+void Session::writeDeferred(const TableDef& def) {
+    if (deferred_.empty()) return;
+    std::vector<WorkArea*> waiting;
+    for (WorkArea* a : deferred_)
+        if (&a->def() == &def) waiting.push_back(a);
+    for (WorkArea* a : waiting) a->flush();
+}
+
+void Session::writeAllDeferred() {
+    const std::vector<WorkArea*> waiting = deferred_;
+    for (WorkArea* a : waiting) a->flush();
 }
 
 // ---- multi-user sections ----

@@ -13,6 +13,7 @@
 namespace host {
 
 class LockFile;
+class WorkArea;
 
 // The rows of a query that only reads.
 struct WynikOdczytu {
@@ -23,7 +24,7 @@ struct WynikOdczytu {
 // The statements that work areas use on one table, prepared once per session and reused.
 struct TableStatements {
     explicit TableStatements(const TableDef& def);
-    StatementSlot byRecno, insert, maxRecno, count, remove;
+    StatementSlot byRecno, insert, insertAt, maxRecno, count, remove, sequence;
     std::vector<StatementSlot> seek;                     // per order, from order 1
     std::vector<StatementSlot> seekLast;                 // per order, from order 1
     std::vector<StatementSlot> first, last;              // per order, from order 0 (record-number order)
@@ -67,8 +68,10 @@ public:
     sqlite3_stmt* prepare(const std::string& sql);
 
     // Record locks: true when this session holds the lock or takes it now. Each work area's lock
-    // counts once; the record is free again when the last of them unlocks.
-    bool lockRecord(const std::string& table, long recno);
+    // counts once; the record is free again when the last of them unlocks. A record appended inside
+    // a transaction is locked here only (`unseen`): no other session can see it before the commit,
+    // which makes the locks still held real ones.
+    bool lockRecord(const std::string& table, long recno, bool unseen = false);
     void unlockRecord(const std::string& table, long recno);
     bool holdsLock(const std::string& table, long recno) const;
     bool lockedElsewhere(const std::string& table, long recno);
@@ -78,6 +81,22 @@ public:
     bool enterSection(const std::string& name);
     void leaveSection(const std::string& name);
     std::vector<std::string> heldSections() const;
+
+    // ---- transactions of the table engine (see Transakcja in guards.h) ----
+    int transactionDepth() const { return static_cast<int>(savepoints_.size()); }
+    // The outermost is an immediate transaction, so that no other workstation writes until it ends;
+    // the nested ones are savepoints.
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    // A record number for an append inside the transaction: the table's next one, never given out
+    // before in this transaction.
+    long reserveRecno(const TableDef& def);
+    // Work areas whose appended record waits for its INSERT; reads of the table write them first.
+    void deferInsert(WorkArea* area);
+    void dropDeferred(WorkArea* area);
+    void writeDeferred(const TableDef& def);
+    void writeAllDeferred();
 
     void attach(std::unique_ptr<SessionAttachment> a) { attachment_ = std::move(a); }
     SessionAttachment* attached() const { return attachment_.get(); }
@@ -93,7 +112,14 @@ private:
     std::unique_ptr<LockFile> lockFile_;
     std::unordered_map<std::string, StatementSlot> cache_;
     std::unordered_map<const TableDef*, std::unique_ptr<TableStatements>> tables_;
-    std::map<std::pair<std::string, long>, int> locks_;  // record → lock count of holders
+    struct Lock {
+        int holders = 0;
+        bool unseen = false;
+    };
+    std::map<std::pair<std::string, long>, Lock> locks_;
+    std::vector<std::string> savepoints_;
+    std::unordered_map<const TableDef*, long> reserved_;  // the next record number per table
+    std::vector<WorkArea*> deferred_;
     std::map<std::string, long long> sections_;
     // Declared last so that it ends first: work areas flush and unlock through the session.
     std::unique_ptr<SessionAttachment> attachment_;

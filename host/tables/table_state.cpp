@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "host/runtime/host.h"
+
 namespace host {
 
 namespace {
@@ -119,6 +121,28 @@ std::string Tables::tableOf(int area) const {
     if (!st) return {};
     auto it = st->areas.find(area);
     return it == st->areas.end() ? std::string() : it->second->def().name;
+}
+
+void Tables::beginTransaction(Session& s) {
+    for (auto& [n, a] : stateOf(s).areas) a->flush();
+    s.beginTransaction();
+}
+
+bool Tables::commitTransaction(Session& s) {
+    hostState().lastWriteFailed = false;
+    s.writeAllDeferred();
+    if (hostState().lastWriteFailed) return false;
+    for (auto& [n, a] : stateOf(s).areas) {
+        a->flush();
+        if (hostState().lastWriteFailed) return false;
+    }
+    s.commitTransaction();
+    return true;
+}
+
+void Tables::rollbackTransaction(Session& s) {
+    s.rollbackTransaction();
+    for (auto& [n, a] : stateOf(s).areas) a->discardAfterRollback();
 }
 
 void Tables::pushFrame(int area, int previous, bool isQuery) {

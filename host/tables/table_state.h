@@ -34,6 +34,13 @@ public:
     void select(int number);  // 0: no current work area
     std::vector<int> openAreas() const;
 
+    // Transactions of the table engine on a session, for Transakcja (guards.h). Beginning one and
+    // committing one first write what the session's work areas hold; a commit is refused (false,
+    // nothing committed) when one of those writes is.
+    void beginTransaction(Session& s);
+    bool commitTransaction(Session& s);
+    void rollbackTransaction(Session& s);
+
     // An open query or table context; closing it makes `previous` current again.
     struct Frame {
         int area;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "host/runtime/host.h"
+#include "host/runtime/messages.h"
 #include "host/tables/field_values.h"
 #include "host/tables/names.h"
 #include "host/tables/query.h"
@@ -12,6 +13,9 @@
 namespace host {
 
 namespace {
+
+constexpr const char* FORCED_LOCK_REFUSED =
+    "Rekord jest używany przez innego użytkownika. Zmiany tego rekordu nie zostaną zapisane.";
 
 // FORCERECLOCK waits this long for a lock that another session holds.
 constexpr auto FORCE_LOCK_WAIT = std::chrono::seconds(2);
@@ -49,6 +53,7 @@ WorkArea::~WorkArea() {
         flush();
     } catch (...) {
     }
+    if (pendingInsert_) session_.dropDeferred(this);
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
 }
 
@@ -65,18 +70,24 @@ void WorkArea::land(Statement& st) {
         session_.unlockRecord(def_.name, recno_);
         lockedHere_ = false;
     }
+    if (found != recno_) {
+        forceRefused_ = 0;
+        blankAppend_ = false;
+    }
     recno_ = found;
     for (std::size_t i = 0; i < def_.fields.size(); ++i)
         buffer_[i] = found ? columnValue(def_.fields[i], st, static_cast<int>(i + 1)) : blankValue(def_.fields[i]);
 }
 
 long WorkArea::lastRecnoPlusOne() const {
+    session_.writeDeferred(def_);
     auto st = sql_.maxRecno.take(session_.connection());
     return (st->step() ? static_cast<long>(st->integer(0)) : 0) + 1;
 }
 
 void WorkArea::load(long recno) {
     flush();
+    session_.writeDeferred(def_);
     auto st = sql_.byRecno.take(session_.connection());
     st->bindInteger(1, recno);
     land(*st);
@@ -101,6 +112,9 @@ bool WorkArea::passesFilter() {
 // Without a starting point it finds the first (forward) or the last record.
 void WorkArea::moveFrom(bool fromHere, bool forward) {
     flush();
+    // A refused write of an appended record took it away: there is nothing to move from.
+    if (fromHere && eof()) return;
+    session_.writeDeferred(def_);
     const auto o = static_cast<std::size_t>(order_);
     StatementSlot& slot =
         fromHere ? (forward ? sql_.after[o] : sql_.before[o]) : (forward ? sql_.first[o] : sql_.last[o]);
@@ -222,6 +236,7 @@ bool WorkArea::seek(const Value& key) {
         k = trimRight(encodeKeyPart(def_.fields[static_cast<std::size_t>(p.index)], p, key));
     }
     flush();
+    session_.writeDeferred(def_);
     long after = 0;
     for (;;) {
         auto st = sql_.seek[static_cast<std::size_t>(order_ - 1)].take(session_.connection());
@@ -238,6 +253,7 @@ bool WorkArea::seekLast(std::string_view prefix) {
     if (order_ == 0) throw RuntimeError("seek needs an active order on " + def_.name);
     const std::string p = trimRight(prefix);
     flush();
+    session_.writeDeferred(def_);
     {
         auto st = sql_.seekLast[static_cast<std::size_t>(order_ - 1)].take(session_.connection());
         st->bindText(1, p);
@@ -252,6 +268,7 @@ bool WorkArea::seekLast(std::string_view prefix) {
 }
 
 long WorkArea::recCount() const {
+    session_.writeDeferred(def_);
     auto st = sql_.count.take(session_.connection());
     return st->step() ? static_cast<long>(st->integer(0)) : 0;
 }
@@ -278,6 +295,7 @@ Value WorkArea::get(std::string_view field) const { return buffer_[static_cast<s
 void WorkArea::put(std::string_view field, const Value& value) {
     const auto idx = static_cast<std::size_t>(index(field));
     if (eof()) throw RuntimeError("write at end of file of " + def_.name);
+    if (forceRefused_ == recno_) return;
     if (!lockedHere_ && !session_.holdsLock(def_.name, recno_))
         throw RuntimeError("write without a lock on " + def_.name + " record " + std::to_string(recno_));
     buffer_[idx] = storable(def_.fields[idx], value);
@@ -288,12 +306,50 @@ void WorkArea::put(std::string_view field, const Value& value) {
 int WorkArea::fieldPos(std::string_view field) const { return def_.fieldIndex(field) + 1; }
 
 void WorkArea::flush() {
-    if (!anyDirty_) return;
+    if (!anyDirty_ && !pendingInsert_) return;
     anyDirty_ = false;
     if (recno_ == 0) {
         std::fill(dirty_.begin(), dirty_.end(), false);
         return;
     }
+    const bool written = pendingInsert_ ? insertPending() : writePending();
+    hostState().lastWriteFailed = !written;
+    if (written) {
+        blankAppend_ = false;
+        return;
+    }
+    if (pendingInsert_ || blankAppend_) {
+        // Nothing of the appended record may stay behind.
+        if (blankAppend_) deleteRecord(session_, def_, recno_);
+        pendingInsert_ = blankAppend_ = false;
+        drop();
+        return;
+    }
+    // The refused values never reached the table: show what it holds.
+    const long r = recno_;
+    const bool wasLocked = lockedHere_;
+    lockedHere_ = false;
+    load(r);
+    lockedHere_ = wasLocked;
+}
+
+bool WorkArea::insertPending() {
+    session_.dropDeferred(this);
+    std::fill(dirty_.begin(), dirty_.end(), false);
+    bool written = false;
+    {
+        auto st = sql_.insertAt.take(session_.connection());
+        st->bindInteger(1, recno_);
+        int n = 2;
+        for (const Value& v : buffer_) st->bind(n++, v);
+        for (std::size_t o = 0; o < def_.orders.size(); ++o) st->bindText(n++, keyOf(static_cast<int>(o + 1)));
+        written = st->write();
+    }
+    if (written) pendingInsert_ = false;
+    return written;
+}
+
+bool WorkArea::writePending() {
     // Only the keys made of written fields: another work area of this session may have written the rest.
     std::vector<int> keys;
     for (std::size_t o = 0; o < def_.orders.size(); ++o)
@@ -310,31 +366,53 @@ void WorkArea::flush() {
         for (int k : keys) set += ", " + keyColumn(k) + "=?";
         slot.setSql("UPDATE " + quoteIdent(def_.name) + " SET " + set + " WHERE _recno=?");
     }
-    bool written = false;
-    {
-        auto st = slot.take(session_.connection());
-        int n = 1;
-        for (std::size_t i = 0; i < dirty_.size(); ++i)
-            if (dirty_[i]) st->bind(n++, buffer_[i]);
-        for (int k : keys) st->bindText(n++, keyOf(k));
-        st->bindInteger(n, recno_);
-        std::fill(dirty_.begin(), dirty_.end(), false);
-        written = st->write();
-    }
-    hostState().lastWriteFailed = !written;
-    if (written) return;
-    // The refused values never reached the table: show what it holds.
-    const long r = recno_;
-    const bool wasLocked = lockedHere_;
+    auto st = slot.take(session_.connection());
+    int n = 1;
+    for (std::size_t i = 0; i < dirty_.size(); ++i)
+        if (dirty_[i]) st->bind(n++, buffer_[i]);
+    for (int k : keys) st->bindText(n++, keyOf(k));
+    st->bindInteger(n, recno_);
+    std::fill(dirty_.begin(), dirty_.end(), false);
+    return st->write();
+}
+
+void WorkArea::drop() {
+    if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
     lockedHere_ = false;
-    load(r);
-    lockedHere_ = wasLocked;
+    recno_ = 0;
+    forceRefused_ = 0;
+    for (std::size_t i = 0; i < def_.fields.size(); ++i) buffer_[i] = blankValue(def_.fields[i]);
+}
+
+void WorkArea::discardAfterRollback() {
+    anyDirty_ = false;
+    std::fill(dirty_.begin(), dirty_.end(), false);
+    blankAppend_ = false;
+    if (pendingInsert_) {
+        pendingInsert_ = false;
+        drop();
+        return;
+    }
+    if (recno_ != 0) load(recno_);
 }
 
 bool WorkArea::append() {
     hostState().lastWriteFailed = false;
     flush();
     for (std::size_t i = 0; i < def_.fields.size(); ++i) buffer_[i] = blankValue(def_.fields[i]);
+    if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
+    lockedHere_ = false;
+    bof_ = false;
+    forceRefused_ = 0;
+    if (session_.transactionDepth() > 0) {
+        // No one else sees the record before the commit, so its lock is this session's alone.
+        recno_ = session_.reserveRecno(def_);
+        session_.lockRecord(def_.name, recno_, true);
+        lockedHere_ = true;
+        pendingInsert_ = true;
+        session_.deferInsert(this);
+        return true;
+    }
     bool written = false;
     {
         auto st = sql_.insert.take(session_.connection());
@@ -345,19 +423,16 @@ bool WorkArea::append() {
     }
     if (!written) {
         hostState().lastWriteFailed = true;
-        load(0);
+        recno_ = 0;
         return false;
     }
-    const long recno = static_cast<long>(session_.connection().lastInsertRowid());
-    if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
-    lockedHere_ = false;
-    recno_ = recno;
-    bof_ = false;
-    if (!session_.lockRecord(def_.name, recno)) {
+    recno_ = static_cast<long>(session_.connection().lastInsertRowid());
+    if (!session_.lockRecord(def_.name, recno_)) {
         hostState().lastWriteFailed = true;
         return false;
     }
     lockedHere_ = true;
+    blankAppend_ = true;
     return true;
 }
 
@@ -373,20 +448,38 @@ bool WorkArea::lock() {
 
 void WorkArea::forceLock() {
     const auto until = std::chrono::steady_clock::now() + FORCE_LOCK_WAIT;
-    while (!lock() && !eof() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(FORCE_LOCK_PAUSE);
+    while (!lock() && !eof()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            forceRefused_ = recno_;
+            Niepowodzenie(FORCED_LOCK_REFUSED);
+            return;
+        }
+        std::this_thread::sleep_for(FORCE_LOCK_PAUSE);
+    }
 }
 
 void WorkArea::unlock() {
     flush();
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
     lockedHere_ = false;
+    forceRefused_ = 0;
+    blankAppend_ = false;
 }
 
 bool WorkArea::locked() const { return lockedHere_; }
 
 bool WorkArea::remove() {
     if (eof()) return false;
+    if (pendingInsert_) {
+        session_.dropDeferred(this);
+        pendingInsert_ = false;
+        anyDirty_ = false;
+        std::fill(dirty_.begin(), dirty_.end(), false);
+        drop();
+        return true;
+    }
     if (!deleteRecord(session_, def_, recno_)) return false;
+    blankAppend_ = false;
     anyDirty_ = false;
     std::fill(dirty_.begin(), dirty_.end(), false);
     if (lockedHere_) session_.unlockRecord(def_.name, recno_);

@@ -50,9 +50,15 @@ public:
     void put(std::string_view field, const Value& value);
     int fieldPos(std::string_view field) const;  // 1-based, 0 when absent
 
-    // Append a blank record, current and locked by this session. False when refused.
+    // Append a blank record, current and locked by this session. False when refused. Inside a
+    // transaction the record reaches the database in one INSERT when it is written (at its unlock, a
+    // move or a read of its table), under a number reserved for it; a refused INSERT leaves nothing.
+    // Outside one a refused first write of the appended record removes it: no blank record outlives a
+    // failed write.
     bool append();
     bool lock();
+    // Waits a bounded time for the lock; when it stays refused, a message says so and the writes to
+    // the record until it is left are not made.
     void forceLock();
     void unlock();
     bool locked() const;
@@ -61,12 +67,20 @@ public:
 
     void flush();  // write pending field values
 
+    // After a rollback of the session's transaction: pending writes are dropped, the record is read
+    // again, and a record that no longer exists leaves the work area at end of file, unlocked.
+    void discardAfterRollback();
+
     // Positions by record number list (query results).
     void setMatches(std::vector<long> recnos);
     const std::vector<long>* matches() const { return matches_ ? &*matches_ : nullptr; }
 
 private:
     void load(long recno);
+    bool writePending();
+    bool insertPending();
+    // The record is gone: end of file, its lock released.
+    void drop();
     bool passesFilter();
     void moveFrom(bool fromHere, bool forward);
     std::string keyOf(int order) const;
@@ -88,6 +102,9 @@ private:
     std::vector<bool> dirty_;
     bool anyDirty_ = false;
     bool lockedHere_ = false;
+    bool pendingInsert_ = false;  // appended inside a transaction, not in the database yet
+    bool blankAppend_ = false;    // appended outside one, not written yet
+    long forceRefused_ = 0;       // the record whose forced lock was refused
     std::function<bool(WorkArea&)> filterPredicate_;
     std::vector<std::pair<int, Value>> filterFields_;  // the parsed filter condition
     std::optional<std::vector<long>> matches_;

@@ -1,0 +1,129 @@
+#include "subscriptions/ZestawienieAbonamentow.h"
+
+#include "host/tables/tables.h"
+#include "subscriptions/EdycjaAbonamentu.h"
+#include "subscriptions/KolumnyAbonamentow.h"
+#include "subscriptions/PrzegladarkaAbonamentu.h"
+#include "subscriptions/RealizujAbonament.h"
+#include "subscriptions/UsuwanieRekordow.h"
+
+namespace {
+
+// Order 1 of ABONR, ABON and ABONH: by subscription number.
+constexpr int PORZADEK_NUMERU = 1;
+
+bool cosPozostalo(const Value& numer) {
+    for (const char* tabela : {"ABONH", "ABON", "ABONR"})
+        if (KONTEKSTZBIORU::istnieje(tabela, PORZADEK_NUMERU, numer)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<ZestawienieAbonamentow> ZestawienieAbonamentow::nowy(const Value& rodzic) {
+    auto z = std::make_shared<ZestawienieAbonamentow>();
+    z->init(rodzic);
+    return z;
+}
+
+void ZestawienieAbonamentow::init(const Value& rodzic) {
+    if (!Plan::Init(rodzic, {795, 500}, "Zestawienie abonamentów", Value(), 78)) return;
+
+    auto p = PROSTAPRZEGLADARKA::nowy(drawingarea, samo(), std::nullopt, std::nullopt, "ABONR");
+    p->create();
+    p->wiersze = 2;
+    WorkSpace = DbSelect();
+    Przegladarka = p;
+    dodajKolumnyAbonamentow(*p);
+
+    // The window owns its browsers and its bar: their callbacks must not keep it alive.
+    using Z = ZestawienieAbonamentow;
+    auto akcja = [ja = std::weak_ptr(std::static_pointer_cast<Z>(shared_from_this()))](void (Z::*metoda)()) {
+        return [ja, metoda] {
+            if (auto z = ja.lock()) (z.get()->*metoda)();
+        };
+    };
+    p->itemMarked = akcja(&Z::aktualizujPrzegladarkeDodatkowa);
+    p->onSetInputFocus = akcja(&Z::aktualizujPrzegladarkeDodatkowa);
+    p->itemSelected = akcja(&Z::edytuj);
+
+    utworzZakladke(PrzegladarkaAbonamentu::nowy(drawingarea, samo(), Punkt{5, 57}), drawingarea);
+    onAktualizujPrzegladarkeDodatkowa = akcja(&Z::pokazKontrahentow);
+    onSetInputFocus = akcja(&Z::odswiez);
+
+    Ramka = RAMKAPRZYCISKOW::nowy(drawingarea);
+    Ramka->dodaj("Nowy", 6, 1367, akcja(&Z::nowy))->skrotKlawiszowy(Klawisz::F2);
+    Ramka->dodaj("Edytuj", 8, 1368, akcja(&Z::edytuj))->skrotKlawiszowy(Klawisz::F4);
+    Ramka->dodaj("Realizuj", 116, 1370, akcja(&Z::realizuj))->skrotKlawiszowy(Klawisz::F6);
+    Ramka->dodaj("Usuń", 12, 1369, akcja(&Z::usun))->skrotKlawiszowy(Klawisz::F8);
+    Ramka->rozmiesc();
+
+    show();
+    // A window shown takes the focus on its list, and so the pane shows the first row's customers.
+    ustawFokus(p);
+}
+
+void ZestawienieAbonamentow::nowy() { EdycjaAbonamentu::nowy(); }
+
+void ZestawienieAbonamentow::edytuj() {
+    DbSelect(WorkSpace);
+    if (Eof()) return;
+    EdycjaAbonamentu::nowy(FieldGet("NUMER"));
+}
+
+void ZestawienieAbonamentow::realizuj() {
+    DbSelect(WorkSpace);
+    if (Eof()) return;
+    auto run = RealizujAbonament::nowy();
+    run->numer = FieldGet("NUMER").number();
+    run->realizuj();
+}
+
+void ZestawienieAbonamentow::usun() {
+    DbSelect(WorkSpace);
+    if (Eof()) return;
+    const Value numer = FieldGet("NUMER");
+    const std::string nazwa = "\"" + trim(FieldGet("NAZWA").text()) + "\"";
+    if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć wybrany abonament " + nazwa + "?")) return;
+
+    // The subscription itself goes last: while it is listed, so is whatever a refused deletion left.
+    if (usunRekordyKlucza("ABONH", PORZADEK_NUMERU, numer) && usunRekordyKlucza("ABON", PORZADEK_NUMERU, numer)) {
+        DbSelect(WorkSpace);
+        if (USUNREKORD()) {
+            // The cursor moves on to a subscription that is still there, the last one when it was last.
+            DbSkip(1);
+            if (Eof()) DbGoBottom();
+        }
+    }
+    if (cosPozostalo(numer))
+        Niepowodzenie("Nie udało się usunąć abonamentu " + nazwa + " w całości.");
+    else
+        POWIADOMIENIE("Abonament " + nazwa + " został pomyślnie usunięty.");
+    // A message box closing gives the focus back to no window here, so the list is drawn again as
+    // regaining the focus would.
+    odswiez();
+}
+
+void ZestawienieAbonamentow::pokazKontrahentow() {
+    DbSelect(WorkSpace);
+    std::static_pointer_cast<PrzegladarkaAbonamentu>(PrzegladarkaDodatkowa)->aktualizuj(FieldGet("NUMER"));
+}
+
+void ZestawienieAbonamentow::odswiez() {
+    DbSelect(WorkSpace);
+    Przegladarka->refreshAll();
+    aktualizujPrzegladarkeDodatkowa();
+}
+
+const TabelaCzlonkow& ZestawienieAbonamentow::klasa() {
+    using Z = ZestawienieAbonamentow;
+    static const TabelaCzlonkow t = OpisCzlonkow<Z>()
+                                        .nowy(&Z::nowy)
+                                        .metoda("init", &Z::init)
+                                        .metoda("nowy", &Z::nowy)
+                                        .metoda("edytuj", &Z::edytuj)
+                                        .metoda("usun", &Z::usun)
+                                        .metoda("realizuj", &Z::realizuj)
+                                        .zbuduj();
+    return t;
+}
