@@ -7,8 +7,8 @@
 #include "host/tables/tables.h"
 #include "templates/EdycjaSzablonuFaktury.h"
 
-WyborUslugi::Pamiec& WyborUslugi::pamiec() {
-    static Pamiec p;
+PamiecWyboru& WyborUslugi::pamiec() {
+    static PamiecWyboru p = PAMIEC_POCZATKOWA;
     return p;
 }
 

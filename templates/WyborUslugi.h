@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/okna/core.h"
+#include "templates/PamiecWyboru.h"
 
 class EdycjaSzablonuFaktury;
 class OKNOWYBORUTOWARU;
@@ -20,13 +21,10 @@ class WyborUslugi : public std::enable_shared_from_this<WyborUslugi> {
 public:
     static constexpr const char* KLUCZ_USTAWIEN = "EdycjaSzablonuFakturyDodajTowar";
 
-    // What every opening shares while the module is loaded: the row last picked, applied only when
-    // the host option "Opcje.ZapamietajPozycjeWyboruTowaru" is set, and the last sort order.
-    struct Pamiec {
-        long nRekord = 1;
-        int nIndeks = 1;
-    };
-    static Pamiec& pamiec();
+    // What every opening shares while the module is loaded: the row last picked (1 at first), applied
+    // only when the host option "Opcje.ZapamietajPozycjeWyboruTowaru" is set, and the last sort order.
+    static constexpr PamiecWyboru PAMIEC_POCZATKOWA{1, 1};
+    static PamiecWyboru& pamiec();
 
     // Opens the chooser for the editor, with the template's currency and its rate; it shows itself
     // and returns at once.

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         setToday(Date::fromParts(2024, 3, 15));
-        WyborUslugi::pamiec() = {};
+        WyborUslugi::pamiec() = WyborUslugi::PAMIEC_POCZATKOWA;
         dodajRekord("MAGAZYNY", {{"KOD", "01"}, {"NAZWA", "Magazyn główny"}});
         dodajRekord("MAGAZYNY", {{"KOD", "02"}, {"NAZWA", "Magazyn sprzętu"}});
         dodajRekord("STAWKIVAT", {{"STAWKA", 23}, {"PROCENT", 23}, {"TEKST", "23%"}});
