@@ -231,7 +231,7 @@ const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
              for (const std::string& m : Modul::zarejestrowane()) i.out_ << "module " << m << " registered\n";
          }},
         {"files", "files", "list what was printed or sent", 1, false, [](I& i, const Args&) { i.listFiles(); }},
-        {"expect", "expect message \"TEXT\"|no-message|window \"TITLE\"|field \"LABEL\" \"TEXT\"",
+        {"expect", "expect message \"TEXT\"|no-message|window \"TITLE\"|field \"LABEL\" \"TEXT\"|rows N",
          "check what the user sees", 2, false, [](I& i, const Args& a) { i.expect(a); }},
     };
     return p;
@@ -284,7 +284,7 @@ void Interpreter::dispatch(const Args& a) {
 }
 
 void Interpreter::expect(const Args& a) {
-    need(a, 2, "expect message|no-message|window|field ...");
+    need(a, 2, "expect message|no-message|window|field|rows ...");
     const std::string what = a[1];
     const auto& log = Messages::instance().log();
     if (what == "message") {
@@ -303,6 +303,13 @@ void Interpreter::expect(const Args& a) {
         std::string got = gui::fieldText(bare(a[2]));
         if (trimRight(got) != trimRight(bare(a[3])))
             fail("expected field \"" + bare(a[2]) + "\" to hold \"" + bare(a[3]) + "\", found \"" + got + "\"");
+    } else if (what == "rows") {
+        need(a, 3, "expect rows N");
+        const Value n = parseValue(a[2]);
+        if (!n.isNumber()) throw CommandError("expect rows takes a number");
+        if (sqlRows_ < 0) throw CommandError("expect rows follows an sql command");
+        if (static_cast<double>(sqlRows_) != n.number())
+            fail("expected the last query to find " + a[2] + " row(s), found " + std::to_string(sqlRows_));
     } else {
         throw CommandError("unknown expectation " + what);
     }
@@ -409,4 +416,5 @@ void Interpreter::sql(const std::string& query) {
     out_ << sep << "\n";
     for (const auto& r : rows) line(r);
     out_ << "(" << rows.size() << (rows.size() == 1 ? " row)\n" : " rows)\n");
+    sqlRows_ = static_cast<long>(rows.size());
 }

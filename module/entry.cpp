@@ -12,6 +12,7 @@
 #include "subscriptions/mAbonament.h"
 #include "subscriptions/ZestawienieAbonamentow.h"
 #include "subscriptions/ZestawienieZaleglychAbonamentow.h"
+#include "templates/EdycjaSzablonuFaktury.h"
 #include "templates/EdycjaTowarowSzablonu.h"
 #include "templates/OknoRealizacjiSzablonu.h"
 #include "templates/PrzegladarkaSzablonowFaktur.h"
@@ -27,6 +28,7 @@ const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
         {"EdycjaAbonamentu", &EdycjaAbonamentu::klasa},
         {"EdycjaNaglowkaAbonamentu", &EdycjaNaglowkaAbonamentu::klasa},
         {"EdycjaNumeruFaktury", &EdycjaNumeruFaktury::klasa},
+        {"EdycjaSzablonuFaktury", &EdycjaSzablonuFaktury::klasa},
         {"EdycjaTowarowSzablonu", &EdycjaTowarowSzablonu::klasa},
         {"HistoriaAbonamentu", &HistoriaAbonamentu::klasa},
         {"OknoRealizacjiSzablonu", &OknoRealizacjiSzablonu::klasa},

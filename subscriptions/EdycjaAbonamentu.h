@@ -7,12 +7,15 @@
 // subscription with its customers and history.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "host/biblioteki/document_entry.h"
+#include "templates/PamiecWyboru.h"
 
+class PRZEGLADARKAWYBORUKONTRAHENTA;
 class PrzegladarkaAbonamentu;
 
 class EdycjaAbonamentu : public WprowadzanieDokumentowMagazynu {
@@ -34,13 +37,25 @@ public:
     std::shared_ptr<POLEZLOTOWKI> oKazdegoDnia;
     std::shared_ptr<POLELICZBY> oIlosc;
     std::shared_ptr<POLEZLOTOWKI> oWartosc;
+    // The open customer chooser; nothing while none is open.
+    std::shared_ptr<OknoModalne> oOkno;
 
     void drawingAreaResize(Rozmiar stary, Rozmiar nowy) override;
     // The focus refresh: an emptied list drops the stored header, the list is redrawn, the totals
     // recomputed, and the focus goes to the list.
     EdycjaAbonamentu& setinputfocus();
-    // Adds a customer through the customer chooser, which is not there yet: nothing opens.
+    // Opens the customer chooser, once the name and the template are given and a new subscription's
+    // name is free; one customer is added per opening.
     EdycjaAbonamentu& dodaj();
+    // The chooser's choice, given its browser's work area: the current customer is added (the header
+    // stored first when none is) and the chooser closes. False, the chooser still open, at end of file,
+    // for a customer already on the subscription, and when the header or the customer's record could
+    // not be stored (the user is told why).
+    bool wybierzKontrahenta(int nObszar);
+    // Closes the chooser's customer table and the chooser.
+    EdycjaAbonamentu& zamknijWyborKontrahenta(int nObszar);
+    // The customer chooser's memory, shared by every editor.
+    static PamiecWyboru& pamiecWyboru();
     // Stores the header when none is stored for the editor: a new number (the highest plus 1) taken
     // under a multi-user section, tested unique after the append, then the name and template are
     // locked. True when the editor's header is stored under its number, so that a customer may be
@@ -89,6 +104,11 @@ protected:
 
 private:
     PrzegladarkaAbonamentu& lista() const;
+    // A callback of the chooser: the action with the editor and the chooser's browser, which stay
+    // valid, with the chooser window, until it returns, since the action may close the chooser.
+    using AkcjaWyboru = std::function<void(EdycjaAbonamentu&, PRZEGLADARKAWYBORUKONTRAHENTA&)>;
+    std::function<void()> akcjaWyboru(const std::shared_ptr<PRZEGLADARKAWYBORUKONTRAHENTA>& przegladarka,
+                                      AkcjaWyboru akcja);
     // The N of the cycle as stored: the day count for type 1, else the day of month.
     double dzienCyklu() const;
 

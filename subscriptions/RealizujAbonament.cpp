@@ -588,7 +588,7 @@ RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDrukMail(const std::shared
     for (const Wiersz& w : *lista->aArray) {
         WierszWyboruDruku r(w);
         Zapytanie k = klient(r.nazwaSkr());
-        if (k.znaleziono()) r.zaznacz(!isBlank(FieldGet("EMAIL").text()) == zEmailem);
+        if (k.znaleziono()) r.zaznacz(adresEmail(FieldGet("EMAIL").text()).has_value() == zEmailem);
     }
     lista->refreshAll();
     return *this;

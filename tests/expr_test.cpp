@@ -115,4 +115,16 @@ TEST_F(Expr_, DeepLongAndHugeExpressionsFailWithTheRuntimesOwnError) {
     EXPECT_EQ(BLOKPOLA("999999999999999-1")(), Value(999999999999998.0));
 }
 
+TEST_F(Expr_, RegisteredHostFunctionsAreCalledWithTheirArgumentsValues) {
+    zarejestrujFunkcjeWyrazenia("polaczTest", 2,
+                                [](const ValueList& a) { return Value(trimRight(a[0].text()) + a[1].text()); });
+    dodajRekord("STAWKIVAT", {{"STAWKA", -1}, {"PROCENT", 0}, {"TEKST", "zw"}});
+    dodajRekord("TOWAR", {{"INDEX", "A"}, {"STAWKAVAT", -1}});
+    OTWORZZBIOR("TOWAR");
+    EXPECT_EQ(BLOKPOLA("POLACZTEST(INDEX, IF(1==1,'!','?'))")(), Value("A!"));
+    EXPECT_EQ(BLOKPOLA("stawkaVat(STAWKAVAT)", "N")(), Value("zw")) << "the reference library's";
+    EXPECT_THROW(BLOKPOLA("polaczTest(INDEX)"), RuntimeError);
+    ZamknijZbior();
+}
+
 }  // namespace

@@ -150,6 +150,13 @@ TEST_F(PrintWindow_, MarkingByAddressLeavesACustomerMissingFromKlientUnmarked) {
     run->wywolaj("ZmienZaznaczenieMail", {Value(p)});
     EXPECT_EQ(zaznaczone(), (std::vector<bool>{true, false, false}));
     EXPECT_TRUE(Messages::instance().log().empty());
+
+    // An address the e-mail would refuse counts as none here too, so that GAMMA is printed instead.
+    dodajRekord("KLIENT", {{"NAZWA_SKR", "GAMMA"}, {"EMAIL", "gamma@example.com, inny@example.com"}});
+    nacisnij("Z e-mailem");
+    EXPECT_EQ(zaznaczone(), (std::vector<bool>{true, false, false}));
+    nacisnij("Bez e-maila");
+    EXPECT_EQ(zaznaczone(), (std::vector<bool>{false, true, true}));
     s.zamknij(druk);
     expectNoLeaks();
 }

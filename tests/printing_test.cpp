@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gmime/gmime.h>
 
 #include "host/biblioteki/bank.h"
 #include "harness/driver.h"
@@ -15,6 +18,8 @@
 
 namespace fs = std::filesystem;
 
+void PrintTo(const AdresEmail& a, std::ostream* o) { *o << '"' << a.nazwa << "\" <" << a.adres << '>'; }
+
 namespace {
 
 std::string czytaj(const fs::path& p) {
@@ -24,22 +29,73 @@ std::string czytaj(const fs::path& p) {
     return s.str();
 }
 
-std::string zBase64(const std::string& tekst) {
-    static const std::string znaki = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    unsigned long b = 0;
-    int bity = 0;
-    for (char c : tekst) {
-        auto i = znaki.find(c);
-        if (i == std::string::npos) continue;
-        b = (b << 6) | i;
-        bity += 6;
-        if (bity >= 8) {
-            bity -= 8;
-            out += static_cast<char>((b >> bity) & 0xFF);
-        }
+struct ZwolnijObiekt {
+    void operator()(gpointer p) const { g_object_unref(p); }
+};
+template <class T>
+using Obiekt_g = std::unique_ptr<T, ZwolnijObiekt>;
+
+// A written e-mail message as GMime reads it back: decoded names, subject and part contents.
+struct Wiadomosc {
+    std::string naglowki;   // the header section, raw
+    std::vector<AdresEmail> od, adresaci;
+    std::string temat, data;
+    struct Czesc {
+        std::string typ, zestaw, plik, tresc;
+    };
+    std::vector<Czesc> czesci;
+};
+
+std::vector<AdresEmail> adresy(InternetAddressList* lista) {
+    std::vector<AdresEmail> out;
+    for (int i = 0; lista && i < internet_address_list_length(lista); ++i) {
+        InternetAddress* a = internet_address_list_get_address(lista, i);
+        const char* nazwa = internet_address_get_name(a);
+        // A group shows as its name without an address.
+        const char* adres =
+            INTERNET_ADDRESS_IS_MAILBOX(a) ? internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)) : "";
+        out.push_back({nazwa ? nazwa : "", adres ? adres : ""});
     }
     return out;
+}
+
+Wiadomosc przeczytajWiadomosc(const fs::path& plik) {
+    Wiadomosc w;
+    const std::string surowa = czytaj(plik);
+    w.naglowki = surowa.substr(0, surowa.find("\r\n\r\n") + 2);
+    g_mime_init();
+    {
+        Obiekt_g<GMimeStream> s(g_mime_stream_mem_new_with_buffer(surowa.data(), surowa.size()));
+        Obiekt_g<GMimeParser> parser(g_mime_parser_new_with_stream(s.get()));
+        Obiekt_g<GMimeMessage> m(g_mime_parser_construct_message(parser.get(), nullptr));
+        if (m) {
+            w.od = adresy(g_mime_message_get_from(m.get()));
+            w.adresaci = adresy(g_mime_message_get_all_recipients(m.get()));
+            if (const char* t = g_mime_message_get_subject(m.get())) w.temat = t;
+            if (const char* d = g_mime_object_get_header(GMIME_OBJECT(m.get()), "Date")) w.data = d;
+            auto* czesci = GMIME_MULTIPART(g_mime_message_get_mime_part(m.get()));
+            for (int i = 0; czesci && i < g_mime_multipart_get_count(czesci); ++i) {
+                GMimeObject* o = g_mime_multipart_get_part(czesci, i);
+                Wiadomosc::Czesc c;
+                gchar* typ = g_mime_content_type_get_mime_type(g_mime_object_get_content_type(o));
+                c.typ = typ;
+                g_free(typ);
+                if (const char* z = g_mime_object_get_content_type_parameter(o, "charset")) c.zestaw = z;
+                if (const char* n = g_mime_part_get_filename(GMIME_PART(o))) c.plik = n;
+                Obiekt_g<GMimeStream> tresc(g_mime_stream_mem_new());
+                g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(GMIME_PART(o)), tresc.get());
+                const GByteArray* b = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(tresc.get()));
+                c.tresc.assign(reinterpret_cast<const char*>(b->data), b->len);
+                w.czesci.push_back(std::move(c));
+            }
+        }
+    }
+    g_mime_shutdown();
+    return w;
+}
+
+bool ascii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x80; });
 }
 
 class Printing_ : public HostTest {
@@ -141,26 +197,72 @@ TEST_F(Printing_, MailsTheInvoiceToTheCustomersAddressAndSkipsCustomersWithout) 
     EXPECT_EQ(std::distance(fs::directory_iterator(katalogWydrukow() / "poczta"), fs::directory_iterator()), 1);
 
     const std::string m = czytaj(z.dokumenty[0].plik);
-    const auto naglowki = m.substr(0, m.find("\r\n\r\n") + 2);
-    EXPECT_NE(naglowki.find("\r\nTo: =?UTF-8?B?UGXFgm5hIEtPV0FMU0tJ?= <jan@example.com>\r\n"), std::string::npos) << naglowki;
-    EXPECT_NE(naglowki.find("\r\nSubject: Faktura nr FA/1/03/2025\r\n"), std::string::npos);
-    EXPECT_EQ(naglowki.rfind("From: ", 0), 0u);
-    EXPECT_NE(naglowki.find("\r\nDate: Fri, 14 Mar 2025 "), std::string::npos);
-    EXPECT_NE(naglowki.find("\r\nMIME-Version: 1.0\r\n"), std::string::npos);
-    EXPECT_NE(naglowki.find("Content-Type: multipart/mixed; boundary=\"=_abonament_faktura\"\r\n"), std::string::npos);
     // Every line ends in CRLF.
     EXPECT_EQ(m.find('\n') - 1, m.find('\r'));
     EXPECT_EQ(replaceAll(m, "\r\n", "").find('\n'), std::string::npos);
+    const Wiadomosc w = przeczytajWiadomosc(z.dokumenty[0].plik);
+    EXPECT_TRUE(ascii(w.naglowki)) << w.naglowki;
+    EXPECT_NE(w.naglowki.find("\r\nMIME-Version: 1.0\r\n"), std::string::npos) << w.naglowki;
+    EXPECT_EQ(w.od, (std::vector<AdresEmail>{{"Bitowo Serwis Sp. z o.o.", "faktury@localhost"}}));
+    EXPECT_EQ(w.adresaci, (std::vector<AdresEmail>{{"Pełna KOWALSKI", "jan@example.com"}}));
+    EXPECT_EQ(w.temat, "Faktura nr FA/1/03/2025");
+    EXPECT_EQ(w.data.rfind("Fri, 14 Mar 2025 ", 0), 0u) << w.data;
+    ASSERT_EQ(w.czesci.size(), 2u);
+    EXPECT_EQ(w.czesci[0].typ, "text/plain");
+    EXPECT_EQ(w.czesci[0].zestaw, "utf-8");
+    EXPECT_NE(w.czesci[0].tresc.find("fakturę nr FA/1/03/2025."), std::string::npos) << w.czesci[0].tresc;
+    EXPECT_EQ(w.czesci[1].typ, "text/plain");
+    EXPECT_EQ(w.czesci[1].zestaw, "utf-8");
+    EXPECT_EQ(w.czesci[1].plik, "FA_1_03_2025_KOWALSKI.txt");
+    EXPECT_EQ(w.czesci[1].tresc, tekstDokumentu(k1));
+    expectNoLeaks();
+}
 
-    const std::string zalacznik = "Content-Disposition: attachment; filename=\"FA_1_03_2025_KOWALSKI.txt\"\r\n"
-                                  "Content-Transfer-Encoding: base64\r\n\r\n";
-    auto od = m.find(zalacznik);
-    ASSERT_NE(od, std::string::npos) << m;
-    od += zalacznik.size();
-    const auto koniec = m.find("--=_abonament_faktura--\r\n", od);
-    ASSERT_NE(koniec, std::string::npos);
-    EXPECT_EQ(koniec + 25, m.size());
-    EXPECT_EQ(zBase64(m.substr(od, koniec - od)), tekstDokumentu(k1));
+TEST_F(Printing_, AnAddressIsExactlyOneMailbox) {
+    const std::vector<std::pair<std::string, std::optional<AdresEmail>>> przypadki = {
+        {" jan@example.com ", AdresEmail{"", "jan@example.com"}},
+        {"Jan Kowalski <jan@example.com>", AdresEmail{"Jan Kowalski", "jan@example.com"}},
+        {"Paweł Żółć <pawel@example.com>", AdresEmail{"Paweł Żółć", "pawel@example.com"}},
+        {"\"Kowalski, Jan\" <jan@example.com>", AdresEmail{"Kowalski, Jan", "jan@example.com"}},
+        // an encoded name that decodes to a line break loses it
+        {"=?UTF-8?B?SmFuDQpCY2M6IHhAeS5wbA==?= <jan@example.com>", AdresEmail{"JanBcc: x@y.pl", "jan@example.com"}},
+        {"a@b.pl, evil@x.pl", std::nullopt},
+        {"a@b.pl; evil@x.pl", std::nullopt},
+        {"Jan <a@b.pl> evil@x.pl", std::nullopt},
+        {"Lista: a@b.pl, evil@x.pl;", std::nullopt},
+        {"Nikt:;", std::nullopt},
+        {"jan@example.com\r\nBcc: evil@x.pl", std::nullopt},
+        {"jan@example.com\n", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"jan", std::nullopt},
+        {"jan@", std::nullopt},
+        {"jan@@example.com", std::nullopt},
+        {"jan kowalski@example.com", std::nullopt},
+        {"<jan@example.com", std::nullopt},
+    };
+    for (const auto& [tekst, adres] : przypadki) EXPECT_EQ(adresEmail(tekst), adres) << tekst;
+
+    // Mailed: the bad ones are reported like a missing address; a name with Polish letters goes out
+    // encoded and reads back whole.
+    dodajRekord("KLIENT", {{"NAZWA_SKR", "LISTA"}, {"EMAIL", "a@b.pl, evil@x.pl"}});
+    dodajRekord("KLIENT", {{"NAZWA_SKR", "GRUPA"}, {"EMAIL", "Lista: a@b.pl, evil@x.pl;"}});
+    dodajRekord("KLIENT", {{"NAZWA_SKR", "WIERSZE"}, {"EMAIL", "a@b.pl\r\nBcc: evil@x.pl"}});
+    dodajRekord("KLIENT", {{"NAZWA_SKR", "ZAK"}, {"EMAIL", "Paweł Żółć <pawel@example.com>"}});
+    wiersze({{faktura(1, "LISTA"), true}, {faktura(2, "GRUPA"), true}, {faktura(3, "WIERSZE"), true},
+             {faktura(4, "ZAK"), true}});
+    DrukujAbonamentFaktury(wybor, numeracja, Value(), "M");
+    std::vector<std::string> zgloszone;
+    for (const char* kto : {"LISTA", "GRUPA", "WIERSZE"})
+        zgloszone.push_back("Kontrahent " + std::string(kto) + " nie ma adresu e-mail; faktura FA/" +
+                            std::to_string(zgloszone.size() + 1) + "/03/2025 nie została wysłana.");
+    EXPECT_EQ(Messages::instance().texts(), zgloszone);
+    const auto& z = zleceniaWydruku().at(0);
+    ASSERT_EQ(z.dokumenty.size(), 1u);
+    EXPECT_EQ(z.dokumenty[0].adres, "pawel@example.com");
+    const Wiadomosc w = przeczytajWiadomosc(z.dokumenty[0].plik);
+    EXPECT_TRUE(ascii(w.naglowki)) << w.naglowki;
+    EXPECT_EQ(w.adresaci, (std::vector<AdresEmail>{{"Paweł Żółć", "pawel@example.com"}}));
     expectNoLeaks();
 }
 
@@ -193,7 +295,8 @@ TEST_F(Printing_, FileNamesAndHeadersStaySafeWhateverTheDataHolds) {
     for (const auto& [tekst, nazwa] : przypadki) EXPECT_EQ(bezpiecznaNazwaPliku(tekst), nazwa) << tekst;
     EXPECT_EQ(bezpiecznaNazwaPliku(std::string(200, 'x')).size(), 80u);
 
-    dodajRekord("KLIENT", {{"NAZWA_SKR", "../ZŁY"}, {"EMAIL", "zly@example.com\r\nBcc: inny@example.com"}});
+    dodajRekord("KLIENT", {{"NAZWA_SKR", "../ZŁY"}, {"EMAIL", "zly@example.com"}});
+    UstawZmiennaPubliczna("oFirma.Nazwa", "Bitowo\r\nBcc: evil@x.pl");
     const auto k = faktura(1, "../ZŁY", "../../FA/1\\..");
     wiersze({{k, true}});
     DrukujAbonamentFaktury(wybor, numeracja, Value(), "D");
@@ -205,18 +308,22 @@ TEST_F(Printing_, FileNamesAndHeadersStaySafeWhateverTheDataHolds) {
         ASSERT_EQ(pliki.size(), 1u) << folder;
         EXPECT_EQ(pliki[0].stem(), "FA_1_ZLY") << folder;
     }
-    const std::string m = czytaj(zleceniaWydruku()[1].dokumenty.at(0).plik);
-    EXPECT_EQ(m.find("\r\nBcc:"), std::string::npos);
-    EXPECT_NE(m.find("<zly@example.comBcc: inny@example.com>\r\n"), std::string::npos);
-    EXPECT_NE(m.find("\r\nSubject: Faktura nr ../../FA/1\\..\r\n"), std::string::npos);
+    const Wiadomosc w = przeczytajWiadomosc(zleceniaWydruku()[1].dokumenty.at(0).plik);
+    EXPECT_EQ(w.naglowki.find("\r\nBcc:"), std::string::npos) << w.naglowki;
+    EXPECT_EQ(w.od, (std::vector<AdresEmail>{{"BitowoBcc: evil@x.pl", "faktury@localhost"}}));
+    EXPECT_EQ(w.adresaci, (std::vector<AdresEmail>{{"Pełna ../ZŁY", "zly@example.com"}}));
+    EXPECT_EQ(w.temat, "Faktura nr ../../FA/1\\..");
+    EXPECT_EQ(w.czesci.at(1).plik, "FA_1_ZLY.txt");
 }
 
 TEST_F(Printing_, ASubjectWithPolishLettersIsEncoded) {
     const auto k = faktura(1, "KOWALSKI", "FA/1/03/2025/Łódź");
     wiersze({{k, true}});
     DrukujAbonamentFaktury(wybor, numeracja, Value(), "M");
-    const std::string m = czytaj(zleceniaWydruku()[0].dokumenty.at(0).plik);
-    EXPECT_NE(m.find("\r\nSubject: =?UTF-8?B?RmFrdHVyYSBuciBGQS8xLzAzLzIwMjUvxYHDs2TFug==?=\r\n"), std::string::npos) << m;
+    const Wiadomosc w = przeczytajWiadomosc(zleceniaWydruku()[0].dokumenty.at(0).plik);
+    EXPECT_TRUE(ascii(w.naglowki)) << w.naglowki;
+    EXPECT_NE(w.naglowki.find("\r\nSubject: Faktura nr =?UTF-8?"), std::string::npos) << w.naglowki;
+    EXPECT_EQ(w.temat, "Faktura nr FA/1/03/2025/Łódź");
 }
 
 TEST_F(Printing_, TheTransferEditorShowsWhatWasSet) {

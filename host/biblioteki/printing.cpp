@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <set>
 
+#include <gmime/gmime.h>
 #include <unistd.h>
 
 #include "host/biblioteki/numbering_row.h"
@@ -94,27 +95,22 @@ std::optional<FakturaSprzedazy> faktura(const Dokument& d) {
 
 // ---- e-mail ----
 
-std::string base64(std::string_view dane) {
-    static const char znaki[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < dane.size(); i += 3) {
-        unsigned long b = static_cast<unsigned char>(dane[i]) << 16;
-        if (i + 1 < dane.size()) b |= static_cast<unsigned char>(dane[i + 1]) << 8;
-        if (i + 2 < dane.size()) b |= static_cast<unsigned char>(dane[i + 2]);
-        out += znaki[(b >> 18) & 63];
-        out += znaki[(b >> 12) & 63];
-        out += i + 1 < dane.size() ? znaki[(b >> 6) & 63] : '=';
-        out += i + 2 < dane.size() ? znaki[b & 63] : '=';
-    }
-    return out;
+// GMime is set up on first use and let go at exit. Its setup counts its users, so a program that also
+// uses it keeps it until its own shutdown.
+void gmime() {
+    static const struct Gmime {
+        Gmime() { g_mime_init(); }
+        ~Gmime() { g_mime_shutdown(); }
+        Gmime(const Gmime&) = delete;
+        Gmime& operator=(const Gmime&) = delete;
+    } g;
 }
 
-// Base64 in lines of 76 characters, as a MIME body wants it.
-std::string base64Linie(std::string_view dane) {
-    std::string b = base64(dane), out;
-    for (std::size_t i = 0; i < b.size(); i += 76) out += b.substr(i, 76) + "\r\n";
-    return out;
-}
+struct ZwolnijObiekt {
+    void operator()(gpointer p) const { g_object_unref(p); }
+};
+template <class T>
+using Obiekt_g = std::unique_ptr<T, ZwolnijObiekt>;
 
 // A header value holds no line breaks or other control characters, whatever the data holds.
 std::string bezSterujacych(std::string_view s) {
@@ -124,92 +120,65 @@ std::string bezSterujacych(std::string_view s) {
     return out;
 }
 
-// Words of a header in RFC 2047 form, each short enough for a header line and holding whole
-// characters only.
-std::string slowaZakodowane(const std::string& tekst) {
-    std::string out, kawalek;
-    auto domknij = [&] {
-        if (kawalek.empty()) return;
-        if (!out.empty()) out += "\r\n ";
-        out += "=?UTF-8?B?" + base64(kawalek) + "?=";
-        kawalek.clear();
-    };
-    for (std::size_t i = 0; i < tekst.size();) {
-        std::size_t dl = 1;
-        while (i + dl < tekst.size() && (static_cast<unsigned char>(tekst[i + dl]) & 0xC0) == 0x80) ++dl;
-        if (kawalek.size() + dl > 45) domknij();
-        kawalek += tekst.substr(i, dl);
-        i += dl;
-    }
-    domknij();
-    return out;
+// A text/plain part in UTF-8 holding these bytes exactly.
+Obiekt_g<GMimePart> czescTekstowa(const std::string& tekst, GMimeContentEncoding kodowanie) {
+    Obiekt_g<GMimePart> p(g_mime_part_new_with_type("text", "plain"));
+    g_mime_object_set_content_type_parameter(GMIME_OBJECT(p.get()), "charset", "utf-8");
+    Obiekt_g<GMimeStream> dane(g_mime_stream_mem_new_with_buffer(tekst.data(), tekst.size()));
+    Obiekt_g<GMimeDataWrapper> tresc(g_mime_data_wrapper_new_with_stream(dane.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(p.get(), tresc.get());
+    g_mime_part_set_content_encoding(p.get(), kodowanie);
+    return p;
 }
 
-bool ascii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
-std::string naglowekTekstowy(const std::string& tekst) {
-    std::string t = bezSterujacych(tekst);
-    return ascii(t) && t.size() < 900 ? t : slowaZakodowane(t);
-}
-
-std::string skrzynka(const std::string& nazwa, const std::string& adres) {
-    std::string a;
-    for (char c : bezSterujacych(adres))
-        if (c != '<' && c != '>') a += c;
-    a = trim(a);
-    std::string n = trim(bezSterujacych(nazwa));
-    return n.empty() ? "<" + a + ">" : slowaZakodowane(n) + " <" + a + ">";
-}
-
-// The message date as RFC 5322 writes it: the host's day, the clock's time of day and zone.
-std::string dataWiadomosci() {
-    static const char* const dni[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const miesiace[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// The host's day with the clock's time of day, in the local zone.
+GDateTime* dataWiadomosci() {
     const Date d = Today();
-    namespace ch = std::chrono;
-    const ch::year_month_day ymd{ch::year{d.year()}, ch::month{static_cast<unsigned>(d.month())},
-                                 ch::day{static_cast<unsigned>(d.day())}};
-    const unsigned dzien = ch::weekday{ch::sys_days{ymd}}.c_encoding();
     std::time_t teraz = std::time(nullptr);
     std::tm czas{};
     localtime_r(&teraz, &czas);
-    char godzina[32];
-    std::strftime(godzina, sizeof godzina, "%H:%M:%S %z", &czas);
-    return std::string(dni[dzien]) + ", " + std::to_string(d.day()) + " " + miesiace[d.month() - 1] + " " +
-           std::to_string(d.year()) + " " + godzina;
+    return g_date_time_new_local(d.year(), d.month(), d.day(), czas.tm_hour, czas.tm_min, czas.tm_sec);
 }
 
-std::string wiadomosc(const FakturaSprzedazy& f, const std::string& adres, const std::string& zalacznik) {
-    const std::string granica = "=_abonament_faktura";
+std::string wiadomosc(const FakturaSprzedazy& f, const AdresEmail& adresat, const std::string& zalacznik) {
+    gmime();
     const std::string firma = ustawienie("oFirma.Nazwa");
-    std::string nadawca = ustawienie("oFirma.Email");
-    if (nadawca.empty()) nadawca = "faktury@localhost";
-    const std::string tresc = "Dzień dobry,\r\n\r\nw załączeniu przesyłamy fakturę nr " + f.numer +
-                              ".\r\n\r\nZ poważaniem\r\n" + firma + "\r\n";
-    std::string m;
-    m += "From: " + skrzynka(firma, nadawca) + "\r\n";
-    m += "To: " + skrzynka(f.nazwa.empty() ? f.kontrahent : f.nazwa, adres) + "\r\n";
-    m += "Subject: " + naglowekTekstowy("Faktura nr " + f.numer) + "\r\n";
-    m += "Date: " + dataWiadomosci() + "\r\n";
-    m += "MIME-Version: 1.0\r\n";
-    m += "Content-Type: multipart/mixed; boundary=\"" + granica + "\"\r\n";
-    m += "\r\n";
-    m += "--" + granica + "\r\n";
-    m += "Content-Type: text/plain; charset=UTF-8\r\n";
-    m += "Content-Transfer-Encoding: base64\r\n\r\n";
-    m += base64Linie(tresc);
-    m += "--" + granica + "\r\n";
-    m += "Content-Type: text/plain; charset=UTF-8; name=\"" + zalacznik + "\"\r\n";
-    m += "Content-Disposition: attachment; filename=\"" + zalacznik + "\"\r\n";
-    m += "Content-Transfer-Encoding: base64\r\n\r\n";
-    m += base64Linie(tekstDokumentu(f.klucz));
-    m += "--" + granica + "--\r\n";
-    return m;
+    const AdresEmail nadawca = adresEmail(ustawienie("oFirma.Email")).value_or(AdresEmail{"", "faktury@localhost"});
+    // A name the address itself gives wins over the one of our records.
+    auto nazwa = [](const AdresEmail& a, const std::string& zRekordu) {
+        return bezSterujacych(a.nazwa.empty() ? zRekordu : a.nazwa);
+    };
+    Obiekt_g<GMimeMessage> m(g_mime_message_new(TRUE));
+    auto dodaj = [&](GMimeAddressType rodzaj, const std::string& n, const AdresEmail& a) {
+        Obiekt_g<InternetAddress> skrzynka(internet_address_mailbox_new(n.c_str(), a.adres.c_str()));
+        // Names are encoded in UTF-8, not in whatever narrower charset would hold them.
+        internet_address_set_charset(skrzynka.get(), "utf-8");
+        internet_address_list_add(g_mime_message_get_addresses(m.get(), rodzaj), skrzynka.get());
+    };
+    dodaj(GMIME_ADDRESS_TYPE_FROM, nazwa(nadawca, firma), nadawca);
+    dodaj(GMIME_ADDRESS_TYPE_TO, nazwa(adresat, f.nazwa.empty() ? f.kontrahent : f.nazwa), adresat);
+    g_mime_message_set_subject(m.get(), bezSterujacych("Faktura nr " + f.numer).c_str(), "utf-8");
+    GDateTime* data = dataWiadomosci();
+    g_mime_message_set_date(m.get(), data);
+    g_date_time_unref(data);
+
+    const std::string tresc =
+        "Dzień dobry,\n\nw załączeniu przesyłamy fakturę nr " + f.numer + ".\n\nZ poważaniem\n" + firma + "\n";
+    auto tekst = czescTekstowa(tresc, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    auto faktura = czescTekstowa(tekstDokumentu(f.klucz), GMIME_CONTENT_ENCODING_BASE64);
+    g_mime_part_set_filename(faktura.get(), zalacznik.c_str());
+    Obiekt_g<GMimeMultipart> czesci(g_mime_multipart_new_with_subtype("mixed"));
+    g_mime_multipart_add(czesci.get(), GMIME_OBJECT(tekst.get()));
+    g_mime_multipart_add(czesci.get(), GMIME_OBJECT(faktura.get()));
+    g_mime_message_set_mime_part(m.get(), GMIME_OBJECT(czesci.get()));
+
+    std::unique_ptr<GMimeFormatOptions, decltype(&g_mime_format_options_free)> format(g_mime_format_options_new(),
+                                                                                      &g_mime_format_options_free);
+    g_mime_format_options_set_newline_format(format.get(), GMIME_NEWLINE_FORMAT_DOS);
+    Obiekt_g<GMimeStream> wyjscie(g_mime_stream_mem_new());
+    g_mime_object_write_to_stream(GMIME_OBJECT(m.get()), format.get(), wyjscie.get());
+    const GByteArray* bajty = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(wyjscie.get()));
+    return std::string(reinterpret_cast<const char*>(bajty->data), bajty->len);
 }
 
 void wyslij(const std::vector<Dokument>& dokumenty, ZlecenieWydruku& z) {
@@ -218,15 +187,15 @@ void wyslij(const std::vector<Dokument>& dokumenty, ZlecenieWydruku& z) {
         auto f = faktura(d);
         if (!f) continue;
         // A customer missing from KLIENT has no address either.
-        const std::string adres = trim(KONTRAHENT::dane(f->kontrahent)[KONTRAHENT::EMAIL].text());
-        if (adres.empty()) {
+        const auto adres = adresEmail(KONTRAHENT::dane(f->kontrahent)[KONTRAHENT::EMAIL].text());
+        if (!adres) {
             Niepowodzenie("Kontrahent " + f->kontrahent + " nie ma adresu e-mail; faktura " + f->numer +
                           " nie została wysłana.");
             continue;
         }
         const fs::path plik = nazwy.plik(*f, ".eml");
         const std::string zalacznik = plik.stem().string() + ".txt";
-        if (zapisz(plik, wiadomosc(*f, adres, zalacznik))) z.dokumenty.push_back({d.klucz, plik, adres});
+        if (zapisz(plik, wiadomosc(*f, *adres, zalacznik))) z.dokumenty.push_back({d.klucz, plik, adres->adres});
     }
 }
 
@@ -430,6 +399,30 @@ void DRUKUJABONAMENTABONAMENT(const std::shared_ptr<Obiekt>& edytor) {
 }
 
 const std::vector<ZlecenieWydruku>& zleceniaWydruku() { return zlecenia(); }
+
+std::optional<AdresEmail> adresEmail(std::string_view tekst) {
+    const std::string t = trim(tekst);
+    // A line break would let the text reach past the header it is meant for.
+    if (t.empty() || bezSterujacych(t) != t) return std::nullopt;
+    gmime();
+    std::unique_ptr<GMimeParserOptions, decltype(&g_mime_parser_options_free)> opcje(g_mime_parser_options_new(),
+                                                                                     &g_mime_parser_options_free);
+    g_mime_parser_options_set_address_compliance_mode(opcje.get(), GMIME_RFC_COMPLIANCE_STRICT);
+    // The parser skips what it cannot read ("a@b.pl; c@d.pl" gives one mailbox) and only warns.
+    bool ostrzezenie = false;
+    g_mime_parser_options_set_warning_callback(
+        opcje.get(), [](gint64, GMimeParserWarning, const gchar*, gpointer o) { *static_cast<bool*>(o) = true; },
+        &ostrzezenie);
+    Obiekt_g<InternetAddressList> lista(internet_address_list_parse(opcje.get(), t.c_str()));
+    if (ostrzezenie || !lista || internet_address_list_length(lista.get()) != 1) return std::nullopt;
+    InternetAddress* a = internet_address_list_get_address(lista.get(), 0);
+    if (!INTERNET_ADDRESS_IS_MAILBOX(a)) return std::nullopt;
+    const char* adres = internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a));
+    // A bare word is taken for a mailbox without a domain.
+    if (!adres || !std::strchr(adres, '@')) return std::nullopt;
+    const char* nazwa = internet_address_get_name(a);
+    return AdresEmail{bezSterujacych(nazwa ? nazwa : ""), adres};
+}
 
 std::string bezpiecznaNazwaPliku(const std::string& tekst) {
     static const std::pair<const char*, char> polskie[] = {

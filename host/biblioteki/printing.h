@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,16 @@ struct ZlecenieWydruku {
     std::vector<WydrukDokumentu> dokumenty;
 };
 const std::vector<ZlecenieWydruku>& zleceniaWydruku();
+
+// The one mailbox an e-mail address field holds: an address, with or without a display name. Blank
+// text, a list, a group, control characters or anything malformed give none, so that a message
+// never goes to more or other recipients than the field names.
+struct AdresEmail {
+    std::string nazwa;   // the display name; "" when the field gives none
+    std::string adres;   // the address itself (local part @ domain)
+    bool operator==(const AdresEmail&) const = default;
+};
+std::optional<AdresEmail> adresEmail(std::string_view tekst);
 
 // A file name made of any text: letters (Polish ones without their marks), digits and '-', every
 // other run of characters one '_'; never empty.

@@ -5,6 +5,7 @@
 
 #include "host/okna/core_pola.h"
 #include "host/runtime/publics.h"
+#include "host/tables/expr.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -150,6 +151,14 @@ double FunkcjeMagazynu::wartoscSzablonuBrutto(const std::string& nazwaSzablonu, 
 }
 
 std::string FunkcjeMagazynu::stawkaVat(double stawka) { return STAWKIVAT::tekst(stawka); }
+
+namespace {
+// Column expressions show a VAT rate as this library writes it.
+const bool stawkaVatWWyrazeniach =
+    (zarejestrujFunkcjeWyrazenia("stawkaVat", 1,
+                                 [](const ValueList& a) { return Value(FunkcjeMagazynu::stawkaVat(a[0].number())); }),
+     true);
+}  // namespace
 
 double FunkcjeMagazynu::wartosc(const std::string&) {
     return round2(FieldGet("CENA").number() * (1 - FieldGet("RABAT").number() / 100) * FieldGet("ILOSC").number());

@@ -312,10 +312,13 @@ void PrzegladarkaTymczasowa::wstawWiersz() {
     Wiersz w = utworzWiersz();
     if (jestPusta()) {
         (*aArray)[1] = w;
-    } else {
-        aArray->push_back(w);
+        nPos = 1;
+        miejsceNaStronie_ = 0;
+        return;
     }
-    nPos = iloscWierszy();
+    aArray->push_back(w);
+    // The page stays where it was, so that the new row is seen below the rows before it.
+    ustaw(iloscWierszy());
 }
 
 void PrzegladarkaTymczasowa::aktualizujWiersz() {

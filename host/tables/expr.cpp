@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "host/tables/tables.h"
@@ -21,9 +23,10 @@ constexpr double MAX_NUMBER = 1e15;
 constexpr double MAX_DAYS = 3660000;
 
 struct Node {
-    enum Kind { Literal, Field, Today, If, Empty, Not, And, Or, Compare, Plus, Minus, Negate } kind;
+    enum Kind { Literal, Field, Today, If, Empty, Not, And, Or, Compare, Plus, Minus, Negate, Call } kind;
     Value value;       // Literal
     std::string name;  // Field; the operator of Compare
+    FunkcjaWyrazenia function;  // Call
     std::vector<std::unique_ptr<Node>> args;
     int depth = 1;
 };
@@ -51,6 +54,26 @@ bool sameWord(std::string_view a, std::string_view b) {
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+struct HostFunction {
+    std::size_t arity = 0;
+    FunkcjaWyrazenia function;
+};
+
+// Keyed by the upper-case name.
+std::map<std::string, HostFunction>& hostFunctions() {
+    static std::map<std::string, HostFunction> f;
+    return f;
+}
+std::mutex& hostFunctionsLock() {
+    static std::mutex m;
+    return m;
+}
+
+std::string upperWord(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
 class Parser {
@@ -226,7 +249,17 @@ private:
             arity(0);
             return make(Node::Today);
         }
-        fail("unknown function " + name);
+        HostFunction f;
+        {
+            std::lock_guard<std::mutex> g(hostFunctionsLock());
+            auto it = hostFunctions().find(upperWord(name));
+            if (it == hostFunctions().end()) fail("unknown function " + name);
+            f = it->second;
+        }
+        arity(f.arity);
+        NodePtr n = make(Node::Call, std::move(args));
+        n->function = std::move(f.function);
+        return n;
     }
 
     const std::string& s_;
@@ -317,6 +350,11 @@ Value eval(const Node& n) {
             if (a.isDate() && b.isNumber()) return Value(plusDays(a.date(), -b.number()));
             typeFail("-", a, b);
         }
+        case Node::Call: {
+            ValueList a;
+            for (const NodePtr& arg : n.args) a.push_back(eval(*arg));
+            return n.function(a);
+        }
         case Node::Negate: {
             Value a = eval(*n.args[0]);
             if (!a.isNumber()) throw RuntimeError(std::string("expression: - on ") + a.typeLetter());
@@ -327,6 +365,11 @@ Value eval(const Node& n) {
 }
 
 }  // namespace
+
+void zarejestrujFunkcjeWyrazenia(const std::string& nazwa, std::size_t liczbaArgumentow, FunkcjaWyrazenia f) {
+    std::lock_guard<std::mutex> g(hostFunctionsLock());
+    hostFunctions()[upperWord(nazwa)] = {liczbaArgumentow, std::move(f)};
+}
 
 BlokPola BLOKPOLA(const std::string& text, const std::optional<std::string>&) {
     std::shared_ptr<const Node> root = Parser(text).parse();
