@@ -201,6 +201,9 @@ TEST_F(Writer_, ValuesOfAMissingTemplateWriteNothing) {
     auto s = StrukturaSzablonu::nowy("Brak");
     EXPECT_EQ(Messages::instance().texts(), std::vector<std::string>{"Wskazany szablon nie mógł zostać odnaleziony."});
     EXPECT_TRUE(s->pobierzZmienna("cenyBrutto").isNil());
+    s->ustawZmienna("numerFaktury", Value("FA/1/03/2025"));
+    EXPECT_EQ(s->pobierzZmienna("numerFaktury"), Value("FA/1/03/2025")) << "an assigned value reads back";
+    EXPECT_TRUE(s->pobierzZmienna("cenyBrutto").isNil());
     auto w = RealizujSzablonFaktury::nowy(false);
     w->nazwaSzablonu = "Brak";
     EXPECT_FALSE(w->zapiszFakture(*s).fakturaZapisana());
