@@ -131,12 +131,20 @@ protected:
 };
 
 TEST_F(RunProcesses_, ARunKilledAnywhereAndRunAgainLeavesEachCustomerOneWholeInvoice) {
-    // Killed after that many invoices are stored (0: at once), then run again through its windows.
+    // Killed once that many invoices are stored, or that many milliseconds after it began (wherever
+    // in an invoice that falls), then run again through its windows.
+    struct Zabicie {
+        long faktur;
+        int milisekund;
+    };
     int ktora = 0;
-    for (long po : {0L, 1L, 7L, 20L, 39L}) {
-        SCOPED_TRACE("killed after " + std::to_string(po));
+    for (const Zabicie z : {Zabicie{0, 0}, Zabicie{1, 0}, Zabicie{7, 0}, Zabicie{20, 0}, Zabicie{39, 0},
+                            Zabicie{0, 3}, Zabicie{0, 17}, Zabicie{0, 61}}) {
+        const long po = z.faktur;
+        SCOPED_TRACE("killed after " + std::to_string(po) + " invoices, " + std::to_string(z.milisekund) + " ms");
         przygotuj(++ktora);
         const pid_t pid = uruchom(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(z.milisekund));
         const auto koniec = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (liczba("SELECT count(*) FROM ABONH") < po && std::chrono::steady_clock::now() < koniec)
             std::this_thread::sleep_for(std::chrono::microseconds(200));

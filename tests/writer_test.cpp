@@ -71,7 +71,7 @@ TEST_F(Writer_, WritesEveryFieldOfTheRecordItsLinesAndTheirTransactions) {
     s->kontoBankoweVAT = "22 2222";
     s->swiftVAT = "SWIFTV";
     s->terminZaplaty = Date::fromParts(2025, 3, 28);
-    s->typTransakcji = 3;
+    s->typTransakcji = 5;
     s->NIP = "6760000001";
     s->kodNIPu = "PL";
     s->opodatkowanoW = "DE";
@@ -101,7 +101,7 @@ TEST_F(Writer_, WritesEveryFieldOfTheRecordItsLinesAndTheirTransactions) {
         {"KONTO", padRight("11 1111", 40)}, {"SWIFT", padRight("SWIFTA", 11)}, {"VOK", true},
         {"VOK_BANK", padRight("Bank V", 60)}, {"VOK_KONTO", padRight("22 2222", 40)}, {"VOK_SWIFT", padRight("SWIFTV", 11)},
         {"TERMIN", Date::fromParts(2025, 3, 28)}, {"STAN", 0.0}, {"CENA_BRT", true}, {"KROK", 0.0}, {"KNUMER", 0.0},
-        {"KMIESIAC", 0.0}, {"KSYMBOL", "   "}, {"TYP_FAKT", 3.0}, {"NIP", padRight("6760000001", 20)},
+        {"KMIESIAC", 0.0}, {"KSYMBOL", "   "}, {"TYP_FAKT", 5.0}, {"NIP", padRight("6760000001", 20)},
         {"NIP_KOD", "PL"}, {"NAZWA_PEL", padRight("Jan Kowalski", 100)}, {"ADRES", padRight("ul. Polna 1", 60)},
         {"KOD", padRight("00-001", 10)}, {"MIASTO", padRight("Warszawa", 40)}, {"OPD_KOD", "DE"}, {"WALUTA", "EUR"},
         {"KURS", 4.1234}, {"TABELA", padRight("045/A/NBP/2025", 20)}, {"TABELA_D", Date::fromParts(2025, 3, 13)},
