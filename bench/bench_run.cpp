@@ -153,7 +153,8 @@ private:
 // bindings outlive a reset.
 class Dopisanie : public Polecenie {
 public:
-    Dopisanie(sqlite3* db, const char* tabela) : Polecenie(db, sql(tabela)), def_(Catalogue::instance().get(tabela)) {
+    Dopisanie(sqlite3* db, const char* tabela)
+        : Polecenie(db, sqlWstawienia(Catalogue::instance().get(tabela))), def_(Catalogue::instance().get(tabela)) {
         int n = 1;
         for (const auto& f : def_.fields) {
             if (f.type == 'N' || f.type == 'L') liczba(n, 0);
@@ -173,19 +174,6 @@ public:
     }
 
 private:
-    static std::string sql(const char* tabela) {
-        const TableDef& def = Catalogue::instance().get(tabela);
-        std::string cols, marks;
-        for (const auto& f : def.fields) {
-            cols += (cols.empty() ? "\"" : ", \"") + f.name + "\"";
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        for (std::size_t k = 1; k <= def.orders.size(); ++k) {
-            cols += ", _k" + std::to_string(k);
-            marks += ", ?";
-        }
-        return "INSERT INTO " + def.name + " (" + cols + ") VALUES (" + marks + ")";
-    }
     const TableDef& def_;
 };
 

@@ -18,20 +18,25 @@ inline void check(sqlite3* db, int rc, int want) {
 // A date column's text: "YYYY-MM-DD", empty for the empty date.
 inline std::string tekstDaty(Date d) { return d.empty() ? "" : d.dtos().insert(6, "-").insert(4, "-"); }
 
+// The INSERT of a whole record of a catalogued table: every field, then the key columns.
+inline std::string sqlWstawienia(const TableDef& def) {
+    std::string cols, marks;
+    for (const auto& f : def.fields) {
+        cols += (cols.empty() ? "\"" : ", \"") + f.name + "\"";
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    for (std::size_t k = 1; k <= def.orders.size(); ++k) {
+        cols += ", _k" + std::to_string(k);
+        marks += ", ?";
+    }
+    return "INSERT INTO " + def.name + " (" + cols + ") VALUES (" + marks + ")";
+}
+
 // One INSERT of a whole record of a catalogued table, key columns included, as the engine stores it.
 class Wstawienie {
 public:
     Wstawienie(sqlite3* db, const char* tabela) : db_(db), def_(Catalogue::instance().get(tabela)) {
-        std::string cols, marks;
-        for (const auto& f : def_.fields) {
-            cols += (cols.empty() ? "\"" : ", \"") + f.name + "\"";
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        for (std::size_t k = 1; k <= def_.orders.size(); ++k) {
-            cols += ", _k" + std::to_string(k);
-            marks += ", ?";
-        }
-        const std::string sql = "INSERT INTO " + def_.name + " (" + cols + ") VALUES (" + marks + ")";
+        const std::string sql = sqlWstawienia(def_);
         check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr), SQLITE_OK);
     }
     ~Wstawienie() { sqlite3_finalize(st_); }
