@@ -190,9 +190,8 @@ bool NUMERACJAFAKTUR::wolny(int rok, const std::string& symbol, int miesiac, lon
 
 bool NUMERACJADOKUMENTOWMAGAZYNU::wolny(const KluczDokumentu& klucz) {
     if (klucz.numer <= 0) return false;
-    OtwartyZbior z("OBROTYD");
-    OrdSetFocus(1);
-    return !DbSeek(Value(kluczDokumentu(klucz)));
+    // By the document key's index, reading no record.
+    return !XQLEXISTS("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", klucz.wartosci());
 }
 
 long NUMERACJADOKUMENTOWMAGAZYNU::kolejnyWolny(const KluczDokumentu& klucz) {
