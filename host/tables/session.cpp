@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "host/tables/field_values.h"
 #include "host/tables/lock_file.h"
 #include "host/tables/names.h"
 #include "host/tables/work_area.h"
@@ -18,6 +19,9 @@ namespace host {
 namespace {
 
 std::atomic<int> memoryCounter{0};
+
+// The sessions of each in-memory database, which share its cache and its table locks.
+std::map<std::string, std::vector<Session*>> memorySessions;
 
 // Another workstation opening the file at the same moment can hold the lock that switching the
 // journal needs, and the busy handler does not cover that switch: it is tried again this often.
@@ -54,7 +58,10 @@ std::string orderBy(int order, bool forward) {
 // ---- the statements of a table ----
 
 TableStatements::TableStatements(const TableDef& def) {
-    for (const auto& f : def.fields) columns += ", " + quoteIdent(f.name);
+    for (const auto& f : def.fields) {
+        columns += ", " + quoteIdent(f.name);
+        blanks.push_back(blankValue(f));
+    }
     const std::string table = quoteIdent(def.name);
     const std::string select = "SELECT _recno" + columns + " FROM " + table;
     byRecno.setSql(select + " WHERE _recno=?1");
@@ -80,13 +87,14 @@ TableStatements::TableStatements(const TableDef& def) {
     for (int o = 0; o <= orders; ++o) {
         const auto i = static_cast<std::size_t>(o);
         const std::string k = keyColumn(o);
-        first[i].setSql(select + orderBy(o, true) + " LIMIT 1");
-        last[i].setSql(select + orderBy(o, false) + " LIMIT 1");
+        // Moves are cursors: a work area steps on while it skips in the same direction.
+        first[i].setSql(select + orderBy(o, true));
+        last[i].setSql(select + orderBy(o, false));
         // A row value, so that the step is one range on the (key, record number) index.
         const std::string from = o == 0 ? "_recno" : "(" + k + ", _recno)";
         const std::string here = o == 0 ? "?1" : "(?2, ?1)";
-        after[i].setSql(select + " WHERE " + from + ">" + here + orderBy(o, true) + " LIMIT 1");
-        before[i].setSql(select + " WHERE " + from + "<" + here + orderBy(o, false) + " LIMIT 1");
+        after[i].setSql(select + " WHERE " + from + ">" + here + orderBy(o, true));
+        before[i].setSql(select + " WHERE " + from + "<" + here + orderBy(o, false));
         if (o == 0) continue;
         seek[i - 1].setSql(select + " WHERE " + k + "=?1 AND _recno>?2 ORDER BY _recno LIMIT 1");
         // Every text that begins with the prefix lies below the prefix followed by a byte that no
@@ -107,7 +115,12 @@ Session::Session(const std::string& path) {
         name_ = path;
     }
     open();
-    createCatalogueTables(*this);
+    try {
+        createCatalogueTables(*this);
+    } catch (...) {
+        leaveMemorySessions();
+        throw;
+    }
 }
 
 Session::Session(const std::string& path, bool memory, const std::string& name)
@@ -134,9 +147,21 @@ void Session::open() {
         exec("PRAGMA synchronous=NORMAL");
     }
     lockFile_ = std::make_unique<LockFile>(memory_ ? "/tmp/" + path_ + ".lock" : path_ + ".lock", memory_);
+    if (memory_) memorySessions[name_].push_back(this);
 }
 
-Session::~Session() = default;
+void Session::leaveMemorySessions() {
+    if (!memory_) return;
+    auto& all = memorySessions[name_];
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    if (all.empty()) memorySessions.erase(name_);
+}
+
+Session::~Session() {
+    // Work areas flush and unlock through the session, so they go first.
+    attachment_.reset();
+    leaveMemorySessions();
+}
 
 StatementSlot::Use Session::statement(const std::string& sql) {
     auto it = cache_.find(sql);
@@ -150,7 +175,10 @@ TableStatements& Session::statements(const TableDef& def) {
     return *t;
 }
 
-void Session::exec(const std::string& sql) { connection_->exec(sql); }
+void Session::exec(const std::string& sql) {
+    beforeWrite();
+    connection_->exec(sql);
+}
 
 sqlite3* Session::db() const { return connection_->handle(); }
 
@@ -236,6 +264,7 @@ std::vector<std::string> Session::heldLocks() const {
 // ---- transactions ----
 
 void Session::beginTransaction() {
+    beforeWrite();
     if (savepoints_.empty()) {
         exec("BEGIN IMMEDIATE");
         savepoints_.emplace_back();
@@ -248,6 +277,7 @@ void Session::beginTransaction() {
 
 void Session::commitTransaction() {
     if (savepoints_.empty()) throw RuntimeError("no transaction of the table engine is open");
+    beforeWrite();
     if (savepoints_.size() > 1) {
         exec("RELEASE " + savepoints_.back());
         savepoints_.pop_back();
@@ -263,6 +293,7 @@ void Session::commitTransaction() {
 
 void Session::rollbackTransaction() {
     if (savepoints_.empty()) throw RuntimeError("no transaction of the table engine is open");
+    beforeWrite();
     // Pending appends belong to the innermost scope: each scope starts with none.
     deferred_.clear();
     // A failed statement (a full disk) may have rolled back the whole transaction already.
@@ -312,6 +343,32 @@ void Session::writeDeferred(const TableDef& def) {
 void Session::writeAllDeferred() {
     const std::vector<WorkArea*> waiting = deferred_;
     for (WorkArea* a : waiting) a->flush();
+}
+
+// ---- stepping cursors ----
+
+void Session::openCursor(WorkArea* area) { cursors_.push_back(area); }
+
+void Session::closeCursor(WorkArea* area) {
+    cursors_.erase(std::remove(cursors_.begin(), cursors_.end(), area), cursors_.end());
+}
+
+void Session::endCursors(const WorkArea* except) {
+    if (cursors_.empty()) return;
+    const std::vector<WorkArea*> open = cursors_;
+    for (WorkArea* a : open)
+        if (a != except) a->endCursor();
+}
+
+void Session::endCursorsForRead(const WorkArea* except) {
+    if (savepoints_.empty()) endCursors(except);
+}
+
+void Session::beforeWrite() {
+    endCursors();
+    if (!memory_) return;
+    for (Session* s : memorySessions[name_])
+        if (s != this) s->endCursors();
 }
 
 // ---- multi-user sections ----
