@@ -106,6 +106,9 @@ void ZestawienieAbonamentow::pokazKontrahentow() {
 
 void ZestawienieAbonamentow::odswiez() {
     DbSelect(WorkSpace);
+    // A list that was empty stands at end of file: the first record stored since is the current one,
+    // or what the user sees listed could not be acted on.
+    if (Eof()) DbGoTop();
     Przegladarka->refreshAll();
     aktualizujPrzegladarkeDodatkowa();
 }

@@ -144,6 +144,9 @@ void ZestawienieSzablonowFaktur::pokazLinie() {
 
 void ZestawienieSzablonowFaktur::odswiez() {
     DbSelect(WorkSpace);
+    // A list that was empty stands at end of file: the first record stored since is the current one,
+    // or what the user sees listed could not be acted on.
+    if (Eof()) DbGoTop();
     Przegladarka->refreshAll();
     aktualizujPrzegladarkeDodatkowa();
 }

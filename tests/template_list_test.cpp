@@ -202,6 +202,13 @@ TEST_F(ListaSzablonow_, EmptyListOpensOnlyANewEditor) {
     EXPECT_EQ(linie(z), std::vector<std::string>{""});
     s.nacisnij("Nowy");
     EXPECT_EQ(s.aktywne()->tytul(), "Wprowadzanie nowego szablonu faktury");
+
+    // The first template stored meanwhile is the current one when the list regains the focus.
+    szablon("Serwis", {"S1"});
+    s.nacisnij("Anuluj");
+    ASSERT_EQ(s.aktywne(), z);
+    EXPECT_EQ(biezacy(z), "Serwis");
+    EXPECT_EQ(linie(z), std::vector<std::string>{"S1"});
 }
 
 TEST_F(ListaSzablonow_, DeletesTheStoredNameAfterTheQuestion) {
