@@ -634,6 +634,32 @@ TEST_F(Tables_, SkippingSeesWritesMadeBetweenItsSteps) {
     expectNoLeaks();
 }
 
+// A database made before a field or an order joined the catalogue gets its column; a new key column
+// is filled from the records, so that the order finds them.
+TEST_F(Tables_, OlderDatabaseGetsTheColumnsOfNewFieldsAndOrders) {
+    char tmpl[] = "/tmp/abon-old-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl, path = dir + "/stara.db";
+    {
+        host::Connection old(path, host::Connection::Mode::ReadWrite, false);
+        old.exec(
+            "CREATE TABLE OBROTYD (_recno INTEGER PRIMARY KEY AUTOINCREMENT, ROK REAL, SYMBOL TEXT, MIESIAC REAL, "
+            "NUMER REAL, FAKTURA TEXT, _k1 TEXT);"
+            "INSERT INTO OBROTYD (ROK, SYMBOL, MIESIAC, NUMER, FAKTURA, _k1) "
+            "VALUES (2024, 'FA ', 3, 7, 'FA/12/03/2024', '2024FA  3       7')");
+    }
+    Tables::instance().openDatabase(path);
+    EXPECT_FALSE(NUMERACJAFAKTUR::wolny(2024, "FA ", 3, 12));
+    EXPECT_EQ(NUMERACJAFAKTUR::kolejnyWolny(2024, "FA ", 3), 13);
+    auto stored = rekordy("OBROTYD");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["KSIEGOWANY"], Value(false));
+    EXPECT_EQ(stored[0]["NAZWA_SKR"], Value(std::string(NAZWA_SKR_WIDTH, ' ')));
+    expectNoLeaks();
+    Tables::instance().openDatabase("");
+    std::filesystem::remove_all(dir);
+}
+
 // ---- two processes on one database file ----
 
 // A child process that opens its own session on the database and does what the parent asks,

@@ -58,6 +58,7 @@ std::string orderBy(int order, bool forward) {
 // ---- the statements of a table ----
 
 TableStatements::TableStatements(const TableDef& def) {
+    std::string columns;  // every field, quoted, in order
     for (const auto& f : def.fields) {
         columns += ", " + quoteIdent(f.name);
         blanks.push_back(blankValue(f));
@@ -398,15 +399,56 @@ std::vector<std::string> Session::heldSections() const {
 
 namespace {
 
+const char* columnType(const FieldDef& f) { return f.type == 'N' ? "REAL" : f.type == 'L' ? "INTEGER" : "TEXT"; }
+
+// Writes the key of an order into every record of the table.
+void fillKeys(Session& s, const TableDef& t, int order) {
+    std::vector<std::pair<long long, std::string>> keys;
+    {
+        auto st = s.statements(t).first[0].take(s.connection());
+        std::vector<Value> values(t.fields.size());
+        while (st->step()) {
+            for (std::size_t i = 0; i < t.fields.size(); ++i)
+                values[i] = columnValue(t.fields[i], *st, static_cast<int>(i + 1));
+            keys.emplace_back(st->integer(0), recordKey(t, order, values));
+        }
+    }
+    auto st = s.statement("UPDATE " + quoteIdent(t.name) + " SET " + keyColumn(order) + "=?1 WHERE _recno=?2");
+    for (const auto& [recno, key] : keys) {
+        st->bindText(1, key);
+        st->bindInteger(2, recno);
+        st->step();
+    }
+}
+
+// A table made before fields or orders joined its definition gets their columns; the new key columns
+// are filled from the records.
+void addMissingColumns(Session& s, const TableDef& t) {
+    std::vector<std::string> have;
+    {
+        auto st = s.statement("SELECT name FROM pragma_table_info(?1)");
+        st->bindText(1, t.name);
+        while (st->step()) have.emplace_back(st->text(0));
+    }
+    auto missing = [&](const std::string& c) { return std::find(have.begin(), have.end(), c) == have.end(); };
+    for (const auto& f : t.fields)
+        if (missing(f.name))
+            s.exec("ALTER TABLE " + quoteIdent(t.name) + " ADD COLUMN " + quoteIdent(f.name) + " " + columnType(f));
+    for (std::size_t i = 0; i < t.orders.size(); ++i) {
+        const int order = static_cast<int>(i + 1);
+        if (!missing(keyColumn(order))) continue;
+        s.exec("ALTER TABLE " + quoteIdent(t.name) + " ADD COLUMN " + keyColumn(order) + " TEXT");
+        fillKeys(s, t, order);
+    }
+}
+
 void createTables(Session& s) {
     for (const TableDef* t : Catalogue::instance().all()) {
         std::string cols = "_recno INTEGER PRIMARY KEY AUTOINCREMENT";
-        for (const auto& f : t->fields) {
-            const char* type = f.type == 'N' ? "REAL" : f.type == 'L' ? "INTEGER" : "TEXT";
-            cols += ", " + quoteIdent(f.name) + " " + type;
-        }
+        for (const auto& f : t->fields) cols += ", " + quoteIdent(f.name) + " " + columnType(f);
         for (std::size_t i = 0; i < t->orders.size(); ++i) cols += ", " + keyColumn(static_cast<int>(i + 1)) + " TEXT";
         s.exec("CREATE TABLE IF NOT EXISTS " + quoteIdent(t->name) + " (" + cols + ")");
+        addMissingColumns(s, *t);
         for (std::size_t i = 0; i < t->orders.size(); ++i) {
             const std::string k = keyColumn(static_cast<int>(i + 1));
             s.exec("CREATE INDEX IF NOT EXISTS " + quoteIdent(t->name + k) + " ON " + quoteIdent(t->name) + " (" + k +

@@ -30,7 +30,6 @@ struct TableStatements {
     std::vector<StatementSlot> first, last;              // per order, from order 0 (record-number order)
     std::vector<StatementSlot> after, before;            // the next record from (record number, key), per order from 0
     std::map<std::vector<bool>, StatementSlot> updates;  // by the set of fields written
-    std::string columns;                                 // every field, quoted, in order
     std::vector<Value> blanks;                           // the blank record
 };
 

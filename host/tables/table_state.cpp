@@ -182,6 +182,4 @@ void Tables::closeFrame(int index) {
     st.current = st.areas.count(f.previous) ? f.previous : 0;
 }
 
-void Tables::setOpenedFrom(int area, int previous) { stateOf(session()).openedFrom[area] = previous; }
-
 }  // namespace host

@@ -100,6 +100,12 @@ void WorkArea::beforeRead() const {
     session_.endCursorsForRead(this);
 }
 
+void WorkArea::beforeCount() const {
+    // The work area's own cursor would make the count see the table as the cursor found it.
+    const_cast<WorkArea*>(this)->endCursor();
+    beforeRead();
+}
+
 void WorkArea::land(Statement& st) {
     if (cursor_ && &*cursor_ != &st) endCursor();
     const long found = st.step() ? static_cast<long>(st.integer(0)) : 0;
@@ -121,7 +127,7 @@ void WorkArea::land(Statement& st) {
 }
 
 long WorkArea::lastRecnoPlusOne() const {
-    beforeRead();
+    beforeCount();
     auto st = sql_.maxRecno.take(session_.connection());
     return (st->step() ? static_cast<long>(st->integer(0)) : 0) + 1;
 }
@@ -347,7 +353,7 @@ bool WorkArea::seekLast(std::string_view prefix) {
 }
 
 long WorkArea::recCount() const {
-    beforeRead();
+    beforeCount();
     auto st = sql_.count.take(session_.connection());
     return st->step() ? static_cast<long>(st->integer(0)) : 0;
 }

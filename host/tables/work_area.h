@@ -94,6 +94,8 @@ private:
     // Before a statement of this work area that reads: pending appends of the table are written,
     // other work areas' cursors end.
     void beforeRead() const;
+    // The same before a statement that does not move the work area.
+    void beforeCount() const;
     std::string keyOf(int order) const;
     long lastRecnoPlusOne() const;
     void settle(bool forward);
