@@ -168,7 +168,7 @@ void Sterownik::nacisnij(const std::shared_ptr<Kontrolka>& k) {
     sprawdzWejscie(k);
     auto b = std::dynamic_pointer_cast<PRZYCISKZIKONA>(k);
     if (!b) throw BladSterownika(opis(k) + " is not a button");
-    ustawFokus(k);
+    if (b->fokusPrzyKliknieciu) ustawFokus(k);
     // Leaving the field before may already have closed the window.
     auto w = b->okno();
     if (!b->isDestroyed() && w && Pulpit::instance().przyjmujeWejscie(*w)) b->nacisnij();

@@ -46,7 +46,7 @@ public:
     // Ticks or unticks a check box.
     void zaznacz(const std::string& podpis, bool tak = true);
     void zaznacz(const std::shared_ptr<Kontrolka>& pole, bool tak = true);
-    // Clicks a button: the focus moves to it, then it acts.
+    // Clicks a button: the focus moves to it (unless it is a button bar's, which takes none), then it acts.
     void nacisnij(const std::string& podpis);
     void nacisnij(const std::shared_ptr<Kontrolka>& przycisk);
     // A key: to the focused control first (its own keys, then its `keyboard` slot), then to the

@@ -18,6 +18,7 @@
 #include "templates/PrzegladarkaSzablonowFaktur.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
+#include "templates/ZestawienieSzablonowFaktur.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
         {"StrukturaSzablonu", &StrukturaSzablonu::klasa},
         {"mAbonament", &mAbonament::klasa},
         {"ZestawienieAbonamentow", &ZestawienieAbonamentow::klasa},
+        {"ZestawienieSzablonowFaktur", &ZestawienieSzablonowFaktur::klasa},
         {"ZestawienieZaleglychAbonamentow", &ZestawienieZaleglychAbonamentow::klasa},
     };
     return t;

@@ -36,26 +36,21 @@ void ZestawienieAbonamentow::init(const Value& rodzic) {
     Przegladarka = p;
     dodajKolumnyAbonamentow(*p);
 
-    // The window owns its browsers and its bar: their callbacks must not keep it alive.
     using Z = ZestawienieAbonamentow;
-    auto akcja = [ja = std::weak_ptr(std::static_pointer_cast<Z>(shared_from_this()))](void (Z::*metoda)()) {
-        return [ja, metoda] {
-            if (auto z = ja.lock()) (z.get()->*metoda)();
-        };
-    };
-    p->itemMarked = akcja(&Z::aktualizujPrzegladarkeDodatkowa);
-    p->onSetInputFocus = akcja(&Z::aktualizujPrzegladarkeDodatkowa);
-    p->itemSelected = akcja(&Z::edytuj);
+    const auto ja = std::static_pointer_cast<Z>(shared_from_this());
+    p->itemMarked = slotMetody(ja, &Z::aktualizujPrzegladarkeDodatkowa);
+    p->onSetInputFocus = slotMetody(ja, &Z::aktualizujPrzegladarkeDodatkowa);
+    p->itemSelected = slotMetody(ja, &Z::edytuj);
 
     utworzZakladke(PrzegladarkaAbonamentu::nowy(drawingarea, samo(), Punkt{5, 57}), drawingarea);
-    onAktualizujPrzegladarkeDodatkowa = akcja(&Z::pokazKontrahentow);
-    onSetInputFocus = akcja(&Z::odswiez);
+    onAktualizujPrzegladarkeDodatkowa = slotMetody(ja, &Z::pokazKontrahentow);
+    onSetInputFocus = slotMetody(ja, &Z::odswiez);
 
     Ramka = RAMKAPRZYCISKOW::nowy(drawingarea);
-    Ramka->dodaj("Nowy", 6, 1367, akcja(&Z::nowy))->skrotKlawiszowy(Klawisz::F2);
-    Ramka->dodaj("Edytuj", 8, 1368, akcja(&Z::edytuj))->skrotKlawiszowy(Klawisz::F4);
-    Ramka->dodaj("Realizuj", 116, 1370, akcja(&Z::realizuj))->skrotKlawiszowy(Klawisz::F6);
-    Ramka->dodaj("Usuń", 12, 1369, akcja(&Z::usun))->skrotKlawiszowy(Klawisz::F8);
+    Ramka->dodaj("Nowy", 6, 1367, slotMetody(ja, &Z::nowy))->skrotKlawiszowy(Klawisz::F2);
+    Ramka->dodaj("Edytuj", 8, 1368, slotMetody(ja, &Z::edytuj))->skrotKlawiszowy(Klawisz::F4);
+    Ramka->dodaj("Realizuj", 116, 1370, slotMetody(ja, &Z::realizuj))->skrotKlawiszowy(Klawisz::F6);
+    Ramka->dodaj("Usuń", 12, 1369, slotMetody(ja, &Z::usun))->skrotKlawiszowy(Klawisz::F8);
     Ramka->rozmiesc();
 
     show();
@@ -111,6 +106,9 @@ void ZestawienieAbonamentow::pokazKontrahentow() {
 
 void ZestawienieAbonamentow::odswiez() {
     DbSelect(WorkSpace);
+    // A list that was empty stands at end of file: the first record stored since is the current one,
+    // or what the user sees listed could not be acted on.
+    if (Eof()) DbGoTop();
     Przegladarka->refreshAll();
     aktualizujPrzegladarkeDodatkowa();
 }

@@ -72,6 +72,12 @@ std::string EdycjaSzablonuFaktury::sekcjaNazwy(const std::string& nazwa) {
     return "Szablon faktury \"" + trim(nazwa) + "\"";
 }
 
+bool EdycjaSzablonuFaktury::odmowaWUzyciu(const std::string& nazwa) {
+    if (!KONTEKSTZBIORU::istnieje("ABONR", 2, Value(nazwa))) return false;
+    Niepowodzenie(W_UZYCIU);
+    return true;
+}
+
 void EdycjaSzablonuFaktury::init(const Value& oRodzic, std::optional<bool> lPodglad, std::optional<bool> lEdycja,
                                  const Value& cNazwa) {
     Podglad = lPodglad.value_or(false);
@@ -532,10 +538,7 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::UsunTowar() {
     auto l = lista();
     if (l->jestPusta()) return *this;
     const std::string nazwa = nazwaSzablonu();
-    if (l->iloscWierszy() == 1 && KONTEKSTZBIORU::istnieje("ABONR", 2, Value(nazwa))) {
-        Niepowodzenie(W_UZYCIU);
-        return *this;
-    }
+    if (l->iloscWierszy() == 1 && odmowaWUzyciu(nazwa)) return *this;
     if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć tę usługę z szablonu faktury?")) return *this;
     EdycjaTowarowSzablonu::nowy(nazwa, l->nPos, true, l);
     return *this;
@@ -563,10 +566,7 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::Anuluj() {
         return *this;
     }
     const std::string nazwa = nazwaSzablonu();
-    if (KONTEKSTZBIORU::istnieje("ABONR", 2, Value(nazwa))) {
-        Niepowodzenie(W_UZYCIU);
-        return *this;
-    }
+    if (odmowaWUzyciu(nazwa)) return *this;
     if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć szablon faktury?")) return *this;
     const long n = l->iloscWierszy();
     auto postep = OKNOPOSTEPU::nowy(n, "Trwa usuwanie danych o szablonie faktury");

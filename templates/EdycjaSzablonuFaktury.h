@@ -51,6 +51,9 @@ public:
     // The multi-user section under which a template header of that name is stored, so that two
     // workstations never store one name twice, nor one adopt lines the other is deleting.
     static std::string sekcjaNazwy(const std::string& nazwa);
+    // True, after telling the user, when a subscription names the template (by its name as stored):
+    // such a template keeps its last line and is never deleted.
+    static bool odmowaWUzyciu(const std::string& nazwa);
 
     bool lPokazWszystkie = false;
 

@@ -175,6 +175,15 @@ TEST_F(Lista_, EmptyListOpensOnlyANewEditor) {
     EXPECT_EQ(kontrahenci(z), std::vector<std::string>{"1||"});
     s.nacisnij("Nowy");
     EXPECT_EQ(s.aktywne()->tytul(), "Wprowadzanie nowego abonamentu");
+
+    // The first subscription stored meanwhile is the current one when the list regains the focus.
+    abonament(1, "Serwis");
+    kontrahent(1, "ALFA");
+    s.nacisnij("Anuluj");
+    ASSERT_EQ(s.aktywne(), z);
+    ASSERT_EQ(s.wiersze(z->Przegladarka).size(), 1u);
+    EXPECT_TRUE(s.wiersze(z->Przegladarka)[0].biezacy);
+    EXPECT_EQ(kontrahenci(z), std::vector<std::string>{"1|ALFA|28.02.2025"});
 }
 
 TEST_F(Lista_, DeletesOnlyItsNumberAfterTheQuestion) {

@@ -595,6 +595,71 @@ TEST_F(Tables_, QueryNumbersOutOfRangeFailWithTheRuntimesOwnError) {
     expectNoLeaks();
 }
 
+// A work area reads nothing until it is asked: then it stands on the top of the order it opened in.
+TEST_F(Tables_, OpenedWorkAreaReadsItsTopWhenFirstAsked) {
+    add("ABON", {{"NUMER", 2}, {"NAZWA_SKR", "A"}});
+    OTWORZZBIOR("ABON");
+    auto other = Tables::instance().session().another();
+    Tables::instance().asSession(*other, [&] { add("ABON", {{"NUMER", 1}, {"NAZWA_SKR", "Z"}}); });
+    OrdSetFocus(2);
+    EXPECT_EQ(FieldGet("NUMER").number(), 1) << "the top of order 1, as it is when it is read";
+    DbSkip();
+    EXPECT_TRUE(Eof()) << "then on in order 2, from Z";
+    ZamknijZbior();
+    expectNoLeaks();
+}
+
+// Skipping steps one cursor on, but whatever this session or another workstation writes in between is
+// seen by the next skip.
+TEST_F(Tables_, SkippingSeesWritesMadeBetweenItsSteps) {
+    for (int n = 1; n <= 5; ++n) add("ABONR", {{"NUMER", n}});
+    OTWORZZBIOR("ABONR");
+    DbGoTop();
+    DbSkip();
+    EXPECT_EQ(FieldGet("NUMER").number(), 2);
+    EXPECT_EQ(XQLDELETE("FROM ABONR WHERE NUMER={1}", {3}), 1);
+    DbSkip();
+    EXPECT_EQ(FieldGet("NUMER").number(), 4);
+    auto other = Tables::instance().session().another();
+    Tables::instance().asSession(*other, [] { EXPECT_EQ(XQLDELETE("FROM ABONR WHERE NUMER={1}", {5}), 1); });
+    DbSkip();
+    EXPECT_TRUE(Eof());
+    DbSkip(-1);
+    EXPECT_EQ(FieldGet("NUMER").number(), 4);
+    add("ABONR", {{"NUMER", 0}});
+    std::vector<double> back;
+    for (DbGoBottom(); !Tables::instance().current().bof(); DbSkip(-1)) back.push_back(FieldGet("NUMER").number());
+    EXPECT_EQ(back, (std::vector<double>{4, 2, 1, 0}));
+    ZamknijZbior();
+    expectNoLeaks();
+}
+
+// A database made before a field or an order joined the catalogue gets its column; a new key column
+// is filled from the records, so that the order finds them.
+TEST_F(Tables_, OlderDatabaseGetsTheColumnsOfNewFieldsAndOrders) {
+    char tmpl[] = "/tmp/abon-old-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl, path = dir + "/stara.db";
+    {
+        host::Connection old(path, host::Connection::Mode::ReadWrite, false);
+        old.exec(
+            "CREATE TABLE OBROTYD (_recno INTEGER PRIMARY KEY AUTOINCREMENT, ROK REAL, SYMBOL TEXT, MIESIAC REAL, "
+            "NUMER REAL, FAKTURA TEXT, _k1 TEXT);"
+            "INSERT INTO OBROTYD (ROK, SYMBOL, MIESIAC, NUMER, FAKTURA, _k1) "
+            "VALUES (2024, 'FA ', 3, 7, 'FA/12/03/2024', '2024FA  3       7')");
+    }
+    Tables::instance().openDatabase(path);
+    EXPECT_FALSE(NUMERACJAFAKTUR::wolny(2024, "FA ", 3, 12));
+    EXPECT_EQ(NUMERACJAFAKTUR::kolejnyWolny(2024, "FA ", 3), 13);
+    auto stored = rekordy("OBROTYD");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["KSIEGOWANY"], Value(false));
+    EXPECT_EQ(stored[0]["NAZWA_SKR"], Value(std::string(NAZWA_SKR_WIDTH, ' ')));
+    expectNoLeaks();
+    Tables::instance().openDatabase("");
+    std::filesystem::remove_all(dir);
+}
+
 // ---- two processes on one database file ----
 
 // A child process that opens its own session on the database and does what the parent asks,

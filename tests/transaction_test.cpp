@@ -59,10 +59,12 @@ TEST_F(Transakcja_, CommitStoresEverythingAtOnceAndLocksOfAppendedRecordsHoldThe
         FieldPut("NUMER", 2);  // still locked and not unlocked
         EXPECT_EQ(numbers(), (std::vector<double>{1, 2})) << "this workstation reads its own writes";
         EXPECT_TRUE(seenElsewhere().empty()) << "another workstation sees nothing before the commit";
+        EXPECT_FALSE(other_->lockedElsewhere("ABONR", RecNo())) << "a record no one sees takes no shared lock";
         EXPECT_TRUE(t.zatwierdz());
     }
     EXPECT_EQ(seenElsewhere(), (std::vector<double>{1, 2}));
     const long r2 = RecNo();
+    EXPECT_TRUE(other_->lockedElsewhere("ABONR", r2));
     Tables::instance().asSession(*other_, [&] {
         OtwartyZbior z("ABONR");
         DbGoto(r2);

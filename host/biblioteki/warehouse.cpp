@@ -154,14 +154,15 @@ std::optional<NUMERACJAFAKTUR::Czesci> NUMERACJAFAKTUR::rozbierz(const std::stri
 
 std::string NUMERACJAFAKTUR::tekstNumeru(int rok, const std::string& symbol, int miesiac, long numer,
                                          const std::string& trzeciCzlon) {
-    std::string t = trim(symbol) + "/" + std::to_string(numer);
+    std::string t = trim(symbol);
+    t.append(1, '/').append(std::to_string(numer));
     if (miesiac != 0) {
         char mm[8];
         std::snprintf(mm, sizeof mm, "%02d", miesiac);
-        t += std::string("/") + mm;
+        t.append(1, '/').append(mm);
     }
-    t += "/" + std::to_string(rok);
-    if (!isBlank(trzeciCzlon)) t += "/" + trim(trzeciCzlon);
+    t.append(1, '/').append(std::to_string(rok));
+    if (!isBlank(trzeciCzlon)) t.append(1, '/').append(trim(trzeciCzlon));
     return t;
 }
 

@@ -85,6 +85,7 @@ std::shared_ptr<PRZYCISKZIKONA> RAMKAPRZYCISKOW::dodaj(const std::string& podpis
     auto p = PRZYCISKZIKONA::nowy(samo(), std::nullopt, std::nullopt, podpis, ikona);
     p->create(numer);
     p->activate = std::move(akcja);
+    p->fokusPrzyKliknieciu = false;
     Przycisk.push_back(p);
     // Until the bar is laid out the buttons stand in one row.
     int i = static_cast<int>(Przycisk.size()) - 1;

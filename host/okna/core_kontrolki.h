@@ -68,6 +68,9 @@ public:
     void skrotKlawiszowy(int kod) { klawisz_ = kod; }
     std::optional<int> klawisz() const { return klawisz_; }
     bool tabStop = true;
+    // Whether a click gives the button the input focus. The button bar's buttons do not take it, as a
+    // toolbar's do not: a list window keeps its focus on its list while its buttons act on it.
+    bool fokusPrzyKliknieciu = true;
 
     std::function<void()> activate;
     // The user presses the button.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -198,4 +199,14 @@ void wywolajSlot(const F& slot, A&&... a) {
     if (!slot) return;
     F kopia = slot;
     kopia(std::forward<A>(a)...);
+}
+
+// A callback slot that runs a method of an object while the object lives, so that the slots of a
+// window's own controls never keep the window alive.
+template <class T, class R, class B>
+std::function<void()> slotMetody(const std::shared_ptr<T>& o, R (B::*metoda)()) {
+    static_assert(std::is_base_of_v<B, T>);
+    return [w = std::weak_ptr<T>(o), metoda] {
+        if (auto z = w.lock()) (z.get()->*metoda)();
+    };
 }

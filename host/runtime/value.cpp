@@ -304,13 +304,17 @@ std::string roundedText(double n, int decimals) {
     } else {
         fraction.append(keep - fraction.size(), '0');
     }
-    std::string out = std::move(whole);
+    // No negative zero.
+    const bool negative = n < 0 && (whole.find_first_not_of('0') != std::string::npos ||
+                                    fraction.find_first_not_of('0') != std::string::npos);
+    std::string out;
+    out.reserve(whole.size() + fraction.size() + 2);
+    if (negative) out += '-';
+    out += whole;
     if (keep > 0) {
         out += '.';
         out += fraction;
     }
-    // No negative zero.
-    if (n < 0 && out.find_first_not_of("0.") != std::string::npos) out.insert(0, "-");
     return out;
 }
 }  // namespace

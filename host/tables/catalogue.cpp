@@ -3,7 +3,9 @@
 #include "host/tables/catalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 namespace host {
@@ -23,16 +25,33 @@ std::vector<KeyPart> documentKey(const char* number = "NUMER") {
 }
 
 // Digits only, between `least` and `most` of them.
-bool digits(const std::string& s, std::size_t least, std::size_t most) {
+bool digits(std::string_view s, std::size_t least, std::size_t most) {
     if (s.size() < least || s.size() > most) return false;
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
+long long wholeNumber(std::string_view s) {
+    long long n = 0;
+    std::from_chars(s.data(), s.data() + s.size(), n);
+    return n;
+}
+
+std::string_view blanksOff(std::string_view s) {
+    const std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// A number text of more segments than this is none.
+constexpr std::size_t MAX_NUMBER_SEGMENTS = 32;
+
 // A whole number right-aligned in `width` characters; a wider one keeps all its digits.
-std::string rightAligned(long n, std::size_t width) {
-    std::string t = std::to_string(n);
-    if (t.size() < width) t.insert(0, width - t.size(), ' ');
-    return t;
+void appendRightAligned(std::string& out, long n, std::size_t width) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    const auto len = static_cast<std::size_t>(end - digits);
+    if (len < width) out.append(width - len, ' ');
+    out.append(digits, len);
 }
 
 constexpr std::size_t INVOICE_NUMBER_DIGITS = 9;
@@ -45,41 +64,53 @@ std::string invoiceNumberOrderKey(const Value& faktura) {
 }  // namespace
 
 std::optional<InvoiceNumberParts> parseInvoiceNumber(std::string_view text) {
-    std::vector<std::string> parts;
-    const std::string t = trim(text);
+    std::array<std::string_view, MAX_NUMBER_SEGMENTS> parts;
+    std::size_t count = 0;
+    const std::string_view t = blanksOff(text);
     for (std::size_t b = 0;;) {
+        if (count == parts.size()) return std::nullopt;
         const std::size_t e = t.find('/', b);
-        parts.push_back(trim(t.substr(b, e == std::string::npos ? std::string::npos : e - b)));
-        if (e == std::string::npos) break;
+        parts[count++] = blanksOff(t.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
+        if (e == std::string_view::npos) break;
         b = e + 1;
     }
-    if (parts.size() < 3 || parts[0].empty() || !digits(parts[1], 1, INVOICE_NUMBER_DIGITS)) return std::nullopt;
+    if (count < 3 || parts[0].empty() || !digits(parts[1], 1, INVOICE_NUMBER_DIGITS)) return std::nullopt;
     InvoiceNumberParts c;
-    c.symbol = parts[0];
-    c.number = std::stol(parts[1]);
+    c.symbol = std::string(parts[0]);
+    c.number = static_cast<long>(wholeNumber(parts[1]));
     std::size_t rest;
-    if (parts.size() >= 4 && digits(parts[2], 1, 2) && digits(parts[3], 4, 4)) {
-        c.month = std::stoi(parts[2]);
-        c.year = std::stoi(parts[3]);
+    if (count >= 4 && digits(parts[2], 1, 2) && digits(parts[3], 4, 4)) {
+        c.month = static_cast<int>(wholeNumber(parts[2]));
+        c.year = static_cast<int>(wholeNumber(parts[3]));
         rest = 4;
         if (c.month < 1 || c.month > 12) return std::nullopt;
     } else if (digits(parts[2], 4, 4)) {
-        c.year = std::stoi(parts[2]);
+        c.year = static_cast<int>(wholeNumber(parts[2]));
         rest = 3;
     } else {
         return std::nullopt;
     }
-    for (std::size_t i = rest; i < parts.size(); ++i) c.thirdSegment += (i > rest ? "/" : "") + parts[i];
+    for (std::size_t i = rest; i < count; ++i) {
+        if (i > rest) c.thirdSegment += '/';
+        c.thirdSegment.append(parts[i]);
+    }
     return c;
 }
 
 std::string invoiceNumberKeyPrefix(int year, std::string_view symbol, int month) {
+    std::string key;
+    key.reserve(16 + symbol.size());
+    appendRightAligned(key, year, 4);
+    appendRightAligned(key, month, 2);
     // The symbol holds no "/", so the one after it ends it.
-    return rightAligned(year, 4) + rightAligned(month, 2) + trim(symbol) + "/";
+    key.append(blanksOff(symbol)).append(1, '/');
+    return key;
 }
 
 std::string invoiceNumberKey(int year, std::string_view symbol, int month, long number) {
-    return invoiceNumberKeyPrefix(year, symbol, month) + rightAligned(number, INVOICE_NUMBER_DIGITS);
+    std::string key = invoiceNumberKeyPrefix(year, symbol, month);
+    appendRightAligned(key, number, INVOICE_NUMBER_DIGITS);
+    return key;
 }
 
 void registerModuleTables(Catalogue& c) {

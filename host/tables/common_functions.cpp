@@ -30,6 +30,7 @@ void DbClearFilter() { current().clearFilter(); }
 bool IsSQL() { return current().isSql(); }
 Value FieldGet(std::string_view f) { return current().get(f); }
 void FieldPut(std::string_view f, const Value& v) { current().put(f, v); }
+void FieldPut(std::string_view f, Value&& v) { current().put(f, std::move(v)); }
 int FieldPos(std::string_view f) { return current().fieldPos(f); }
 
 bool RECAPPEND() { return current().append(); }

@@ -26,6 +26,7 @@ void DbClearFilter();
 bool IsSQL();
 Value FieldGet(std::string_view field);
 void FieldPut(std::string_view field, const Value& value);
+void FieldPut(std::string_view field, Value&& value);
 int FieldPos(std::string_view field);
 
 bool RECAPPEND();

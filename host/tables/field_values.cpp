@@ -20,11 +20,19 @@ Value blankValue(const FieldDef& f) {
     return Value();
 }
 
-Value storable(const FieldDef& f, const Value& v) {
+Value storable(const FieldDef& f, Value v) {
     switch (f.type) {
         case 'C': {
-            std::string t = v.isNil() ? std::string() : v.isText() ? v.text() : v.display();
-            return Value(padRight(t, static_cast<std::size_t>(f.width)));
+            const auto width = static_cast<std::size_t>(f.width);
+            if (!v.isText()) return Value(padRight(v.isNil() ? std::string() : v.display(), width));
+            const std::string& t = v.text();
+            const std::size_t w = textWidth(t);
+            if (w == width) return v;  // as it is, moved
+            if (w > width) return Value(padRight(t, width));
+            std::string out;
+            out.reserve(t.size() + width - w);
+            out.append(t).append(width - w, ' ');
+            return Value(std::move(out));
         }
         case 'M':
             return Value(v.isNil() ? std::string() : v.isText() ? v.text() : v.display());

@@ -11,7 +11,7 @@ class Statement;
 // What a field holds in a blank record (and at end of file).
 Value blankValue(const FieldDef& field);
 // A value as the column stores it: fixed-width text padded, nothing as the field's blank.
-Value storable(const FieldDef& field, const Value& value);
+Value storable(const FieldDef& field, Value value);
 // The value of a column of the current row.
 Value columnValue(const FieldDef& field, const Statement& st, int column);
 // Equality of stored values; trailing blanks never count.

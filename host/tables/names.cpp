@@ -21,7 +21,12 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string quoteIdent(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoteIdent(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.append(1, '"').append(s).append(1, '"');
+    return out;
+}
 
 std::string keyColumn(int order) { return "_k" + std::to_string(order); }
 

@@ -116,7 +116,9 @@ std::string literal(const Value& v) {
                           : v.isDate() ? v.date().text()
                           : v.isText() ? v.text()
                                        : v.display();
-    return "'" + replaceAll(t, "'", "''") + "'";
+    std::string out(1, '\'');
+    out.append(replaceAll(t, "'", "''")).append(1, '\'');
+    return out;
 }
 
 // The order whose key is made of condition fields only, covering the most of them, whose values all
@@ -169,6 +171,7 @@ std::vector<long> runQuery(const ParsedQuery& q, bool firstOnly) {
     const TableDef& def = Catalogue::instance().get(q.table);
     Session& s = Tables::instance().session();
     s.writeDeferred(def);
+    s.endCursorsForRead(nullptr);
     std::vector<Value> values(def.fields.size());
     std::vector<bool> named(def.fields.size(), false);
     for (const auto& [field, value] : q.conditions) {

@@ -1,5 +1,6 @@
 #include "host/tables/schema.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,8 +18,10 @@ const FieldDef* TableDef::field(std::string_view n) const {
 
 int TableDef::fieldIndex(std::string_view n) const {
     // The module writes field names as declared; only the rest needs the case-blind compare.
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name == n) return static_cast<int>(i);
+    if (auto it = positions.find(n); it != positions.end()) return it->second;
+    if (positions.empty())
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name == n) return static_cast<int>(i);
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (sameName(fields[i].name, n)) return static_cast<int>(i);
     return -1;
@@ -42,12 +45,12 @@ void Catalogue::add(TableDef def) {
             p.index = def.fieldIndex(p.field);
             if (p.index < 0) throw RuntimeError("an order of " + def.name + " names no field " + p.field);
         }
-    for (auto& t : tables_)
-        if (t->name == def.name) {
-            *t = std::move(def);
-            return;
-        }
-    tables_.push_back(std::make_unique<TableDef>(std::move(def)));
+    def.positions.clear();
+    auto t = std::find_if(tables_.begin(), tables_.end(), [&](const auto& d) { return d->name == def.name; });
+    if (t == tables_.end()) t = tables_.insert(tables_.end(), std::make_unique<TableDef>());
+    **t = std::move(def);
+    for (std::size_t i = 0; i < (*t)->fields.size(); ++i)
+        (*t)->positions.emplace((*t)->fields[i].name, static_cast<int>(i));
 }
 
 const TableDef* Catalogue::find(std::string_view alias) const {
@@ -103,49 +106,98 @@ bool numberFits(double n, int width, int decimals) {
     return whole + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0) <= static_cast<std::size_t>(width);
 }
 
-std::string numberKey(double n, int width, int decimals) {
+void appendAligned(std::string& out, std::string_view t, int width) {
+    if (t.size() < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - t.size(), ' ');
+    out.append(t);
+}
+
+void appendNumberKey(std::string& out, double n, int width, int decimals) {
     if (n == std::floor(n) && std::fabs(n) < EXACT_WHOLE_LIMIT) {
-        char digits[32];
-        auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(n)).ptr;
-        std::string t(digits, end);
-        if (t == "-0") t = "0";
+        char digits[40];
+        char* end = std::to_chars(digits, digits + 20, static_cast<long long>(n == 0 ? 0 : n)).ptr;
         if (decimals > 0) {
-            t += '.';
-            t.append(static_cast<std::size_t>(decimals), '0');
+            *end++ = '.';
+            for (int i = 0; i < decimals && end < digits + sizeof digits; ++i) *end++ = '0';
         }
-        if (t.size() < static_cast<std::size_t>(width)) t.insert(0, static_cast<std::size_t>(width) - t.size(), ' ');
-        return t;
+        appendAligned(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), width);
+        return;
     }
-    if (numberFits(n, width, decimals)) return Str(n, width, decimals);
+    if (numberFits(n, width, decimals)) {
+        out += Str(n, width, decimals);
+        return;
+    }
     // Written whole: more decimals than the part has, or wider than it.
-    std::string t = naturalText(n);
-    if (t.size() < static_cast<std::size_t>(width)) t.insert(0, static_cast<std::size_t>(width) - t.size(), ' ');
-    return t;
+    appendAligned(out, naturalText(n), width);
+}
+
+void appendDigits(std::string& out, int n, int width) {
+    char d[8];
+    for (int i = width - 1; i >= 0; --i) {
+        d[i] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    out.append(d, static_cast<std::size_t>(width));
 }
 
 std::string textOf(const Value& value) {
     return value.isText() ? value.text() : value.isNil() ? std::string() : value.display();
 }
 
+void appendTextKey(std::string& out, const FieldDef& field, const KeyPart& part, std::string_view t) {
+    const std::size_t end = t.find_last_not_of(' ');
+    const std::string_view trimmed = t.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    // Wider than its field: whole, so that it matches no stored value that was cut to the field.
+    if (field.type == 'C' && textWidth(trimmed) > static_cast<std::size_t>(field.width)) {
+        out.append(trimmed);
+        return;
+    }
+    const auto width = static_cast<std::size_t>(partWidth(field, part));
+    const std::size_t w = textWidth(t);
+    if (w == width) {
+        out.append(t);
+    } else if (w < width) {
+        out.append(t).append(width - w, ' ');
+    } else {
+        out += padRight(t, width);
+    }
+}
+
+void appendKeyPart(std::string& out, const FieldDef& field, const KeyPart& part, const Value& value) {
+    if (part.derive) {
+        out += part.derive(value);
+        return;
+    }
+    switch (field.type) {
+        case 'N':
+            appendNumberKey(out, value.isNil() ? 0 : value.number(), partWidth(field, part), partDecimals(field, part));
+            return;
+        case 'D':
+            if (value.isDate() && !value.date().empty()) {
+                const Date d = value.date();
+                appendDigits(out, d.year(), 4);
+                appendDigits(out, d.month(), 2);
+                appendDigits(out, d.day(), 2);
+            } else {
+                out.append(8, ' ');
+            }
+            return;
+        case 'L':
+            out += value.isLogical() && value.logical() ? 'T' : 'F';
+            return;
+        default:
+            if (value.isText())
+                appendTextKey(out, field, part, value.text());
+            else
+                appendTextKey(out, field, part, textOf(value));
+    }
+}
+
 }  // namespace
 
 std::string encodeKeyPart(const FieldDef& field, const KeyPart& part, const Value& value) {
-    if (part.derive) return part.derive(value);
-    switch (field.type) {
-        case 'N':
-            return numberKey(value.isNil() ? 0 : value.number(), partWidth(field, part), partDecimals(field, part));
-        case 'D':
-            return value.isDate() ? value.date().dtos() : Date().dtos();
-        case 'L':
-            return value.isLogical() && value.logical() ? "T" : "F";
-        default: {
-            const std::string t = textOf(value);
-            // Wider than its field: whole, so that it matches no stored value that was cut to the field.
-            if (field.type == 'C' && textWidth(trimRight(t)) > static_cast<std::size_t>(field.width))
-                return trimRight(t);
-            return padRight(t, static_cast<std::size_t>(partWidth(field, part)));
-        }
-    }
+    std::string out;
+    appendKeyPart(out, field, part, value);
+    return out;
 }
 
 bool fitsKeyPart(const FieldDef& field, const KeyPart& part, const Value& value) {
@@ -164,15 +216,20 @@ bool fitsKeyPart(const FieldDef& field, const KeyPart& part, const Value& value)
     }
 }
 
-std::string recordKey(const TableDef& def, int order, const std::vector<Value>& values) {
+void recordKey(std::string& key, const TableDef& def, int order, const std::vector<Value>& values) {
     const OrderDef& o = def.orders.at(static_cast<std::size_t>(order - 1));
-    std::string key;
+    key.clear();
     for (const auto& p : o.parts) {
         const auto i = static_cast<std::size_t>(p.index);
-        key += encodeKeyPart(def.fields[i], p, values[i]);
+        appendKeyPart(key, def.fields[i], p, values[i]);
     }
     const std::size_t end = key.find_last_not_of(' ');
     key.resize(end == std::string::npos ? 0 : end + 1);
+}
+
+std::string recordKey(const TableDef& def, int order, const std::vector<Value>& values) {
+    std::string key;
+    recordKey(key, def, order, values);
     return key;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/runtime/value.h"
@@ -47,6 +48,13 @@ struct TableDef {
 
     const FieldDef* field(std::string_view name) const;  // case-insensitive
     int fieldIndex(std::string_view name) const;         // 0-based, -1 when absent
+
+    // Field positions by name as declared, made when the table joins the catalogue.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> positions;
 };
 
 class Catalogue {
@@ -69,5 +77,7 @@ bool fitsKeyPart(const FieldDef& field, const KeyPart& part, const Value& value)
 // The key of a record of the table in order n (from 1), from its field values in field order, as
 // the key column holds it (without trailing blanks).
 std::string recordKey(const TableDef& def, int order, const std::vector<Value>& values);
+// The same, into storage the caller reuses.
+void recordKey(std::string& key, const TableDef& def, int order, const std::vector<Value>& values);
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "host/tables/field_values.h"
 #include "host/tables/lock_file.h"
 #include "host/tables/names.h"
 #include "host/tables/work_area.h"
@@ -18,6 +19,9 @@ namespace host {
 namespace {
 
 std::atomic<int> memoryCounter{0};
+
+// The sessions of each in-memory database, which share its cache and its table locks.
+std::map<std::string, std::vector<Session*>> memorySessions;
 
 // Another workstation opening the file at the same moment can hold the lock that switching the
 // journal needs, and the busy handler does not cover that switch: it is tried again this often.
@@ -54,7 +58,11 @@ std::string orderBy(int order, bool forward) {
 // ---- the statements of a table ----
 
 TableStatements::TableStatements(const TableDef& def) {
-    for (const auto& f : def.fields) columns += ", " + quoteIdent(f.name);
+    std::string columns;  // every field, quoted, in order
+    for (const auto& f : def.fields) {
+        columns += ", " + quoteIdent(f.name);
+        blanks.push_back(blankValue(f));
+    }
     const std::string table = quoteIdent(def.name);
     const std::string select = "SELECT _recno" + columns + " FROM " + table;
     byRecno.setSql(select + " WHERE _recno=?1");
@@ -80,13 +88,14 @@ TableStatements::TableStatements(const TableDef& def) {
     for (int o = 0; o <= orders; ++o) {
         const auto i = static_cast<std::size_t>(o);
         const std::string k = keyColumn(o);
-        first[i].setSql(select + orderBy(o, true) + " LIMIT 1");
-        last[i].setSql(select + orderBy(o, false) + " LIMIT 1");
+        // Moves are cursors: a work area steps on while it skips in the same direction.
+        first[i].setSql(select + orderBy(o, true));
+        last[i].setSql(select + orderBy(o, false));
         // A row value, so that the step is one range on the (key, record number) index.
         const std::string from = o == 0 ? "_recno" : "(" + k + ", _recno)";
         const std::string here = o == 0 ? "?1" : "(?2, ?1)";
-        after[i].setSql(select + " WHERE " + from + ">" + here + orderBy(o, true) + " LIMIT 1");
-        before[i].setSql(select + " WHERE " + from + "<" + here + orderBy(o, false) + " LIMIT 1");
+        after[i].setSql(select + " WHERE " + from + ">" + here + orderBy(o, true));
+        before[i].setSql(select + " WHERE " + from + "<" + here + orderBy(o, false));
         if (o == 0) continue;
         seek[i - 1].setSql(select + " WHERE " + k + "=?1 AND _recno>?2 ORDER BY _recno LIMIT 1");
         // Every text that begins with the prefix lies below the prefix followed by a byte that no
@@ -107,7 +116,12 @@ Session::Session(const std::string& path) {
         name_ = path;
     }
     open();
-    createCatalogueTables(*this);
+    try {
+        createCatalogueTables(*this);
+    } catch (...) {
+        leaveMemorySessions();
+        throw;
+    }
 }
 
 Session::Session(const std::string& path, bool memory, const std::string& name)
@@ -134,9 +148,21 @@ void Session::open() {
         exec("PRAGMA synchronous=NORMAL");
     }
     lockFile_ = std::make_unique<LockFile>(memory_ ? "/tmp/" + path_ + ".lock" : path_ + ".lock", memory_);
+    if (memory_) memorySessions[name_].push_back(this);
 }
 
-Session::~Session() = default;
+void Session::leaveMemorySessions() {
+    if (!memory_) return;
+    auto& all = memorySessions[name_];
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    if (all.empty()) memorySessions.erase(name_);
+}
+
+Session::~Session() {
+    // Work areas flush and unlock through the session, so they go first.
+    attachment_.reset();
+    leaveMemorySessions();
+}
 
 StatementSlot::Use Session::statement(const std::string& sql) {
     auto it = cache_.find(sql);
@@ -150,7 +176,10 @@ TableStatements& Session::statements(const TableDef& def) {
     return *t;
 }
 
-void Session::exec(const std::string& sql) { connection_->exec(sql); }
+void Session::exec(const std::string& sql) {
+    beforeWrite();
+    connection_->exec(sql);
+}
 
 sqlite3* Session::db() const { return connection_->handle(); }
 
@@ -236,6 +265,7 @@ std::vector<std::string> Session::heldLocks() const {
 // ---- transactions ----
 
 void Session::beginTransaction() {
+    beforeWrite();
     if (savepoints_.empty()) {
         exec("BEGIN IMMEDIATE");
         savepoints_.emplace_back();
@@ -248,6 +278,7 @@ void Session::beginTransaction() {
 
 void Session::commitTransaction() {
     if (savepoints_.empty()) throw RuntimeError("no transaction of the table engine is open");
+    beforeWrite();
     if (savepoints_.size() > 1) {
         exec("RELEASE " + savepoints_.back());
         savepoints_.pop_back();
@@ -263,6 +294,7 @@ void Session::commitTransaction() {
 
 void Session::rollbackTransaction() {
     if (savepoints_.empty()) throw RuntimeError("no transaction of the table engine is open");
+    beforeWrite();
     // Pending appends belong to the innermost scope: each scope starts with none.
     deferred_.clear();
     // A failed statement (a full disk) may have rolled back the whole transaction already.
@@ -314,6 +346,32 @@ void Session::writeAllDeferred() {
     for (WorkArea* a : waiting) a->flush();
 }
 
+// ---- stepping cursors ----
+
+void Session::openCursor(WorkArea* area) { cursors_.push_back(area); }
+
+void Session::closeCursor(WorkArea* area) {
+    cursors_.erase(std::remove(cursors_.begin(), cursors_.end(), area), cursors_.end());
+}
+
+void Session::endCursors(const WorkArea* except) {
+    if (cursors_.empty()) return;
+    const std::vector<WorkArea*> open = cursors_;
+    for (WorkArea* a : open)
+        if (a != except) a->endCursor();
+}
+
+void Session::endCursorsForRead(const WorkArea* except) {
+    if (savepoints_.empty()) endCursors(except);
+}
+
+void Session::beforeWrite() {
+    endCursors();
+    if (!memory_) return;
+    for (Session* s : memorySessions[name_])
+        if (s != this) s->endCursors();
+}
+
 // ---- multi-user sections ----
 
 bool Session::enterSection(const std::string& name) {
@@ -341,15 +399,56 @@ std::vector<std::string> Session::heldSections() const {
 
 namespace {
 
+const char* columnType(const FieldDef& f) { return f.type == 'N' ? "REAL" : f.type == 'L' ? "INTEGER" : "TEXT"; }
+
+// Writes the key of an order into every record of the table.
+void fillKeys(Session& s, const TableDef& t, int order) {
+    std::vector<std::pair<long long, std::string>> keys;
+    {
+        auto st = s.statements(t).first[0].take(s.connection());
+        std::vector<Value> values(t.fields.size());
+        while (st->step()) {
+            for (std::size_t i = 0; i < t.fields.size(); ++i)
+                values[i] = columnValue(t.fields[i], *st, static_cast<int>(i + 1));
+            keys.emplace_back(st->integer(0), recordKey(t, order, values));
+        }
+    }
+    auto st = s.statement("UPDATE " + quoteIdent(t.name) + " SET " + keyColumn(order) + "=?1 WHERE _recno=?2");
+    for (const auto& [recno, key] : keys) {
+        st->bindText(1, key);
+        st->bindInteger(2, recno);
+        st->step();
+    }
+}
+
+// A table made before fields or orders joined its definition gets their columns; the new key columns
+// are filled from the records.
+void addMissingColumns(Session& s, const TableDef& t) {
+    std::vector<std::string> have;
+    {
+        auto st = s.statement("SELECT name FROM pragma_table_info(?1)");
+        st->bindText(1, t.name);
+        while (st->step()) have.emplace_back(st->text(0));
+    }
+    auto missing = [&](const std::string& c) { return std::find(have.begin(), have.end(), c) == have.end(); };
+    for (const auto& f : t.fields)
+        if (missing(f.name))
+            s.exec("ALTER TABLE " + quoteIdent(t.name) + " ADD COLUMN " + quoteIdent(f.name) + " " + columnType(f));
+    for (std::size_t i = 0; i < t.orders.size(); ++i) {
+        const int order = static_cast<int>(i + 1);
+        if (!missing(keyColumn(order))) continue;
+        s.exec("ALTER TABLE " + quoteIdent(t.name) + " ADD COLUMN " + keyColumn(order) + " TEXT");
+        fillKeys(s, t, order);
+    }
+}
+
 void createTables(Session& s) {
     for (const TableDef* t : Catalogue::instance().all()) {
         std::string cols = "_recno INTEGER PRIMARY KEY AUTOINCREMENT";
-        for (const auto& f : t->fields) {
-            const char* type = f.type == 'N' ? "REAL" : f.type == 'L' ? "INTEGER" : "TEXT";
-            cols += ", " + quoteIdent(f.name) + " " + type;
-        }
+        for (const auto& f : t->fields) cols += ", " + quoteIdent(f.name) + " " + columnType(f);
         for (std::size_t i = 0; i < t->orders.size(); ++i) cols += ", " + keyColumn(static_cast<int>(i + 1)) + " TEXT";
         s.exec("CREATE TABLE IF NOT EXISTS " + quoteIdent(t->name) + " (" + cols + ")");
+        addMissingColumns(s, *t);
         for (std::size_t i = 0; i < t->orders.size(); ++i) {
             const std::string k = keyColumn(static_cast<int>(i + 1));
             s.exec("CREATE INDEX IF NOT EXISTS " + quoteIdent(t->name + k) + " ON " + quoteIdent(t->name) + " (" + k +

@@ -30,7 +30,7 @@ struct TableStatements {
     std::vector<StatementSlot> first, last;              // per order, from order 0 (record-number order)
     std::vector<StatementSlot> after, before;            // the next record from (record number, key), per order from 0
     std::map<std::vector<bool>, StatementSlot> updates;  // by the set of fields written
-    std::string columns;                                 // every field, quoted, in order
+    std::vector<Value> blanks;                           // the blank record
 };
 
 // State that the layer above keeps per session (its work areas); it ends before the connection.
@@ -98,12 +98,24 @@ public:
     void writeDeferred(const TableDef& def);
     void writeAllDeferred();
 
+    // Work areas that keep a stepping cursor open (see WorkArea). Anything that writes ends them all;
+    // outside a transaction, anything else that reads ends those of other work areas, so that it reads
+    // the database as it is now and not as the cursor found it.
+    void openCursor(WorkArea* area);
+    void closeCursor(WorkArea* area);
+    void endCursors(const WorkArea* except = nullptr);
+    void endCursorsForRead(const WorkArea* except);
+    // Before anything that writes: every cursor ends, also those of the other sessions of an in-memory
+    // database of this process, whose reads would hold off the write.
+    void beforeWrite();
+
     void attach(std::unique_ptr<SessionAttachment> a) { attachment_ = std::move(a); }
     SessionAttachment* attached() const { return attachment_.get(); }
 
 private:
     Session(const std::string& path, bool memory, const std::string& name);
     void open();
+    void leaveMemorySessions();
 
     std::string path_;
     std::string name_;  // what the connection opens: the path, or the URI of the in-memory database
@@ -120,6 +132,7 @@ private:
     std::vector<std::string> savepoints_;
     std::unordered_map<const TableDef*, long> reserved_;  // the next record number per table
     std::vector<WorkArea*> deferred_;
+    std::vector<WorkArea*> cursors_;
     std::map<std::string, long long> sections_;
     // Declared last so that it ends first: work areas flush and unlock through the session.
     std::unique_ptr<SessionAttachment> attachment_;

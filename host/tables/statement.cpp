@@ -6,6 +6,9 @@ namespace host {
 
 namespace {
 
+// YYYY-MM-DD
+constexpr std::size_t DATE_TEXT = 10;
+
 // A busy database is waited for this long before its error is raised.
 constexpr int BUSY_TIMEOUT_MS = 5000;
 
@@ -86,7 +89,7 @@ void Statement::beforeBind() {
     if (used_) reset();
 }
 
-void Statement::bind(int index, const Value& v) {
+void Statement::bind(int index, const Value& v, Copy copy) {
     if (v.isNil()) {
         bindNull(index);
     } else if (v.isLogical()) {
@@ -96,15 +99,29 @@ void Statement::bind(int index, const Value& v) {
     } else if (v.isDate()) {
         const Date d = v.date();
         if (d.empty()) {
-            bindText(index, "");
+            bindText(index, "", Copy::No);
         } else {
-            std::string t = d.dtos();
-            t.insert(6, 1, '-');
-            t.insert(4, 1, '-');
-            bindText(index, t);
+            // Written where it stays until the statement has run, so that it need not be copied.
+            // Made once for every parameter, so that it never moves while texts in it are bound.
+            if (dates_.empty()) dates_.resize(static_cast<std::size_t>(sqlite3_bind_parameter_count(st_)));
+            if (dates_.size() < static_cast<std::size_t>(index))
+                throw RuntimeError("no parameter " + std::to_string(index));
+            char* t = dates_[static_cast<std::size_t>(index - 1)].data();
+            int parts[3] = {d.year(), d.month(), d.day()};
+            const int widths[3] = {4, 2, 2};
+            char* p = t;
+            for (int i = 0; i < 3; ++i) {
+                if (i > 0) *p++ = '-';
+                for (int w = widths[i] - 1; w >= 0; --w) {
+                    p[w] = static_cast<char>('0' + parts[i] % 10);
+                    parts[i] /= 10;
+                }
+                p += widths[i];
+            }
+            bindText(index, std::string_view(t, DATE_TEXT), Copy::No);
         }
     } else if (v.isText()) {
-        bindText(index, v.text());
+        bindText(index, v.text(), copy);
     } else {
         throw RuntimeError("a list or an object cannot be stored in a table");
     }
@@ -120,9 +137,10 @@ void Statement::bindReal(int index, double n) {
     sqlite3_bind_double(st_, index, n);
 }
 
-void Statement::bindText(int index, std::string_view text) {
+void Statement::bindText(int index, std::string_view text, Copy copy) {
     beforeBind();
-    sqlite3_bind_text(st_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st_, index, text.data(), static_cast<int>(text.size()),
+                      copy == Copy::Yes ? SQLITE_TRANSIENT : SQLITE_STATIC);
 }
 
 void Statement::bindNull(int index) {

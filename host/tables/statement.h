@@ -2,6 +2,7 @@
 // releases it, and an error that keeps SQLite's codes. Nothing outside host/tables sees sqlite3.h.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,11 +64,14 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    // Parameters count from 1.
-    void bind(int index, const Value& value);  // a text, number, logical, date (as YYYY-MM-DD) or nothing
+    // Parameters count from 1. A text is copied unless the caller keeps it, unchanged, until the
+    // statement has run (Copy::No).
+    enum class Copy { Yes, No };
+    // A text, number, logical, date (as YYYY-MM-DD) or nothing.
+    void bind(int index, const Value& value, Copy copy = Copy::Yes);
     void bindInteger(int index, long long n);
     void bindReal(int index, double n);
-    void bindText(int index, std::string_view text);  // copied
+    void bindText(int index, std::string_view text, Copy copy = Copy::Yes);
     void bindNull(int index);
 
     // One step: true on a row, false when done. Any error throws DatabaseError, a refusal too.
@@ -106,7 +110,8 @@ private:
     sqlite3_stmt* st_ = nullptr;
     std::string sql_;
     std::string rest_;
-    bool used_ = false;  // stepped since the last reset
+    std::vector<std::array<char, 10>> dates_;  // the texts of dates bound, by parameter
+    bool used_ = false;                        // stepped since the last reset
     bool onRow_ = false;
     int code_ = 0;
     int extendedCode_ = 0;

@@ -14,6 +14,9 @@ struct AreaState : SessionAttachment {
     std::map<int, int> openedFrom;  // work area → the one current before it was opened
     int current = 0;
     std::vector<Tables::Frame> frames;
+    // The current work area as last found, for the common functions that each ask for it.
+    int foundFor = -1;
+    WorkArea* found = nullptr;
 };
 
 // Work area numbers are unique in the process, so that one of another session is never mistaken
@@ -83,6 +86,7 @@ void Tables::closeArea(int number) {
     for (std::size_t i = st.frames.size(); i-- > 0;)
         if (st.frames[i].area == number) st.frames.erase(st.frames.begin() + static_cast<long>(i));
     st.areas.erase(it);
+    st.foundFor = -1;
     st.openedFrom.erase(number);
     if (st.current == number) st.current = st.areas.count(back) ? back : 0;
 }
@@ -93,7 +97,14 @@ WorkArea* Tables::area(int number) {
     return it == st.areas.end() ? nullptr : it->second.get();
 }
 
-WorkArea* Tables::currentOrNull() { return area(stateOf(session()).current); }
+WorkArea* Tables::currentOrNull() {
+    AreaState& st = stateOf(session());
+    if (st.foundFor != st.current) {
+        st.found = area(st.current);
+        st.foundFor = st.current;
+    }
+    return st.found;
+}
 
 WorkArea& Tables::current() {
     if (auto w = currentOrNull()) return *w;
@@ -165,11 +176,10 @@ void Tables::closeFrame(int index) {
     st.frames.erase(st.frames.begin() + index);
     if (WorkArea* w = area(f.area)) w->unlock();
     st.areas.erase(f.area);
+    st.foundFor = -1;
     st.openedFrom.erase(f.area);
     // The work area that was current before the query or context is current again.
     st.current = st.areas.count(f.previous) ? f.previous : 0;
 }
-
-void Tables::setOpenedFrom(int area, int previous) { stateOf(session()).openedFrom[area] = previous; }
 
 }  // namespace host

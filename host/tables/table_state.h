@@ -60,8 +60,6 @@ public:
     Frame& frame(int index);
     // Ends the frame: its work area closes, the one current before it is current again.
     void closeFrame(int index);
-    // A work area opened for a frame remembers what was current before it, for a close by hand.
-    void setOpenedFrom(int area, int previous);
 
 private:
     Tables() = default;

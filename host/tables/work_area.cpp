@@ -17,6 +17,10 @@ namespace {
 constexpr const char* FORCED_LOCK_REFUSED =
     "Rekord jest używany przez innego użytkownika. Zmiany tego rekordu nie zostaną zapisane.";
 
+// A cursor sees the table as it was when it was opened: it is not stepped on after this long, so that
+// what other workstations wrote since is seen.
+constexpr auto CURSOR_LIFETIME = std::chrono::milliseconds(100);
+
 // FORCERECLOCK waits this long for a lock that another session holds.
 constexpr auto FORCE_LOCK_WAIT = std::chrono::seconds(2);
 constexpr auto FORCE_LOCK_PAUSE = std::chrono::milliseconds(20);
@@ -29,6 +33,7 @@ bool deleteRecord(Session& s, const TableDef& def, long recno) {
     if (!held && !s.lockRecord(def.name, recno)) return false;
     bool deleted = false;
     try {
+        s.beforeWrite();
         auto st = s.statements(def).remove.take(s.connection());
         st->bindInteger(1, recno);
         deleted = st->write();
@@ -42,10 +47,9 @@ bool deleteRecord(Session& s, const TableDef& def, long recno) {
 
 WorkArea::WorkArea(Session& session, const TableDef& def, int number)
     : session_(session), def_(def), sql_(session.statements(def)), number_(number) {
-    buffer_.resize(def_.fields.size());
+    buffer_ = sql_.blanks;
     dirty_.assign(def_.fields.size(), false);
-    order_ = def_.orders.empty() ? 0 : 1;
-    goTop();
+    order_ = openOrder_ = def_.orders.empty() ? 0 : 1;
 }
 
 WorkArea::~WorkArea() {
@@ -53,17 +57,57 @@ WorkArea::~WorkArea() {
         flush();
     } catch (...) {
     }
+    endCursor();
     if (pendingInsert_) session_.dropDeferred(this);
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
 }
 
+void WorkArea::ready() const {
+    if (read_) return;
+    // The object is never const itself: a const reader only asks for what the open promised.
+    auto* self = const_cast<WorkArea*>(this);
+    self->read_ = true;
+    self->moveFrom(false, true, openOrder_);
+}
+
+bool WorkArea::eof() const {
+    ready();
+    return recno_ == 0;
+}
+
+bool WorkArea::bof() const {
+    ready();
+    return bof_;
+}
+
+long WorkArea::recNo() const {
+    ready();
+    return recno_ == 0 ? lastRecnoPlusOne() : recno_;
+}
+
 int WorkArea::index(std::string_view field) const {
+    // Callers mostly name fields in the order of the table, or the same one again.
+    const auto n = static_cast<int>(def_.fields.size());
+    for (int i : {lastField_ + 1, lastField_})
+        if (i >= 0 && i < n && def_.fields[static_cast<std::size_t>(i)].name == field) return lastField_ = i;
     const int idx = def_.fieldIndex(field);
     if (idx < 0) throw RuntimeError(def_.name + " has no field " + std::string(field));
-    return idx;
+    return lastField_ = idx;
+}
+
+void WorkArea::beforeRead() const {
+    session_.writeDeferred(def_);
+    session_.endCursorsForRead(this);
+}
+
+void WorkArea::beforeCount() const {
+    // The work area's own cursor would make the count see the table as the cursor found it.
+    const_cast<WorkArea*>(this)->endCursor();
+    beforeRead();
 }
 
 void WorkArea::land(Statement& st) {
+    if (cursor_ && &*cursor_ != &st) endCursor();
     const long found = st.step() ? static_cast<long>(st.integer(0)) : 0;
     if (lockedHere_ && recno_ != 0 && found != recno_) {
         // Moving away from a locked record releases it, as the runtime does.
@@ -76,18 +120,23 @@ void WorkArea::land(Statement& st) {
     }
     recno_ = found;
     for (std::size_t i = 0; i < def_.fields.size(); ++i)
-        buffer_[i] = found ? columnValue(def_.fields[i], st, static_cast<int>(i + 1)) : blankValue(def_.fields[i]);
+        if (found)
+            buffer_[i] = columnValue(def_.fields[i], st, static_cast<int>(i + 1));
+        else
+            buffer_[i] = sql_.blanks[i];
 }
 
 long WorkArea::lastRecnoPlusOne() const {
-    session_.writeDeferred(def_);
+    beforeCount();
     auto st = sql_.maxRecno.take(session_.connection());
     return (st->step() ? static_cast<long>(st->integer(0)) : 0) + 1;
 }
 
 void WorkArea::load(long recno) {
+    read_ = true;
     flush();
-    session_.writeDeferred(def_);
+    endCursor();
+    beforeRead();
     auto st = sql_.byRecno.take(session_.connection());
     st->bindInteger(1, recno);
     land(*st);
@@ -108,27 +157,56 @@ bool WorkArea::passesFilter() {
     return true;
 }
 
-// One step from the current record in the active order; lands on end of file past the last record.
-// Without a starting point it finds the first (forward) or the last record.
-void WorkArea::moveFrom(bool fromHere, bool forward) {
+// One step from the current record in the order; lands on end of file past the last record. Without
+// a starting point it finds the first (forward) or the last record. The statement stays open as the
+// work area's cursor, so that the next step in the same direction only steps it.
+void WorkArea::moveFrom(bool fromHere, bool forward, int order) {
     flush();
     // A refused write of an appended record took it away: there is nothing to move from.
-    if (fromHere && eof()) return;
-    session_.writeDeferred(def_);
-    const auto o = static_cast<std::size_t>(order_);
+    if (fromHere && recno_ == 0) return;
+    if (fromHere && cursor_ && cursorOrder_ == order && cursorForward_ == forward &&
+        std::chrono::steady_clock::now() - cursorSince_ < CURSOR_LIFETIME) {
+        stepCursor();
+        return;
+    }
+    endCursor();
+    beforeRead();
+    const auto o = static_cast<std::size_t>(order);
     StatementSlot& slot =
         fromHere ? (forward ? sql_.after[o] : sql_.before[o]) : (forward ? sql_.first[o] : sql_.last[o]);
-    auto st = slot.take(session_.connection());
+    StatementSlot::Use st = slot.take(session_.connection());
     if (fromHere) {
         st->bindInteger(1, recno_);
-        if (order_ != 0) st->bindText(2, keyOf(order_));
+        if (order != 0) st->bindText(2, keyOf(order));
     }
-    land(*st);
+    cursor_ = std::move(st);
+    cursorOrder_ = order;
+    cursorForward_ = forward;
+    cursorSince_ = std::chrono::steady_clock::now();
+    session_.openCursor(this);
+    stepCursor();
+}
+
+void WorkArea::stepCursor() {
+    try {
+        land(*cursor_);
+    } catch (...) {
+        endCursor();
+        throw;
+    }
+    // At the end its read is over.
+    if (recno_ == 0) endCursor();
+}
+
+void WorkArea::endCursor() {
+    if (!cursor_) return;
+    cursor_.release();
+    session_.closeCursor(this);
 }
 
 void WorkArea::settle(bool forward) {
     // Pass over records that the filter hides.
-    while (!eof() && !passesFilter()) moveFrom(true, forward);
+    while (recno_ != 0 && !passesFilter()) moveFrom(true, forward, order_);
 }
 
 // The query match at matchPos_; matches deleted since the query are passed over in the step's direction.
@@ -136,7 +214,7 @@ void WorkArea::loadMatch(long step) {
     const std::vector<long>& m = *matches_;
     while (matchPos_ < m.size()) {
         load(m[matchPos_]);
-        if (!eof()) return;
+        if (recno_ != 0) return;
         if (step >= 0) {
             ++matchPos_;
         } else if (matchPos_ == 0) {
@@ -151,17 +229,19 @@ void WorkArea::loadMatch(long step) {
 }
 
 void WorkArea::goTop() {
+    read_ = true;
     bof_ = false;
     if (matches_) {
         matchPos_ = 0;
         loadMatch(1);
         return;
     }
-    moveFrom(false, true);
+    moveFrom(false, true, order_);
     settle(true);
 }
 
 void WorkArea::goBottom() {
+    read_ = true;
     bof_ = false;
     if (matches_) {
         matchPos_ = matches_->empty() ? 0 : matches_->size() - 1;
@@ -169,7 +249,7 @@ void WorkArea::goBottom() {
         bof_ = false;
         return;
     }
-    moveFrom(false, false);
+    moveFrom(false, false, order_);
     settle(false);
 }
 
@@ -183,13 +263,14 @@ void WorkArea::goTo(long recno) {
 }
 
 void WorkArea::skip(long n) {
+    ready();
     bof_ = false;
     if (n == 0) {
         load(recno_);
         return;
     }
     if (matches_) {
-        long pos = eof() ? static_cast<long>(matches_->size()) : static_cast<long>(matchPos_);
+        long pos = recno_ == 0 ? static_cast<long>(matches_->size()) : static_cast<long>(matchPos_);
         pos += n;
         if (pos < 0) {
             pos = 0;
@@ -203,18 +284,18 @@ void WorkArea::skip(long n) {
     const long steps = forward ? n : -n;
     for (long i = 0; i < steps; ++i) {
         if (forward) {
-            if (eof()) return;
-            moveFrom(true, true);
+            if (recno_ == 0) return;
+            moveFrom(true, true, order_);
             settle(true);
         } else {
             const long from = recno_;
-            if (eof()) {
+            if (recno_ == 0) {
                 goBottom();
                 continue;
             }
-            moveFrom(true, false);
+            moveFrom(true, false, order_);
             settle(false);
-            if (eof()) {
+            if (recno_ == 0) {
                 // Before the first record: stay on it and say so.
                 load(from);
                 bof_ = true;
@@ -225,6 +306,7 @@ void WorkArea::skip(long n) {
 }
 
 bool WorkArea::seek(const Value& key) {
+    read_ = true;
     bof_ = false;
     if (order_ == 0) throw RuntimeError("seek needs an active order on " + def_.name);
     const OrderDef& o = def_.orders[static_cast<std::size_t>(order_ - 1)];
@@ -236,39 +318,42 @@ bool WorkArea::seek(const Value& key) {
         k = trimRight(encodeKeyPart(def_.fields[static_cast<std::size_t>(p.index)], p, key));
     }
     flush();
-    session_.writeDeferred(def_);
+    endCursor();
+    beforeRead();
     long after = 0;
     for (;;) {
         auto st = sql_.seek[static_cast<std::size_t>(order_ - 1)].take(session_.connection());
         st->bindText(1, k);
         st->bindInteger(2, after);
         land(*st);
-        if (eof() || passesFilter()) return !eof();
+        if (recno_ == 0 || passesFilter()) return recno_ != 0;
         after = recno_;
     }
 }
 
 bool WorkArea::seekLast(std::string_view prefix) {
+    read_ = true;
     bof_ = false;
     if (order_ == 0) throw RuntimeError("seek needs an active order on " + def_.name);
     const std::string p = trimRight(prefix);
     flush();
-    session_.writeDeferred(def_);
+    endCursor();
+    beforeRead();
     {
         auto st = sql_.seekLast[static_cast<std::size_t>(order_ - 1)].take(session_.connection());
         st->bindText(1, p);
         st->bindText(2, p + '\xff');
         land(*st);
     }
-    while (!eof() && !passesFilter()) {
-        moveFrom(true, false);
-        if (!eof() && keyOf(order_).compare(0, p.size(), p) != 0) load(0);
+    while (recno_ != 0 && !passesFilter()) {
+        moveFrom(true, false, order_);
+        if (recno_ != 0 && keyOf(order_).compare(0, p.size(), p) != 0) load(0);
     }
-    return !eof();
+    return recno_ != 0;
 }
 
 long WorkArea::recCount() const {
-    session_.writeDeferred(def_);
+    beforeCount();
     auto st = sql_.count.take(session_.connection());
     return st->step() ? static_cast<long>(st->integer(0)) : 0;
 }
@@ -290,15 +375,42 @@ void WorkArea::clearFilter() {
     filterPredicate_ = nullptr;
 }
 
-Value WorkArea::get(std::string_view field) const { return buffer_[static_cast<std::size_t>(index(field))]; }
+Value WorkArea::get(std::string_view field) const {
+    ready();
+    return buffer_[static_cast<std::size_t>(index(field))];
+}
 
 void WorkArea::put(std::string_view field, const Value& value) {
     const auto idx = static_cast<std::size_t>(index(field));
-    if (eof()) throw RuntimeError("write at end of file of " + def_.name);
-    if (forceRefused_ == recno_) return;
+    const FieldDef& f = def_.fields[idx];
+    // A value that is stored as it is goes into the buffer's own storage.
+    const bool asItIs =
+        (f.type == 'N' && value.isNumber()) || (f.type == 'M' && value.isText()) || (f.type == 'D' && value.isDate()) ||
+        (f.type == 'L' && value.isLogical()) ||
+        (f.type == 'C' && value.isText() && textWidth(value.text()) == static_cast<std::size_t>(f.width));
+    if (!asItIs) {
+        put(field, Value(value));
+        return;
+    }
+    if (!writable()) return;
+    buffer_[idx] = value;
+    dirty_[idx] = true;
+    anyDirty_ = true;
+}
+
+bool WorkArea::writable() {
+    ready();
+    if (recno_ == 0) throw RuntimeError("write at end of file of " + def_.name);
+    if (forceRefused_ == recno_) return false;
     if (!lockedHere_ && !session_.holdsLock(def_.name, recno_))
         throw RuntimeError("write without a lock on " + def_.name + " record " + std::to_string(recno_));
-    buffer_[idx] = storable(def_.fields[idx], value);
+    return true;
+}
+
+void WorkArea::put(std::string_view field, Value&& value) {
+    const auto idx = static_cast<std::size_t>(index(field));
+    if (!writable()) return;
+    buffer_[idx] = storable(def_.fields[idx], std::move(value));
     dirty_[idx] = true;
     anyDirty_ = true;
 }
@@ -312,6 +424,8 @@ void WorkArea::flush() {
         std::fill(dirty_.begin(), dirty_.end(), false);
         return;
     }
+    // Nothing steps through a table while it is written.
+    session_.beforeWrite();
     const bool written = pendingInsert_ ? insertPending() : writePending();
     hostState().lastWriteFailed = !written;
     if (written) {
@@ -333,6 +447,17 @@ void WorkArea::flush() {
     lockedHere_ = wasLocked;
 }
 
+void WorkArea::bindRecord(Statement& st, int first) {
+    int n = first;
+    for (const Value& v : buffer_) st.bind(n++, v, Statement::Copy::No);
+    // The keys stay where they are until the statement has run.
+    keys_.resize(def_.orders.size());
+    for (std::size_t o = 0; o < def_.orders.size(); ++o) {
+        recordKey(keys_[o], def_, static_cast<int>(o + 1), buffer_);
+        st.bindText(n++, keys_[o], Statement::Copy::No);
+    }
+}
+
 bool WorkArea::insertPending() {
     session_.dropDeferred(this);
     std::fill(dirty_.begin(), dirty_.end(), false);
@@ -340,9 +465,7 @@ bool WorkArea::insertPending() {
     {
         auto st = sql_.insertAt.take(session_.connection());
         st->bindInteger(1, recno_);
-        int n = 2;
-        for (const Value& v : buffer_) st->bind(n++, v);
-        for (std::size_t o = 0; o < def_.orders.size(); ++o) st->bindText(n++, keyOf(static_cast<int>(o + 1)));
+        bindRecord(*st, 2);
         written = st->write();
     }
     if (written) pendingInsert_ = false;
@@ -351,11 +474,11 @@ bool WorkArea::insertPending() {
 
 bool WorkArea::writePending() {
     // Only the keys made of written fields: another work area of this session may have written the rest.
-    std::vector<int> keys;
+    std::vector<int> orders;
     for (std::size_t o = 0; o < def_.orders.size(); ++o)
         for (const auto& p : def_.orders[o].parts)
             if (dirty_[static_cast<std::size_t>(p.index)]) {
-                keys.push_back(static_cast<int>(o + 1));
+                orders.push_back(static_cast<int>(o + 1));
                 break;
             }
     StatementSlot& slot = sql_.updates[dirty_];
@@ -363,25 +486,31 @@ bool WorkArea::writePending() {
         std::string set;
         for (std::size_t i = 0; i < dirty_.size(); ++i)
             if (dirty_[i]) set += (set.empty() ? "" : ", ") + quoteIdent(def_.fields[i].name) + "=?";
-        for (int k : keys) set += ", " + keyColumn(k) + "=?";
+        for (int k : orders) set += ", " + keyColumn(k) + "=?";
         slot.setSql("UPDATE " + quoteIdent(def_.name) + " SET " + set + " WHERE _recno=?");
     }
     auto st = slot.take(session_.connection());
     int n = 1;
     for (std::size_t i = 0; i < dirty_.size(); ++i)
-        if (dirty_[i]) st->bind(n++, buffer_[i]);
-    for (int k : keys) st->bindText(n++, keyOf(k));
+        if (dirty_[i]) st->bind(n++, buffer_[i], Statement::Copy::No);
+    keys_.resize(orders.size());
+    for (std::size_t k = 0; k < orders.size(); ++k) {
+        recordKey(keys_[k], def_, orders[k], buffer_);
+        st->bindText(n++, keys_[k], Statement::Copy::No);
+    }
     st->bindInteger(n, recno_);
     std::fill(dirty_.begin(), dirty_.end(), false);
     return st->write();
 }
 
 void WorkArea::drop() {
+    endCursor();
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
     lockedHere_ = false;
     recno_ = 0;
     forceRefused_ = 0;
-    for (std::size_t i = 0; i < def_.fields.size(); ++i) buffer_[i] = blankValue(def_.fields[i]);
+    // Copied over what the buffer holds, so that its texts keep their storage.
+    for (std::size_t i = 0; i < buffer_.size(); ++i) buffer_[i] = sql_.blanks[i];
 }
 
 void WorkArea::discardAfterRollback() {
@@ -393,13 +522,15 @@ void WorkArea::discardAfterRollback() {
         drop();
         return;
     }
-    if (recno_ != 0) load(recno_);
+    if (read_ && recno_ != 0) load(recno_);
 }
 
 bool WorkArea::append() {
     hostState().lastWriteFailed = false;
     flush();
-    for (std::size_t i = 0; i < def_.fields.size(); ++i) buffer_[i] = blankValue(def_.fields[i]);
+    endCursor();
+    read_ = true;
+    for (std::size_t i = 0; i < buffer_.size(); ++i) buffer_[i] = sql_.blanks[i];
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
     lockedHere_ = false;
     bof_ = false;
@@ -413,12 +544,11 @@ bool WorkArea::append() {
         session_.deferInsert(this);
         return true;
     }
+    session_.beforeWrite();
     bool written = false;
     {
         auto st = sql_.insert.take(session_.connection());
-        int n = 1;
-        for (const Value& v : buffer_) st->bind(n++, v);
-        for (std::size_t o = 0; o < def_.orders.size(); ++o) st->bindText(n++, keyOf(static_cast<int>(o + 1)));
+        bindRecord(*st, 1);
         written = st->write();
     }
     if (!written) {
@@ -437,18 +567,19 @@ bool WorkArea::append() {
 }
 
 bool WorkArea::lock() {
-    if (eof()) return false;
+    ready();
+    if (recno_ == 0) return false;
     if (lockedHere_) return true;
     if (!session_.lockRecord(def_.name, recno_)) return false;
     lockedHere_ = true;
     // The record as it is now, not as it was read before the lock; gone when another deleted it.
     if (!anyDirty_) load(recno_);
-    return !eof();
+    return recno_ != 0;
 }
 
 void WorkArea::forceLock() {
     const auto until = std::chrono::steady_clock::now() + FORCE_LOCK_WAIT;
-    while (!lock() && !eof()) {
+    while (!lock() && recno_ != 0) {
         if (std::chrono::steady_clock::now() >= until) {
             forceRefused_ = recno_;
             Niepowodzenie(FORCED_LOCK_REFUSED);
@@ -469,7 +600,8 @@ void WorkArea::unlock() {
 bool WorkArea::locked() const { return lockedHere_; }
 
 bool WorkArea::remove() {
-    if (eof()) return false;
+    ready();
+    if (recno_ == 0) return false;
     if (pendingInsert_) {
         session_.dropDeferred(this);
         pendingInsert_ = false;
@@ -488,6 +620,7 @@ bool WorkArea::remove() {
 }
 
 void WorkArea::setMatches(std::vector<long> recnos) {
+    read_ = true;
     matches_ = std::move(recnos);
     matchPos_ = 0;
     loadMatch(1);

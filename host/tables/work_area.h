@@ -2,6 +2,7 @@
 // buffer.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,11 @@
 
 namespace host {
 
+// A work area reads no row until one is asked for: it opens at the top of its first order, and that
+// top is read by the first operation that needs a record. Skipping keeps a stepping SQL cursor open
+// between moves while nothing else runs in the session, for a moment at most; anything else (another
+// work area, a query, a write, a lock) ends it first, so every other read outside a transaction sees
+// the database as it is, and a skip sees it as it was at most that moment ago.
 class WorkArea {
 public:
     WorkArea(Session& session, const TableDef& def, int number);
@@ -36,9 +42,9 @@ public:
     void goTop();
     void goBottom();
     void goTo(long recno);  // end of file when there is no such record
-    bool eof() const { return recno_ == 0; }
-    bool bof() const { return bof_; }
-    long recNo() const { return eof() ? lastRecnoPlusOne() : recno_; }
+    bool eof() const;
+    bool bof() const;
+    long recNo() const;
     long recCount() const;
 
     // Filter: records that match the condition (FROM-less query grammar, values bound).
@@ -48,6 +54,7 @@ public:
 
     Value get(std::string_view field) const;  // the blank value at end of file
     void put(std::string_view field, const Value& value);
+    void put(std::string_view field, Value&& value);
     int fieldPos(std::string_view field) const;  // 1-based, 0 when absent
 
     // Append a blank record, current and locked by this session. False when refused. Inside a
@@ -70,19 +77,25 @@ public:
     // After a rollback of the session's transaction: pending writes are dropped, the record is read
     // again, and a record that no longer exists leaves the work area at end of file, unlocked.
     void discardAfterRollback();
+    // Ends the stepping cursor (the session asks before anything else runs).
+    void endCursor();
 
     // Positions by record number list (query results).
     void setMatches(std::vector<long> recnos);
     const std::vector<long>* matches() const { return matches_ ? &*matches_ : nullptr; }
 
 private:
+    // Reads the top record of the opening order when nothing was read yet.
+    void ready() const;
     void load(long recno);
-    bool writePending();
-    bool insertPending();
-    // The record is gone: end of file, its lock released.
-    void drop();
     bool passesFilter();
-    void moveFrom(bool fromHere, bool forward);
+    void moveFrom(bool fromHere, bool forward, int order);
+    void stepCursor();
+    // Before a statement of this work area that reads: pending appends of the table are written,
+    // other work areas' cursors end.
+    void beforeRead() const;
+    // The same before a statement that does not move the work area.
+    void beforeCount() const;
     std::string keyOf(int order) const;
     long lastRecnoPlusOne() const;
     void settle(bool forward);
@@ -90,12 +103,23 @@ private:
     void land(Statement& st);
     void loadMatch(long step);
     int index(std::string_view field) const;
+    // Whether a field of the current record may be written now: throws at end of file and without a
+    // lock; false after a refused forced lock.
+    bool writable();
+    bool writePending();
+    bool insertPending();
+    // Binds every field of the buffer and every key, from parameter `first` on.
+    void bindRecord(Statement& st, int first);
+    // The record is gone: end of file, its lock released.
+    void drop();
 
     Session& session_;
     const TableDef& def_;
     TableStatements& sql_;
     int number_;
     int order_ = 1;
+    int openOrder_ = 1;
+    bool read_ = false;  // a record (or end of file) has been read
     long recno_ = 0;
     bool bof_ = false;
     std::vector<Value> buffer_;
@@ -109,6 +133,12 @@ private:
     std::vector<std::pair<int, Value>> filterFields_;  // the parsed filter condition
     std::optional<std::vector<long>> matches_;
     std::size_t matchPos_ = 0;
+    mutable int lastField_ = -1;     // the field named last
+    std::vector<std::string> keys_;  // the keys of the record being written
+    StatementSlot::Use cursor_;      // open on the current record, in cursorOrder_ and cursorForward_
+    int cursorOrder_ = 0;
+    bool cursorForward_ = true;
+    std::chrono::steady_clock::time_point cursorSince_;
 };
 
 // Deletes a record of the table: no lock of the caller's is needed, but a record that another
