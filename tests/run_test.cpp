@@ -92,6 +92,18 @@ protected:
     }
     static Date dataAbonamentu() { return rekordy("ABONR").at(0)["DATA_OSTR"].date(); }
     std::vector<std::string> wierszeListy(const std::shared_ptr<PrzegladarkaBazowa>& p) { return wierszeWidoku(s, p); }
+    // Through the customer window (all ticked) to the numbering list, whose row at that position then
+    // gets the proposed manual number; the list, still open.
+    std::shared_ptr<PrzegladarkaBazowa> recznyNumerWLiscie(const std::shared_ptr<RealizujAbonament>& r, long wiersz) {
+        r->wyborKontrahentow(wartosci());
+        s.nacisnij("OK");
+        auto p = s.przegladarka();
+        s.wybierzWiersz(p, wiersz);
+        EXPECT_EQ(s.aktywne()->tytul(), "Edycja numeru faktury");
+        s.wybierz("Typ numeracji", "Ręczna");
+        s.nacisnij("OK");
+        return p;
+    }
 };
 
 TEST_F(Run_, ThreeCustomersOneUntickedThroughTheWindows) {
@@ -198,13 +210,7 @@ TEST_F(Run_, AMissingCustomerCarriesNothingOfThePreviousOne) {
 
 TEST_F(Run_, CancelAfterManualNumbersWritesNothingAndTheNextRunIsAutomatic) {
     auto r = run();
-    r->wyborKontrahentow(wartosci());
-    s.nacisnij("OK");
-    auto p = s.przegladarka();
-    s.wybierzWiersz(p, 1);
-    ASSERT_EQ(s.aktywne()->tytul(), "Edycja numeru faktury");
-    s.wybierz("Typ numeracji", "Ręczna");
-    s.nacisnij("OK");
+    auto p = recznyNumerWLiscie(r, 1);
     EXPECT_EQ(wierszeListy(p)[0], "ALFA|FA/1/03/2025");
     s.nacisnij("Anuluj");
 
@@ -442,13 +448,7 @@ TEST_F(Run_, ARefusedHistoryRecordTakesItsWholeInvoiceBackAndTheRunGoesOn) {
 }
 
 TEST_F(Run_, AManualNumberTakenMeanwhileIsRefusedAtTheNumberingListsOK) {
-    auto r = run();
-    r->wyborKontrahentow(wartosci());
-    s.nacisnij("OK");
-    auto p = s.przegladarka();
-    s.wybierzWiersz(p, 2);
-    s.wybierz("Typ numeracji", "Ręczna");
-    s.nacisnij("OK");
+    auto p = recznyNumerWLiscie(run(), 2);
     ASSERT_EQ(wierszeListy(p)[1], "BETA|FA/1/03/2025");
     // Another workstation stores a document of that key, under another invoice number text.
     auto druga = Tables::instance().session().another();
