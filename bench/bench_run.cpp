@@ -357,7 +357,8 @@ void policz(int klientow, bool wypisz) {
     run->nazwaSzablonu = SZABLON;
     auto wartosci = StrukturaSzablonu::nowy(SZABLON);
     auto lista = Przegladarka::nowy(nullptr);
-    for (int i = 1; i <= klientow; ++i) lista->aArray->push_back(WierszNumeracji::automatyczny(padRight(klient(i), 15)));
+    for (int i = 1; i <= klientow; ++i)
+        lista->aArray->push_back(WierszNumeracji::automatyczny(padRight(klient(i), 15)));
     Licznik l;
     sqlite3_trace_v2(Tables::instance().session().db(), SQLITE_TRACE_STMT, liczPolecenie, &l);
     std::fputs("=== run begins\n", stderr);

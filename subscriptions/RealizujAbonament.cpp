@@ -57,7 +57,8 @@ std::function<void()> zamkniecie(const std::weak_ptr<OknoModalne>& okno) {
 }
 
 // "Anuluj" of a run's window: the window closes and the run ends.
-std::function<void()> anulowanie(const std::shared_ptr<RealizujAbonament>& run, const std::weak_ptr<OknoModalne>& okno);
+std::function<void()> anulowanie(const std::shared_ptr<RealizujAbonament>& run,
+                                 const std::weak_ptr<OknoModalne>& okno);
 
 // The tick picture of a choice row.
 Value obrazekZaznaczenia(bool zaznaczony) { return ZmiennaPubliczna(zaznaczony ? "XbpBitmapYes" : "XbpBitmapNo"); }
@@ -160,7 +161,8 @@ struct KoniecZapisu {
     }
 };
 
-std::function<void()> anulowanie(const std::shared_ptr<RealizujAbonament>& run, const std::weak_ptr<OknoModalne>& okno) {
+std::function<void()> anulowanie(const std::shared_ptr<RealizujAbonament>& run,
+                                 const std::weak_ptr<OknoModalne>& okno) {
     return [run, zamknij = zamkniecie(okno)] {
         zamknij();
         run->zakonczRealizacje();

@@ -42,13 +42,15 @@ std::string RealizujSzablonFaktury::transformujNazwe(const WartosciNaglowkaFaktu
 }
 
 KluczDokumentu RealizujSzablonFaktury::numerFaktury(const WartosciNaglowkaFaktury& w) {
-    if (auto c = NUMERACJAFAKTUR::rozbierz(w.numerFaktury)) return {c->rok, padRight(c->symbol, 3), c->miesiac, c->numer};
+    if (auto c = NUMERACJAFAKTUR::rozbierz(w.numerFaktury))
+        return {c->rok, padRight(c->symbol, 3), c->miesiac, c->numer};
     return w.kluczDokumentu();
 }
 
 std::string RealizujSzablonFaktury::komunikat() const {
     if (wynik_ == Wynik::NumerZajety)
-        return "Faktura o numerze " + numer_ + " już istnieje. Nie można wprowadzić nowej faktury o takim samym numerze.";
+        return "Faktura o numerze " + numer_ +
+               " już istnieje. Nie można wprowadzić nowej faktury o takim samym numerze.";
     return "Nie udało się zapisać faktury " + numer_ + ": " + powod_ + ".";
 }
 
@@ -106,7 +108,8 @@ const std::vector<RealizujSzablonFaktury::LiniaSzablonu>& RealizujSzablonFaktury
         if (t == towary.end()) t = towary.emplace(klucz, TowarPozycji::odczytaj(klucz.first, klucz.second)).first;
         l.towar = t->second;
         auto v = procenty.find(l.pozycja.nStawkaVAT);
-        if (v == procenty.end()) v = procenty.emplace(l.pozycja.nStawkaVAT, STAWKIVAT::procent(l.pozycja.nStawkaVAT)).first;
+        if (v == procenty.end())
+            v = procenty.emplace(l.pozycja.nStawkaVAT, STAWKIVAT::procent(l.pozycja.nStawkaVAT)).first;
         l.procentVAT = v->second;
     }
     return linie_;

@@ -78,7 +78,8 @@ protected:
             auto lista = Przegladarka::nowy(nullptr);
             {
                 Zapytanie abon("FROM ABON WHERE NUMER={1}", {Value(numer)});
-                while (abon.nastepny()) lista->aArray->push_back(WierszNumeracji::automatyczny(FieldGet("NAZWA_SKR").text()));
+                while (abon.nastepny())
+                    lista->aArray->push_back(WierszNumeracji::automatyczny(FieldGet("NAZWA_SKR").text()));
             }
             auto run = RealizujAbonament::nowy();
             run->numer = numer;
@@ -96,7 +97,8 @@ protected:
     // No invoice of the database lacks a part: every one has all its lines, their goods transactions
     // and its history record, and its customer's last-run date; no part stands without its invoice.
     void wszystkieCale() {
-        const std::string klucz = "x.ROK = d.ROK AND x.SYMBOL = d.SYMBOL AND x.MIESIAC = d.MIESIAC AND x.NUMER = d.NUMER";
+        const std::string klucz =
+            "x.ROK = d.ROK AND x.SYMBOL = d.SYMBOL AND x.MIESIAC = d.MIESIAC AND x.NUMER = d.NUMER";
         EXPECT_EQ(liczba("SELECT count(*) FROM OBROTYD d WHERE (SELECT count(*) FROM OBROTYP x WHERE " + klucz +
                          ") <> " + std::to_string(LINII)),
                   0);

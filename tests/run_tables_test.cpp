@@ -66,7 +66,8 @@ protected:
         dodajRekord("KLIENT", {{"NAZWA_SKR", "BETA"}, {"NAZWA_PEL", "Beta SA"}, {"NIP", "6760000002"}});
         dodajRekord("ABONR", {{"NUMER", 1}, {"NAZWA", "Serwis miesięczny"}, {"TYP_CYKL", 1}, {"DZIEN", 30},
                               {"NAZWA_SZ", "Serwis"}, {"DATA_OSTR", LUTY}});
-        for (const char* n : {"GAMMA", "ALFA", "BETA"}) dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", n}, {"DATA_OSTR", LUTY}});
+        for (const char* n : {"GAMMA", "ALFA", "BETA"})
+            dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", n}, {"DATA_OSTR", LUTY}});
         dodajRekord("ABON", {{"NUMER", 2}, {"NAZWA_SKR", "DELTA"}});
     }
 
@@ -120,7 +121,8 @@ TEST_F(RunTables_, ARunWritesExactlyTheseRecords) {
                       " FAKTURA='FA/1/03/2025'" + po +
                       " NIP='6760000001' NIP_KOD='PL' NAZWA_PEL='Alfa sp. z o.o.' ADRES='ul. Długa 1' KOD='30-001'"
                       " MIASTO='Kraków'" + waluta,
-                  "#2 ROK=2025 SYMBOL='FA' MIESIAC=3 NUMER=7 NAZWA_SKR='BETA'" + przed + " FAKTURA='FA/7/03/2025'" + po +
+                  "#2 ROK=2025 SYMBOL='FA' MIESIAC=3 NUMER=7 NAZWA_SKR='BETA'" + przed +
+                      " FAKTURA='FA/7/03/2025'" + po +
                       " NIP='6760000002' NAZWA_PEL='Beta SA'" + waluta,
               }));
     const std::string linia1 = " LP=1 MAGAZYN='01' INDEX='ABON-1' NAZWA='Abonament za luty' OPIS='Okres luty 2025'"

@@ -310,8 +310,9 @@ TEST_F(Run_, ANumberTakenMeanwhileGetsNoInvoice) {
     EXPECT_EQ(trim(rekordy("ABONH")[0]["NAZWA_SKR"].text()), "BETA");
     EXPECT_EQ(datyKontrahentow()["ALFA"], LUTY);
     EXPECT_EQ(dataAbonamentu(), MARZEC);
-    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów:\nALFA - "
-                                                       "numer faktury FA/1/03/2025 jest już wykorzystywany w systemie"});
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów:\n"
+                                                       "ALFA - numer faktury FA/1/03/2025 jest już wykorzystywany "
+                                                       "w systemie"});
     EXPECT_EQ(r->zapisaneFaktury(), (std::vector<bool>{false, true}));
     EXPECT_EQ(wierszeListy(s.przegladarka(1, s.okno("Drukowanie faktur"))), std::vector<std::string>{"[ ]|BETA|FA/2/03/2025"});
     s.zamknij();
@@ -454,7 +455,8 @@ TEST_F(Run_, AManualNumberTakenMeanwhileIsRefusedAtTheNumberingListsOK) {
     auto druga = Tables::instance().session().another();
     Tables::instance().asSession(*druga, [] { obcaFaktura(9, 1); });
     s.nacisnij("OK");
-    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Numer faktury FA/1/03/2025 jest już wykorzystywany w systemie."});
+    EXPECT_EQ(s.komunikaty(),
+              std::vector<std::string>{"Numer faktury FA/1/03/2025 jest już wykorzystywany w systemie."});
     EXPECT_EQ(s.aktywne()->tytul(), "Wybierz numery faktur");
     EXPECT_EQ(std::dynamic_pointer_cast<Przegladarka>(p)->nPos, 2);
     EXPECT_EQ(faktury().size(), 0u);

@@ -288,7 +288,10 @@ std::optional<TowarPozycji> TowarPozycji::odczytaj(const std::string& magazyn, c
 }
 
 ZapisPozycjiFaktury::ZapisPozycjiFaktury(KluczDokumentu klucz)
-    : klucz_(std::move(klucz)), poprzedni_(DbSelect()), pozycje_(OTWORZZBIOR("OBROTYP")), transakcje_(OTWORZZBIOR("TRANSAKC")) {
+    : klucz_(std::move(klucz)),
+      poprzedni_(DbSelect()),
+      pozycje_(OTWORZZBIOR("OBROTYP")),
+      transakcje_(OTWORZZBIOR("TRANSAKC")) {
     DbSelect(poprzedni_);
 }
 
