@@ -130,7 +130,7 @@ const Klasa& Interpreter::classNamed(const std::string& name) const {
     bool exported = false;
     const Klasa* k = lookup_(upperAscii(name), exported);
     if (!exported) throw CommandError("the module has no class function " + upperAscii(name));
-    if (!k) throw CommandError("the class " + name + " is not there yet");
+    if (!k) throw CommandError("the module gives no class " + name);
     return *k;
 }
 
