@@ -130,7 +130,7 @@ const Klasa& Interpreter::classNamed(const std::string& name) const {
     bool exported = false;
     const Klasa* k = lookup_(upperAscii(name), exported);
     if (!exported) throw CommandError("the module has no class function " + upperAscii(name));
-    if (!k) throw CommandError("the class " + name + " is not there yet");
+    if (!k) throw CommandError("the module gives no class " + name);
     return *k;
 }
 
@@ -184,7 +184,7 @@ const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
         {"sql", "sql \"SELECT ...\"", "run a query that only reads", 2, false,
          [](I& i, const Args& a) { i.sql(bare(a[1])); }},
         {"new", "new NAME CLASS [ARG ...]",
-         "make an object of the module or of a host library under a name ({w,h} a list, @NAME.MEMBER a member)", 3,
+         "make an object of the module or of a host library ({w,h}: a list, @NAME.MEMBER: a member)", 3,
          true,
          [](I& i, const Args& a) {
              const Klasa& k = i.classNamed(bare(a[2]));
@@ -231,8 +231,10 @@ const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
              for (const std::string& m : Modul::zarejestrowane()) i.out_ << "module " << m << " registered\n";
          }},
         {"files", "files", "list what was printed or sent", 1, false, [](I& i, const Args&) { i.listFiles(); }},
-        {"expect", "expect message \"TEXT\"|no-message|window \"TITLE\"|field \"LABEL\" \"TEXT\"|rows N",
-         "check what the user sees", 2, false, [](I& i, const Args& a) { i.expect(a); }},
+        {"expect", "expect WHAT ...",
+         "check what the user sees: message \"TEXT\", no-message, window \"TITLE\", field \"LABEL\" \"TEXT\", "
+         "rows N (of the last sql)",
+         2, false, [](I& i, const Args& a) { i.expect(a); }},
     };
     return p;
 }

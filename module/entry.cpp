@@ -1,6 +1,6 @@
 #include "module/entry.h"
 
-#include <map>
+#include <array>
 
 #include "subscriptions/Abonament.h"
 #include "subscriptions/EdycjaAbonamentu.h"
@@ -22,9 +22,13 @@
 
 namespace {
 
-// The member table of each built class; its factory is how `new` makes an object.
-const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
-    static const std::map<std::string, const TabelaCzlonkow& (*)()> t = {
+struct KlasaModulu {
+    const char* nazwa;
+    const TabelaCzlonkow& (*tabela)();   // its member table; its factory is how `new` makes an object
+};
+
+// Every class the module exports, under the name its class function answers to.
+constexpr std::array<KlasaModulu, 17> KLASY = {{
         {"Abonament", &Abonament::klasa},
         {"EdycjaAbonamentu", &EdycjaAbonamentu::klasa},
         {"EdycjaNaglowkaAbonamentu", &EdycjaNaglowkaAbonamentu::klasa},
@@ -42,34 +46,24 @@ const std::map<std::string, const TabelaCzlonkow& (*)()>& tabeleKlas() {
         {"ZestawienieAbonamentow", &ZestawienieAbonamentow::klasa},
         {"ZestawienieSzablonowFaktur", &ZestawienieSzablonowFaktur::klasa},
         {"ZestawienieZaleglychAbonamentow", &ZestawienieZaleglychAbonamentow::klasa},
-    };
-    return t;
-}
+}};
 
 }  // namespace
 
 const std::vector<std::string>& nazwyKlasModulu() {
-    static const std::vector<std::string> n = {
-        "Abonament", "EdycjaAbonamentu", "EdycjaNaglowkaAbonamentu", "EdycjaNumeruFaktury", "EdycjaSzablonuFaktury",
-        "EdycjaTowarowSzablonu", "HistoriaAbonamentu", "mAbonament", "OknoRealizacjiSzablonu",
-        "PrzegladarkaAbonamentu", "PrzegladarkaSzablonowFaktur", "RealizujAbonament", "RealizujSzablonFaktury",
-        "StrukturaSzablonu", "ZestawienieAbonamentow", "ZestawienieSzablonowFaktur",
-        "ZestawienieZaleglychAbonamentow",
-    };
+    static const std::vector<std::string> n = [] {
+        std::vector<std::string> out;
+        for (const KlasaModulu& k : KLASY) out.emplace_back(k.nazwa);
+        return out;
+    }();
     return n;
 }
 
-std::vector<std::string> klasyNiegotowe() {
-    std::vector<std::string> out;
-    for (const auto& n : nazwyKlasModulu())
-        if (!tabeleKlas().count(n)) out.push_back(n);
-    return out;
-}
-
 const Klasa* klasaModulu(const std::string& nazwa) {
-    auto it = tabeleKlas().find(nazwa);
-    if (it == tabeleKlas().end()) return nullptr;
-    return &klasaRuntime(nazwa, [&] { return std::make_unique<Klasa>(nazwa, it->second().fabryka()); });
+    for (const KlasaModulu& k : KLASY)
+        if (nazwa == k.nazwa)
+            return &klasaRuntime(nazwa, [&] { return std::make_unique<Klasa>(nazwa, k.tabela().fabryka()); });
+    return nullptr;
 }
 
 extern "C" {

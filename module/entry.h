@@ -6,14 +6,12 @@
 
 #include "host/runtime/classes.h"
 
-// The module's class of that name, made once; nullptr for a class that is not built yet.
+// The module's class of that name, made once; nullptr for a name that is not one of its classes.
 const Klasa* klasaModulu(const std::string& nazwa);
-// The module's class names, and those of them that are not built yet.
+// The names of the module's classes.
 const std::vector<std::string>& nazwyKlasModulu();
-std::vector<std::string> klasyNiegotowe();
 
-// Each class function returns its class, made on the first call under the class lock; a class that
-// is not built yet answers nullptr.
+// Each class function returns its class, made on the first call under the class lock.
 extern "C" {
 const Klasa* ABONAMENT();
 const Klasa* EDYCJAABONAMENTU();

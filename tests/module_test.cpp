@@ -19,10 +19,33 @@ TEST_F(Module_, EachClassIsMadeOnceWhateverTheRequests) {
     EXPECT_EQ(seen[0]->nazwa(), "StrukturaSzablonu");
 }
 
-TEST_F(Module_, ClassesNotBuiltYetAnswerNothing) {
-    auto missing = klasyNiegotowe();
-    EXPECT_EQ(nazwyKlasModulu().size(), 17u);
-    for (const auto& n : missing) EXPECT_EQ(klasaModulu(n), nullptr) << n;
+TEST_F(Module_, EveryClassFunctionAnswersItsClass) {
+    const std::vector<std::pair<const Klasa* (*)(), const char*>> funkcje = {
+        {ABONAMENT, "Abonament"},
+        {EDYCJAABONAMENTU, "EdycjaAbonamentu"},
+        {EDYCJANAGLOWKAABONAMENTU, "EdycjaNaglowkaAbonamentu"},
+        {EDYCJANUMERUFAKTURY, "EdycjaNumeruFaktury"},
+        {EDYCJASZABLONUFAKTURY, "EdycjaSzablonuFaktury"},
+        {EDYCJATOWAROWSZABLONU, "EdycjaTowarowSzablonu"},
+        {HISTORIAABONAMENTU, "HistoriaAbonamentu"},
+        {MABONAMENT, "mAbonament"},
+        {OKNOREALIZACJISZABLONU, "OknoRealizacjiSzablonu"},
+        {PRZEGLADARKAABONAMENTU, "PrzegladarkaAbonamentu"},
+        {PRZEGLADARKASZABLONOWFAKTUR, "PrzegladarkaSzablonowFaktur"},
+        {REALIZUJABONAMENT, "RealizujAbonament"},
+        {REALIZUJSZABLONFAKTURY, "RealizujSzablonFaktury"},
+        {STRUKTURASZABLONU, "StrukturaSzablonu"},
+        {ZESTAWIENIEABONAMENTOW, "ZestawienieAbonamentow"},
+        {ZESTAWIENIESZABLONOWFAKTUR, "ZestawienieSzablonowFaktur"},
+        {ZESTAWIENIEZALEGLYCHABONAMENTOW, "ZestawienieZaleglychAbonamentow"},
+    };
+    EXPECT_EQ(nazwyKlasModulu().size(), funkcje.size());
+    for (const auto& [funkcja, nazwa] : funkcje) {
+        const Klasa* k = funkcja();
+        ASSERT_NE(k, nullptr) << nazwa;
+        EXPECT_EQ(k->nazwa(), nazwa);
+        EXPECT_EQ(klasaModulu(nazwa), k);
+    }
     EXPECT_EQ(klasaModulu("NieMaTakiej"), nullptr);
 }
 

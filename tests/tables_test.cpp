@@ -634,6 +634,22 @@ TEST_F(Tables_, SkippingSeesWritesMadeBetweenItsSteps) {
     expectNoLeaks();
 }
 
+// A loop of lock, write and skip goes on past a record that another workstation deleted under it.
+TEST_F(Tables_, LockOfARecordDeletedElsewhereIsRefusedAndTheSkipGoesOn) {
+    for (int n = 1; n <= 3; ++n) add("ABONR", {{"NUMER", n}});
+    OTWORZZBIOR("ABONR");
+    DbGoTop();
+    DbSkip();
+    auto other = Tables::instance().session().another();
+    Tables::instance().asSession(*other, [] { EXPECT_EQ(XQLDELETE("FROM ABONR WHERE NUMER={1}", {2}), 1); });
+    EXPECT_FALSE(RECLOCK());
+    EXPECT_FALSE(Tables::instance().current().locked());
+    DbSkip();
+    EXPECT_EQ(FieldGet("NUMER").number(), 3);
+    ZamknijZbior();
+    expectNoLeaks();
+}
+
 // A database made before a field or an order joined the catalogue gets its column; a new key column
 // is filled from the records, so that the order finds them.
 TEST_F(Tables_, OlderDatabaseGetsTheColumnsOfNewFieldsAndOrders) {

@@ -572,9 +572,17 @@ bool WorkArea::lock() {
     if (lockedHere_) return true;
     if (!session_.lockRecord(def_.name, recno_)) return false;
     lockedHere_ = true;
-    // The record as it is now, not as it was read before the lock; gone when another deleted it.
-    if (!anyDirty_) load(recno_);
-    return recno_ != 0;
+    // The record as it is now, not as it was read before the lock.
+    if (anyDirty_) return true;
+    const long here = recno_;
+    std::vector<Value> before = buffer_;
+    load(here);
+    if (recno_ != 0) return true;
+    // Another session deleted it: the lock is refused, and the work area stays where the record
+    // stood, so that a loop of lock, write and skip goes on with the next record.
+    recno_ = here;
+    buffer_ = std::move(before);
+    return false;
 }
 
 void WorkArea::forceLock() {
