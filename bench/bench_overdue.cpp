@@ -42,10 +42,14 @@ struct Cykl {
 Cykl cyklAbonamentu(int i) {
     const Date ostatnia = i % 9 ? DZIS - i % 365 : Date();
     switch (i % 4) {
-    case 0: return {1, static_cast<double>(1 + i % 60), ostatnia};
-    case 1: return {2, static_cast<double>(1 + i % 31), ostatnia};
-    case 2: return {3, 0, ostatnia};
-    default: return {i % 20 == 3 ? 4.0 : 1.0, 30, ostatnia};
+        case 0:
+            return {1, static_cast<double>(1 + i % 60), ostatnia};
+        case 1:
+            return {2, static_cast<double>(1 + i % 31), ostatnia};
+        case 2:
+            return {3, 0, ostatnia};
+        default:
+            return {i % 20 == 3 ? 4.0 : 1.0, 30, ostatnia};
     }
 }
 
@@ -87,8 +91,12 @@ std::string wzor(int n) {
         Wstawienie abonament(s.db(), "ABONR");
         for (int i = 1; i <= n; ++i) {
             Cykl c = cyklAbonamentu(i);
-            abonament.wstaw({{"NUMER", i}, {"NAZWA", "Abonament " + std::to_string(i)}, {"NAZWA_SZ", "Szablon"},
-                             {"TYP_CYKL", c.typ}, {"DZIEN", c.dzien}, {"DATA_OSTR", c.ostatnia}});
+            abonament.wstaw({{"NUMER", i},
+                             {"NAZWA", "Abonament " + std::to_string(i)},
+                             {"NAZWA_SZ", "Szablon"},
+                             {"TYP_CYKL", c.typ},
+                             {"DZIEN", c.dzien},
+                             {"DATA_OSTR", c.ostatnia}});
         }
         s.exec("COMMIT");
         s.exec("PRAGMA wal_checkpoint(TRUNCATE)");
@@ -152,8 +160,9 @@ void zapiszSurowo(sqlite3* db) {
     std::vector<Wiersz> wiersze;
     sqlite3_stmt* czytaj = nullptr;
     sqlite3_stmt* pisz = nullptr;
-    check(db, sqlite3_prepare_v2(db, "SELECT _recno, TYP_CYKL, DZIEN, DATA_OSTR FROM ABONR ORDER BY _k1", -1, &czytaj,
-                                 nullptr),
+    check(db,
+          sqlite3_prepare_v2(db, "SELECT _recno, TYP_CYKL, DZIEN, DATA_OSTR FROM ABONR ORDER BY _k1", -1, &czytaj,
+                             nullptr),
           SQLITE_OK);
     check(db, sqlite3_prepare_v2(db, "UPDATE ABONR SET DATA_NASR=? WHERE _recno=?", -1, &pisz, nullptr), SQLITE_OK);
     while (sqlite3_step(czytaj) == SQLITE_ROW) {
@@ -191,10 +200,10 @@ void zarejestruj() {
     for (int runda = 1; runda <= RUNDY; ++runda)
         for (int n : ROZMIARY) {
             bool modulPierwszy = runda % 2;
-            dodaj(modulPierwszy ? "Zalegle_Modul" : "Zalegle_Surowo", modulPierwszy ? Zalegle_Modul : Zalegle_Surowo,
-                  n, runda);
-            dodaj(modulPierwszy ? "Zalegle_Surowo" : "Zalegle_Modul", modulPierwszy ? Zalegle_Surowo : Zalegle_Modul,
-                  n, runda);
+            dodaj(modulPierwszy ? "Zalegle_Modul" : "Zalegle_Surowo", modulPierwszy ? Zalegle_Modul : Zalegle_Surowo, n,
+                  runda);
+            dodaj(modulPierwszy ? "Zalegle_Surowo" : "Zalegle_Modul", modulPierwszy ? Zalegle_Surowo : Zalegle_Modul, n,
+                  runda);
         }
 }
 
@@ -208,8 +217,8 @@ double mediana(std::vector<double> v) {
 // The median ratios of one kind of time: each size beside raw SQLite, and the large size beside the small.
 void wypiszIlorazy(const std::map<std::string, double>& czasy, const char* rodzaj) {
     auto czas = [&](const char* strona, int n, int runda) {
-        auto it = czasy.find(std::string(strona) + "/subscriptions:" + std::to_string(n) +
-                             "/round:" + std::to_string(runda));
+        auto it =
+            czasy.find(std::string(strona) + "/subscriptions:" + std::to_string(n) + "/round:" + std::to_string(runda));
         return it == czasy.end() ? -1.0 : it->second;
     };
     std::vector<double> modulMediany;
@@ -224,7 +233,9 @@ void wypiszIlorazy(const std::map<std::string, double>& czasy, const char* rodza
         double q = mediana(ilorazy);
         if (q > 0)
             std::printf("%-5s overdue list / raw SQLite, %7d subscriptions %6.2f  [2] {4} %s\n", rodzaj, n, q,
-                        q <= 2 ? "met" : q <= 4 ? "within the bar" : "MISSED");
+                        q <= 2   ? "met"
+                        : q <= 4 ? "within the bar"
+                                 : "MISSED");
     }
     if (modulMediany[0] > 0 && modulMediany[1] > 0) {
         double q = modulMediany[1] / modulMediany[0];

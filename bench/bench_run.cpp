@@ -51,21 +51,37 @@ void przygotuj(int klientow, bool plik) {
     setToday(DZIS);
     Tables::instance().openDatabase(freshPath(plik, "run.db"));
     Tables::instance().session().exec("BEGIN");
-    dopisz("SZABLONF", {{"NAZWA_SZ", SZABLON}, {"CENA_BRT", false}, {"WARTOSC_D", 500}, {"WARTOSC_F", 615},
-                        {"ZAPLATA", "Przelew 14 dni"}, {"TRANSPORT", "Kurier"}});
+    dopisz("SZABLONF", {{"NAZWA_SZ", SZABLON},
+                        {"CENA_BRT", false},
+                        {"WARTOSC_D", 500},
+                        {"WARTOSC_F", 615},
+                        {"ZAPLATA", "Przelew 14 dni"},
+                        {"TRANSPORT", "Kurier"}});
     for (int l = 1; l <= LINIE; ++l) {
         std::string index = "USL-" + std::to_string(l);
-        dopisz("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", index}, {"NAZWA", "Usługa " + std::to_string(l)}, {"JM", "usł"},
-                         {"TOWAR", false}, {"STAWKAVAT", 23}});
-        dopisz("SZABLONT", {{"NAZWA_SZ", SZABLON}, {"MAGAZYN", "01"}, {"INDEX", index},
-                            {"NAZWA", "Usługa " + std::to_string(l) + " za $miesiac$"}, {"CENA", 100}, {"ILOSC", 1},
+        dopisz("TOWAR", {{"MAGAZYN", "01"},
+                         {"INDEX", index},
+                         {"NAZWA", "Usługa " + std::to_string(l)},
+                         {"JM", "usł"},
+                         {"TOWAR", false},
+                         {"STAWKAVAT", 23}});
+        dopisz("SZABLONT", {{"NAZWA_SZ", SZABLON},
+                            {"MAGAZYN", "01"},
+                            {"INDEX", index},
+                            {"NAZWA", "Usługa " + std::to_string(l) + " za $miesiac$"},
+                            {"CENA", 100},
+                            {"ILOSC", 1},
                             {"STAWKAVAT", 23}});
     }
     dopisz("ABONR", {{"NUMER", 1}, {"NAZWA", "Abonament"}, {"TYP_CYKL", 1}, {"DZIEN", 30}, {"NAZWA_SZ", SZABLON}});
     for (int i = 1; i <= klientow; ++i) {
-        dopisz("KLIENT", {{"NAZWA_SKR", klient(i)}, {"NAZWA_PEL", "Klient numer " + std::to_string(i)},
-                          {"ADRES", "ul. Długa " + std::to_string(i)}, {"KOD", "30-001"}, {"MIASTO", "Kraków"},
-                          {"NIP", "676" + std::to_string(1000000 + i)}, {"PRZED_HAND", "Nowak"}});
+        dopisz("KLIENT", {{"NAZWA_SKR", klient(i)},
+                          {"NAZWA_PEL", "Klient numer " + std::to_string(i)},
+                          {"ADRES", "ul. Długa " + std::to_string(i)},
+                          {"KOD", "30-001"},
+                          {"MIASTO", "Kraków"},
+                          {"NIP", "676" + std::to_string(1000000 + i)},
+                          {"PRZED_HAND", "Nowak"}});
         dopisz("ABON", {{"NUMER", 1}, {"NAZWA_SKR", klient(i)}});
     }
     Tables::instance().session().exec("COMMIT");
@@ -157,9 +173,12 @@ public:
         : Polecenie(db, sqlWstawienia(Catalogue::instance().get(tabela))), def_(Catalogue::instance().get(tabela)) {
         int n = 1;
         for (const auto& f : def_.fields) {
-            if (f.type == 'N' || f.type == 'L') liczba(n, 0);
-            else if (f.type == 'C') tekst(n, std::string(static_cast<std::size_t>(f.width), ' '));
-            else tekst(n, "");
+            if (f.type == 'N' || f.type == 'L')
+                liczba(n, 0);
+            else if (f.type == 'C')
+                tekst(n, std::string(static_cast<std::size_t>(f.width), ' '));
+            else
+                tekst(n, "");
             ++n;
         }
         // Logical fields are integers.
@@ -367,9 +386,10 @@ void policz(int klientow, bool wypisz) {
     sqlite3_trace_v2(Tables::instance().session().db(), 0, nullptr, nullptr);
     if (!wszystkoZapisane(klientow)) std::printf("the run did not write every invoice\n");
     const double n = klientow;
-    std::printf("a run of %d customers, per invoice: %.1f statements (%.1f reads, %.1f writes, %.1f transaction "
-                "control)\n",
-                klientow, (l.odczyty + l.zapisy + l.transakcje) / n, l.odczyty / n, l.zapisy / n, l.transakcje / n);
+    std::printf(
+        "a run of %d customers, per invoice: %.1f statements (%.1f reads, %.1f writes, %.1f transaction "
+        "control)\n",
+        klientow, (l.odczyty + l.zapisy + l.transakcje) / n, l.odczyty / n, l.zapisy / n, l.transakcje / n);
     if (wypisz)
         for (const auto& [tekst, ile] : l.polecenia) std::printf("%8.2f  %s\n", ile / n, tekst.c_str());
     run.reset();
@@ -431,13 +451,19 @@ int main(int argc, char** argv) {
         }
         const double a = mediana(doSurowego), b = mediana(wzrost);
         if (a > 0)
-            std::printf("run / raw SQLite, 1,000 customers        %-7s %6.2f  [1.5, 3] %s   (%.3f ms and %.3f ms "
-                        "an invoice)\n",
-                        gdzie, a, a <= 1.5 ? "met" : a <= 3 ? "within the bar" : "MISSED", mediana(naFakture),
-                        mediana(surowoNaFakture));
+            std::printf(
+                "run / raw SQLite, 1,000 customers        %-7s %6.2f  [1.5, 3] %s   (%.3f ms and %.3f ms "
+                "an invoice)\n",
+                gdzie, a,
+                a <= 1.5 ? "met"
+                : a <= 3 ? "within the bar"
+                         : "MISSED",
+                mediana(naFakture), mediana(surowoNaFakture));
         if (b > 0)
             std::printf("run of 10,000 / run of 1,000 customers   %-7s %6.2f  [10.5, 12] %s\n", gdzie, b,
-                        b <= 10.5 ? "met" : b <= 12 ? "within the bar" : "MISSED");
+                        b <= 10.5 ? "met"
+                        : b <= 12 ? "within the bar"
+                                  : "MISSED");
     }
     std::filesystem::remove_all(benchTempDir());
     return 0;

@@ -69,15 +69,21 @@ public:
 private:
     static Value pusta(const FieldDef& f) {
         switch (f.type) {
-        case 'N': return Value(0);
-        case 'L': return Value(false);
-        case 'D': return Value(Date());
-        default: return Value("");
+            case 'N':
+                return Value(0);
+            case 'L':
+                return Value(false);
+            case 'D':
+                return Value(Date());
+            default:
+                return Value("");
         }
     }
     void wiaz(int n, const Value& v) {
-        if (v.isLogical()) sqlite3_bind_int(st_, n, v.logical());
-        else if (v.isNumber()) sqlite3_bind_double(st_, n, v.number());
+        if (v.isLogical())
+            sqlite3_bind_int(st_, n, v.logical());
+        else if (v.isNumber())
+            sqlite3_bind_double(st_, n, v.number());
         else if (v.isDate()) {
             std::string t = tekstDaty(v.date());
             sqlite3_bind_text(st_, n, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);

@@ -72,10 +72,11 @@ long number(const std::string& s) {
 
 const std::map<std::string, int>& keys() {
     static const std::map<std::string, int> k = {
-        {"F2", Klawisz::F2}, {"F3", Klawisz::F3}, {"F4", Klawisz::F4}, {"F5", Klawisz::F5},
-        {"F6", Klawisz::F6}, {"F7", Klawisz::F2 + 5}, {"F8", Klawisz::F2 + 6}, {"F9", Klawisz::F2 + 7},
-        {"F10", Klawisz::F2 + 8}, {"Insert", Klawisz::INSERT}, {"Delete", Klawisz::DELETE},
-        {"Enter", Klawisz::ENTER}, {"Escape", Klawisz::ESCAPE},
+        {"F2", Klawisz::F2},         {"F3", Klawisz::F3},         {"F4", Klawisz::F4},
+        {"F5", Klawisz::F5},         {"F6", Klawisz::F6},         {"F7", Klawisz::F2 + 5},
+        {"F8", Klawisz::F2 + 6},     {"F9", Klawisz::F2 + 7},     {"F10", Klawisz::F2 + 8},
+        {"Insert", Klawisz::INSERT}, {"Delete", Klawisz::DELETE}, {"Enter", Klawisz::ENTER},
+        {"Escape", Klawisz::ESCAPE},
     };
     return k;
 }

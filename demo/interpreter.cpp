@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "demo/gui_commands.h"
+#include "host/biblioteki/printing.h"
 #include "host/okna/core_modul.h"
 #include "host/runtime/messages.h"
-#include "host/biblioteki/printing.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
 
@@ -53,7 +53,7 @@ std::vector<std::string> splitWords(const std::string& line) {
                 }
             }
             if (!closed) throw CommandError("a text is not closed with \"");
-            out.push_back("\x01" + w);   // marks a quoted word
+            out.push_back("\x01" + w);  // marks a quoted word
         } else {
             // FIELD="a text" splits before the quote, so the text keeps its mark.
             while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) && line[i] != '"')
@@ -158,8 +158,9 @@ void Interpreter::printActive() {
     const auto& log = Messages::instance().log();
     if (printWindows_)
         for (std::size_t i = messagesSeen_; i < log.size(); ++i) {
-            const char* kind = log[i].kind == MessageBox::Failure ? "Niepowodzenie"
-                               : log[i].kind == MessageBox::Question ? "Pytanie" : "Informacja";
+            const char* kind = log[i].kind == MessageBox::Failure    ? "Niepowodzenie"
+                               : log[i].kind == MessageBox::Question ? "Pytanie"
+                                                                     : "Informacja";
             out_ << "[" << kind << "] " << log[i].text;
             if (log[i].kind == MessageBox::Question) out_ << (log[i].answer ? " -> Tak" : " -> Nie");
             out_ << "\n";
@@ -180,12 +181,12 @@ const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
          [](I& i, const Args& a) { setToday(i.parseValue(a[1]).date()); }},
         {"var", "var NAME VALUE", "set a host public variable (RokKsiegowy, Opcje.tabelaBezKoloru, ...)", 3, false,
          [](I& i, const Args& a) { UstawZmiennaPubliczna(bare(a[1]), i.parseValue(a[2])); }},
-        {"insert", "insert TABLE FIELD=VALUE ...", "append a record", 2, false, [](I& i, const Args& a) { i.insert(a); }},
+        {"insert", "insert TABLE FIELD=VALUE ...", "append a record", 2, false,
+         [](I& i, const Args& a) { i.insert(a); }},
         {"sql", "sql \"SELECT ...\"", "run a query that only reads", 2, false,
          [](I& i, const Args& a) { i.sql(bare(a[1])); }},
         {"new", "new NAME CLASS [ARG ...]",
-         "make an object of the module or of a host library ({w,h}: a list, @NAME.MEMBER: a member)", 3,
-         true,
+         "make an object of the module or of a host library ({w,h}: a list, @NAME.MEMBER: a member)", 3, true,
          [](I& i, const Args& a) {
              const Klasa& k = i.classNamed(bare(a[2]));
              i.objects_[bare(a[1])] = Value(k.nowy(i.parseValues(a, 3)));
@@ -210,13 +211,15 @@ const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
         {"type", "type \"LABEL\" TEXT", "type into a field (#N: field N of the window's field list)", 3, true, gui},
         {"choose", "choose \"LABEL\" \"ITEM\"", "choose an item of a field", 3, true, gui},
         {"tick", "tick \"CAPTION\"", "tick or untick a check box", 2, true, gui},
-        {"press", "press \"CAPTION\"|#N", "press a button (#N: an icon button by its index in the field list)", 2, true, gui},
+        {"press", "press \"CAPTION\"|#N", "press a button (#N: an icon button by its index in the field list)", 2, true,
+         gui},
         {"key", "key F2..F10|Insert|Delete|Enter|Escape", "press a key", 2, true, gui},
         {"row", "row N", "move to row N of the list", 2, true, gui},
         {"pick", "pick N", "choose row N of the list", 2, true, gui},
         {"sort", "sort N", "sort the list by its column N (a click on the heading)", 2, true, gui},
         {"close", "close", "close the active window", 1, true, gui},
-        {"activate", "activate [\"TITLE\"]", "switch to a shown window (away and back: it regains the focus)", 1, true, gui},
+        {"activate", "activate [\"TITLE\"]", "switch to a shown window (away and back: it regains the focus)", 1, true,
+         gui},
         {"answer", "answer yes|no", "the answer to the next question", 2, false,
          [](I&, const Args& a) {
              std::string v = bare(a[1]);

@@ -56,8 +56,8 @@ private:
     bool printWindows_ = true;
     int failures_ = 0;
     int line_ = 0;
-    std::size_t messagesSeen_ = 0;   // message boxes shown before the last action
-    long sqlRows_ = -1;              // rows the last sql command found; -1 before the first
+    std::size_t messagesSeen_ = 0;  // message boxes shown before the last action
+    long sqlRows_ = -1;             // rows the last sql command found; -1 before the first
 };
 
 // Splits a line into words; texts in double quotes are one word (a quote inside is written \").

@@ -9,9 +9,9 @@
 #include <iostream>
 
 #include "demo/interpreter.h"
+#include "harness/sample_company.h"
 #include "host/runtime/classes.h"
 #include "host/runtime/publics.h"
-#include "harness/sample_company.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -32,16 +32,31 @@ int main(int argc, char** argv) {
     std::string module = ABON_MODULE_PATH, database, script;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--fresh") fresh = true;
-        else if (a == "--quiet") quiet = true;
-        else if (a == "--module" && i + 1 < argc) module = argv[++i];
-        else if (a == "--help" || a == "-h") { usage(); return 0; }
-        else if (!a.empty() && a[0] == '-') { usage(); return 2; }
-        else if (database.empty()) database = a;
-        else if (script.empty()) script = a;
-        else { usage(); return 2; }
+        if (a == "--fresh")
+            fresh = true;
+        else if (a == "--quiet")
+            quiet = true;
+        else if (a == "--module" && i + 1 < argc)
+            module = argv[++i];
+        else if (a == "--help" || a == "-h") {
+            usage();
+            return 0;
+        } else if (!a.empty() && a[0] == '-') {
+            usage();
+            return 2;
+        } else if (database.empty())
+            database = a;
+        else if (script.empty())
+            script = a;
+        else {
+            usage();
+            return 2;
+        }
     }
-    if (database.empty()) { usage(); return 2; }
+    if (database.empty()) {
+        usage();
+        return 2;
+    }
 
     try {
         namespace fs = std::filesystem;
@@ -54,8 +69,10 @@ int main(int argc, char** argv) {
             fs::remove_all(out);
         }
         Tables::instance().openDatabase(database);
-        if (make) zbudujPrzykladowaFirme();
-        else ustawZmiennePrzykladowejFirmy();
+        if (make)
+            zbudujPrzykladowaFirme();
+        else
+            ustawZmiennePrzykladowejFirmy();
         UstawZmiennaPubliczna("KatalogWydrukow", out.string());
     } catch (const std::exception& e) {
         std::cerr << "cannot open the database " << database << ": " << e.what() << "\n";

@@ -193,9 +193,8 @@ bool Sterownik::klawisz(int kod) {
         }
     }
     if (!w->isDestroyed() && Pulpit::instance().przyjmujeWejscie(*w)) {
-        auto b = znajdz<PRZYCISKZIKONA>(w, [&](PRZYCISKZIKONA& p) {
-            return p.klawisz() == kod && p.widocznaWOknie() && p.aktywnaWOknie();
-        });
+        auto b = znajdz<PRZYCISKZIKONA>(
+            w, [&](PRZYCISKZIKONA& p) { return p.klawisz() == kod && p.widocznaWOknie() && p.aktywnaWOknie(); });
         if (!b.empty() && b.front()->widocznaWOknie()) {
             b.front()->nacisnij();
             zareagowal = true;
@@ -298,7 +297,9 @@ std::string Sterownik::ostatniKomunikat() const {
 
 std::shared_ptr<Kontrolka> Sterownik::fokus() const { return Pulpit::instance().fokus(); }
 
-std::vector<WierszWidoku> Sterownik::wiersze(const std::shared_ptr<PrzegladarkaBazowa>& p) const { return p->narysuj(); }
+std::vector<WierszWidoku> Sterownik::wiersze(const std::shared_ptr<PrzegladarkaBazowa>& p) const {
+    return p->narysuj();
+}
 
 std::string Sterownik::widok(std::shared_ptr<Okno> w) const { return wybraneOkno(w)->widok(); }
 

@@ -32,7 +32,8 @@ public:
     std::shared_ptr<PoleBazowe> pole(const std::string& etykieta, std::shared_ptr<Okno> w = nullptr) const;
     // A button or check box by its caption (blanks at the ends ignored).
     std::shared_ptr<PRZYCISKZIKONA> przycisk(const std::string& podpis, std::shared_ptr<Okno> w = nullptr) const;
-    std::shared_ptr<POLEZAZNACZENIA> poleZaznaczenia(const std::string& podpis, std::shared_ptr<Okno> w = nullptr) const;
+    std::shared_ptr<POLEZAZNACZENIA> poleZaznaczenia(const std::string& podpis,
+                                                     std::shared_ptr<Okno> w = nullptr) const;
     // The n-th browser of the window, in creation order.
     std::shared_ptr<PrzegladarkaBazowa> przegladarka(int ktora = 1, std::shared_ptr<Okno> w = nullptr) const;
 

@@ -9,9 +9,9 @@
 #include "subscriptions/HistoriaAbonamentu.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
-#include "subscriptions/mAbonament.h"
 #include "subscriptions/ZestawienieAbonamentow.h"
 #include "subscriptions/ZestawienieZaleglychAbonamentow.h"
+#include "subscriptions/mAbonament.h"
 #include "templates/EdycjaSzablonuFaktury.h"
 #include "templates/EdycjaTowarowSzablonu.h"
 #include "templates/OknoRealizacjiSzablonu.h"
@@ -24,28 +24,28 @@ namespace {
 
 struct KlasaModulu {
     const char* nazwa;
-    const TabelaCzlonkow& (*tabela)();   // its member table; its factory is how `new` makes an object
+    const TabelaCzlonkow& (*tabela)();  // its member table; its factory is how `new` makes an object
 };
 
 // Every class the module exports, under the name its class function answers to.
 constexpr std::array<KlasaModulu, 17> KLASY = {{
-        {"Abonament", &Abonament::klasa},
-        {"EdycjaAbonamentu", &EdycjaAbonamentu::klasa},
-        {"EdycjaNaglowkaAbonamentu", &EdycjaNaglowkaAbonamentu::klasa},
-        {"EdycjaNumeruFaktury", &EdycjaNumeruFaktury::klasa},
-        {"EdycjaSzablonuFaktury", &EdycjaSzablonuFaktury::klasa},
-        {"EdycjaTowarowSzablonu", &EdycjaTowarowSzablonu::klasa},
-        {"HistoriaAbonamentu", &HistoriaAbonamentu::klasa},
-        {"OknoRealizacjiSzablonu", &OknoRealizacjiSzablonu::klasa},
-        {"PrzegladarkaAbonamentu", &PrzegladarkaAbonamentu::klasa},
-        {"PrzegladarkaSzablonowFaktur", &PrzegladarkaSzablonowFaktur::klasa},
-        {"RealizujAbonament", &RealizujAbonament::klasa},
-        {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},
-        {"StrukturaSzablonu", &StrukturaSzablonu::klasa},
-        {"mAbonament", &mAbonament::klasa},
-        {"ZestawienieAbonamentow", &ZestawienieAbonamentow::klasa},
-        {"ZestawienieSzablonowFaktur", &ZestawienieSzablonowFaktur::klasa},
-        {"ZestawienieZaleglychAbonamentow", &ZestawienieZaleglychAbonamentow::klasa},
+    {"Abonament", &Abonament::klasa},
+    {"EdycjaAbonamentu", &EdycjaAbonamentu::klasa},
+    {"EdycjaNaglowkaAbonamentu", &EdycjaNaglowkaAbonamentu::klasa},
+    {"EdycjaNumeruFaktury", &EdycjaNumeruFaktury::klasa},
+    {"EdycjaSzablonuFaktury", &EdycjaSzablonuFaktury::klasa},
+    {"EdycjaTowarowSzablonu", &EdycjaTowarowSzablonu::klasa},
+    {"HistoriaAbonamentu", &HistoriaAbonamentu::klasa},
+    {"OknoRealizacjiSzablonu", &OknoRealizacjiSzablonu::klasa},
+    {"PrzegladarkaAbonamentu", &PrzegladarkaAbonamentu::klasa},
+    {"PrzegladarkaSzablonowFaktur", &PrzegladarkaSzablonowFaktur::klasa},
+    {"RealizujAbonament", &RealizujAbonament::klasa},
+    {"RealizujSzablonFaktury", &RealizujSzablonFaktury::klasa},
+    {"StrukturaSzablonu", &StrukturaSzablonu::klasa},
+    {"mAbonament", &mAbonament::klasa},
+    {"ZestawienieAbonamentow", &ZestawienieAbonamentow::klasa},
+    {"ZestawienieSzablonowFaktur", &ZestawienieSzablonowFaktur::klasa},
+    {"ZestawienieZaleglychAbonamentow", &ZestawienieZaleglychAbonamentow::klasa},
 }};
 
 }  // namespace

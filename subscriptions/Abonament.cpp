@@ -18,9 +18,7 @@ std::string dwieCyfry(double n) {
 
 }  // namespace
 
-std::shared_ptr<Abonament> Abonament::nowy(const Value& nNumer) {
-    return nowyObiekt<Abonament>(nNumer);
-}
+std::shared_ptr<Abonament> Abonament::nowy(const Value& nNumer) { return nowyObiekt<Abonament>(nNumer); }
 
 void Abonament::init(const Value& nNumer) {
     // A missing record leaves the schedule empty: cycle type 0 gives no date.

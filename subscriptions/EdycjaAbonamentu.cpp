@@ -108,8 +108,10 @@ void EdycjaAbonamentu::init(const Value& numer) {
 
     Przegladarka = PrzegladarkaAbonamentu::nowy(obszar, samo(), Punkt{5, 92});
     Przegladarka->keyboard = [this](int kod) {
-        if (kod == Klawisz::INSERT) dodaj();
-        else if (kod == Klawisz::DELETE) usun();
+        if (kod == Klawisz::INSERT)
+            dodaj();
+        else if (kod == Klawisz::DELETE)
+            usun();
     };
 
     Ramka = RAMKAPRZYCISKOW::nowy(obszar);
@@ -119,8 +121,10 @@ void EdycjaAbonamentu::init(const Value& numer) {
     Ramka->dodaj("Uwagi", 10, 1600, [this] { notatki(); })->skrotKlawiszowy(Klawisz::F9);
     Ramka->dodaj("Drukuj", 4, 1391, [this] { drukuj(); })->skrotKlawiszowy(Klawisz::F5);
     Ramka->dodaj("Zakończ", 9, 1392, [this] { zakoncz(); })->skrotKlawiszowy(Klawisz::F10);
-    if (nNumer == 0) Ramka->dodaj("Anuluj", 24, 1393, [this] { anuluj(); });
-    else Ramka->dodaj("    Usuń abonam.", 12, 1393, [this] { anuluj(); });
+    if (nNumer == 0)
+        Ramka->dodaj("Anuluj", 24, 1393, [this] { anuluj(); });
+    else
+        Ramka->dodaj("    Usuń abonam.", 12, 1393, [this] { anuluj(); });
     Ramka->rozmiesc(3);
     NAPIS::nowy(Ramka, {340, 50}, "Ilość");
     oIlosc = POLELICZBY::nowy(Ramka, Punkt{430, 47}, Rozmiar{75, 20});
@@ -180,8 +184,10 @@ void EdycjaAbonamentu::drawingAreaResize(Rozmiar stary, Rozmiar nowy) {
 EdycjaAbonamentu& EdycjaAbonamentu::setinputfocus() {
     aktualizujPrzegladarke();
     aktualizuj();
-    if (hasInputFocus()) ustawFokus(Przegladarka);
-    else Przegladarka->setInputFocus();
+    if (hasInputFocus())
+        ustawFokus(Przegladarka);
+    else
+        Przegladarka->setInputFocus();
     return *this;
 }
 
@@ -401,7 +407,7 @@ EdycjaAbonamentu& EdycjaAbonamentu::drukuj() {
 
 double EdycjaAbonamentu::dzienCyklu() const {
     return oTypCyklicznosci->pobierzDana().number() == 1 ? oIloscDni->pobierzDana().number()
-                                                          : oKazdegoDnia->pobierzDana().number();
+                                                         : oKazdegoDnia->pobierzDana().number();
 }
 
 EdycjaAbonamentu& EdycjaAbonamentu::zakoncz() {
@@ -412,8 +418,9 @@ EdycjaAbonamentu& EdycjaAbonamentu::zakoncz() {
         if (DbSeek(Value(nNumer))) {
             BlokadaRekordu blokada;
             if (!blokada) {
-                Niepowodzenie("Nie można zapisać zmian, ponieważ abonament jest w tej chwili zablokowany przez innego "
-                              "użytkownika. Spróbuj ponownie za chwilę.");
+                Niepowodzenie(
+                    "Nie można zapisać zmian, ponieważ abonament jest w tej chwili zablokowany przez innego "
+                    "użytkownika. Spróbuj ponownie za chwilę.");
                 return *this;
             }
             FieldPut("OPIS", oOpis->pobierzDana());
@@ -449,8 +456,9 @@ EdycjaAbonamentu& EdycjaAbonamentu::anuluj() {
         if (!usuniety) {
             l.aktualizuj(numer);
             l.refreshAll();
-            Niepowodzenie("Nie udało się usunąć abonamentu w całości: część jego danych jest zablokowana przez innego "
-                          "użytkownika. Spróbuj ponownie za chwilę.");
+            Niepowodzenie(
+                "Nie udało się usunąć abonamentu w całości: część jego danych jest zablokowana przez innego "
+                "użytkownika. Spróbuj ponownie za chwilę.");
             return *this;
         }
         l.aArray = noweWiersze({l.pustyWiersz()});
@@ -463,10 +471,12 @@ EdycjaAbonamentu& EdycjaAbonamentu::anuluj() {
 EdycjaAbonamentu& EdycjaAbonamentu::blokadaNaglowka(std::optional<bool> zablokuj) {
     lista();
     const bool z = zablokuj.value_or(true);
-    for (const std::shared_ptr<PoleBazowe>& p : {std::static_pointer_cast<PoleBazowe>(oNazwa),
-                                                  std::static_pointer_cast<PoleBazowe>(oNazwaSzablonu)}) {
-        if (z) p->disable();
-        else p->enable();
+    for (const std::shared_ptr<PoleBazowe>& p :
+         {std::static_pointer_cast<PoleBazowe>(oNazwa), std::static_pointer_cast<PoleBazowe>(oNazwaSzablonu)}) {
+        if (z)
+            p->disable();
+        else
+            p->enable();
     }
     NaglowekAktywny = !z;
     return *this;

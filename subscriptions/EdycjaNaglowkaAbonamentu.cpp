@@ -29,8 +29,7 @@ void EdycjaNaglowkaAbonamentu::init(const std::string& cNazwaSzablonu, const Val
     utworzWalute(165);
     utworzKwoty(45);
     Pole[P::ZAPLACONO]->disable();
-    utworzPrzyciski("Naciśnij jeśli chcesz zatwierdzić zmiany", "Naciśnij jeśli chcesz porzucić zmiany",
-                    Klawisz::F2);
+    utworzPrzyciski("Naciśnij jeśli chcesz zatwierdzić zmiany", "Naciśnij jeśli chcesz porzucić zmiany", Klawisz::F2);
 
     {
         Zapytanie abonament("FROM ABONR WHERE NUMER={1}", {nNumer});

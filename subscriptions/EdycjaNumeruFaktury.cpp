@@ -1,8 +1,8 @@
 #include "subscriptions/EdycjaNumeruFaktury.h"
 
 #include "host/biblioteki/numbering_row.h"
-#include "host/runtime/messages.h"
 #include "host/biblioteki/warehouse.h"
+#include "host/runtime/messages.h"
 
 std::shared_ptr<EdycjaNumeruFaktury> EdycjaNumeruFaktury::nowy(const std::shared_ptr<Przegladarka>& lista,
                                                                std::optional<bool> pokaz) {
@@ -68,8 +68,10 @@ void EdycjaNumeruFaktury::ustawDane() {
     if (typNumeracji() == 1) {
         oNumer->numer(w.numer());
         // The year is loaded only for a yearly number: a monthly one keeps the field's own year.
-        if (w.miesiac() != 0) oNumer->miesiac(w.miesiac());
-        else oNumer->rok(w.rok());
+        if (w.miesiac() != 0)
+            oNumer->miesiac(w.miesiac());
+        else
+            oNumer->rok(w.rok());
         oNumer->trzeciCzlon(w.trzeciCzlon());
     }
 }
@@ -99,7 +101,7 @@ bool EdycjaNumeruFaktury::trzymanyWLiscie(const KluczDokumentu& k, const Wiersz&
 }
 
 KluczDokumentu EdycjaNumeruFaktury::numerZArgumentow(std::optional<int> nRok, std::optional<std::string> cSymbol,
-                                                    std::optional<int> nMiesiac, std::optional<long> nNumer) const {
+                                                     std::optional<int> nMiesiac, std::optional<long> nNumer) const {
     return {nRok.value_or(rok()), cSymbol.value_or(symbol()), nMiesiac.value_or(miesiac()), nNumer.value_or(numer())};
 }
 
@@ -124,8 +126,7 @@ void EdycjaNumeruFaktury::kolejnyWolny(std::optional<int> nRok, std::optional<st
 bool EdycjaNumeruFaktury::wolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
                                 std::optional<int> nMiesiac, std::optional<long> nNumer) {
     const KluczDokumentu k = numerZArgumentow(nRok, cSymbol, nMiesiac, nNumer);
-    return NUMERACJAFAKTUR::wolny(k.rok, k.symbol, k.miesiac, k.numer) &&
-           !trzymanyWLiscie(k, oPrzegladarka->wiersz());
+    return NUMERACJAFAKTUR::wolny(k.rok, k.symbol, k.miesiac, k.numer) && !trzymanyWLiscie(k, oPrzegladarka->wiersz());
 }
 
 bool EdycjaNumeruFaktury::ok() {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "host/biblioteki/document_key.h"
-#include "host/okna/core.h"
 #include "host/biblioteki/warehouse_fields.h"
+#include "host/okna/core.h"
 
 class EdycjaNumeruFaktury : public OknoModalne {
 public:

@@ -28,8 +28,8 @@ Value numerDokumentu(int obszar) {
     if (miesiac == 0) {
         t += wMiejscach(FieldGet("NUMER_D").number(), MIEJSCA_NUMERU_ROCZNEGO);
     } else {
-        t += wMiejscach(FieldGet("NUMER_D").number(), MIEJSCA_NUMERU_MIESIECZNEGO) + "/" +
-             (miesiac < 10 ? "0" : "") + StrTrim(miesiac);
+        t += wMiejscach(FieldGet("NUMER_D").number(), MIEJSCA_NUMERU_MIESIECZNEGO) + "/" + (miesiac < 10 ? "0" : "") +
+             StrTrim(miesiac);
     }
     return Value(t + "/" + StrTrim(FieldGet("ROK").number()));
 }
@@ -71,9 +71,12 @@ void HistoriaAbonamentu::init(const Value& rodzic) {
 
     Ramka = RAMKAPRZYCISKOW::nowy(drawingarea);
     Ramka->dodaj("Podgląd", 15, 1379, podgladaj)->skrotKlawiszowy(Klawisz::F2);
-    Ramka->dodaj("Usuń", 12, 1380, [ja] {
-             if (auto h = ja.lock()) h->usun();
-         })->skrotKlawiszowy(Klawisz::F8);
+    Ramka
+        ->dodaj("Usuń", 12, 1380,
+                [ja] {
+                    if (auto h = ja.lock()) h->usun();
+                })
+        ->skrotKlawiszowy(Klawisz::F8);
     Ramka->rozmiesc();
 
     show();
@@ -92,10 +95,10 @@ void HistoriaAbonamentu::destroy() {
 void HistoriaAbonamentu::podglad() {
     DbSelect(WorkSpace);
     if (Eof()) return;
-    NOWYDOKUMENTMAGAZYNU::nowy(std::nullopt, true, std::nullopt, std::nullopt,
-                               {static_cast<int>(FieldGet("ROK").number()), FieldGet("SYMBOL").text(),
-                                static_cast<int>(FieldGet("MIESIAC").number()),
-                                static_cast<long>(FieldGet("NUMER_D").number())});
+    NOWYDOKUMENTMAGAZYNU::nowy(
+        std::nullopt, true, std::nullopt, std::nullopt,
+        {static_cast<int>(FieldGet("ROK").number()), FieldGet("SYMBOL").text(),
+         static_cast<int>(FieldGet("MIESIAC").number()), static_cast<long>(FieldGet("NUMER_D").number())});
 }
 
 void HistoriaAbonamentu::usun() {

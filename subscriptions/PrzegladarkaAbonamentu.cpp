@@ -30,8 +30,7 @@ void PrzegladarkaAbonamentu::init(const std::shared_ptr<Kontrolka>& rodzic, cons
     // The callbacks read the row being drawn; they live and die with the browser.
     addColumn([this] { return Value(StrTrim(static_cast<double>(nPos))); }, 3, "Lp", {}, std::nullopt, std::nullopt,
               "N");
-    addColumn([this] { return (*wiersz())[1]; }, 50, "Nazwa skrócona kontrahenta", {}, std::nullopt, std::nullopt,
-              "C");
+    addColumn([this] { return (*wiersz())[1]; }, 50, "Nazwa skrócona kontrahenta", {}, std::nullopt, std::nullopt, "C");
     addColumn([this] { return (*wiersz())[2]; }, 20, "Data ostatniej realizacji", {}, std::nullopt, std::nullopt, "D");
     aArray = noweWiersze({pustyWiersz()});
     nPos = 1;
@@ -89,8 +88,8 @@ const TabelaCzlonkow& PrzegladarkaAbonamentu::klasa() {
                     [](P& p, const ValueList& a) {
                         if (a.empty()) return Konwersja<Wiersz>::na(p.utworzWiersz());
                         const Value data = a.size() > 1 ? a[1] : Value();
-                        return Konwersja<Wiersz>::na(P::utworzWiersz(Konwersja<std::string>::z(a[0]),
-                                                                      data.isNil() ? Date() : data.date()));
+                        return Konwersja<Wiersz>::na(
+                            P::utworzWiersz(Konwersja<std::string>::z(a[0]), data.isNil() ? Date() : data.date()));
                     })
             .metoda("aktualizuj", &P::aktualizuj)
             .metoda("wartosc", &P::wartosc)

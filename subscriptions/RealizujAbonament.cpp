@@ -5,13 +5,13 @@
 #include "host/biblioteki/bank.h"
 #include "host/biblioteki/numbering_row.h"
 #include "host/biblioteki/print_choice_row.h"
-#include "host/runtime/messages.h"
 #include "host/biblioteki/printing.h"
-#include "host/runtime/publics.h"
 #include "host/biblioteki/reference.h"
-#include "host/tables/guards.h"
 #include "host/biblioteki/warehouse.h"
 #include "host/biblioteki/warehouse_documents.h"
+#include "host/runtime/messages.h"
+#include "host/runtime/publics.h"
+#include "host/tables/guards.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
 #include "subscriptions/KluczKontrahenta.h"
@@ -57,8 +57,7 @@ std::function<void()> zamkniecie(const std::weak_ptr<OknoModalne>& okno) {
 }
 
 // "Anuluj" of a run's window: the window closes and the run ends.
-std::function<void()> anulowanie(const std::shared_ptr<RealizujAbonament>& run,
-                                 const std::weak_ptr<OknoModalne>& okno);
+std::function<void()> anulowanie(const std::shared_ptr<RealizujAbonament>& run, const std::weak_ptr<OknoModalne>& okno);
 
 // The tick picture of a choice row.
 Value obrazekZaznaczenia(bool zaznaczony) { return ZmiennaPubliczna(zaznaczony ? "XbpBitmapYes" : "XbpBitmapNo"); }
@@ -171,9 +170,7 @@ std::function<void()> anulowanie(const std::shared_ptr<RealizujAbonament>& run,
 
 }  // namespace
 
-std::shared_ptr<RealizujAbonament> RealizujAbonament::nowy() {
-    return nowyObiekt<RealizujAbonament>();
-}
+std::shared_ptr<RealizujAbonament> RealizujAbonament::nowy() { return nowyObiekt<RealizujAbonament>(); }
 
 void RealizujAbonament::init() {}
 
@@ -196,8 +193,9 @@ bool RealizujAbonament::zacznijRealizacje() {
             return true;
         }
     }
-    Niepowodzenie("Abonament jest właśnie realizowany na tym lub innym stanowisku. Można go zrealizować ponownie, "
-                  "gdy tamta realizacja się zakończy.");
+    Niepowodzenie(
+        "Abonament jest właśnie realizowany na tym lub innym stanowisku. Można go zrealizować ponownie, "
+        "gdy tamta realizacja się zakończy.");
     return false;
 }
 
@@ -261,12 +259,15 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
 
     auto ramka = RAMKAPRZYCISKOW::nowy(okno->drawingArea(), Punkt{10, 10});
     std::weak_ptr<OknoModalne> wOkno = okno;
-    ramka->dodaj("OK", 9, 1371, [run = ja(), wartosci, wOkno, p] {
-             auto o = wOkno.lock();
-             Wiersze wiersze = p->aArray;
-             if (o) o->destroy();
-             run->wyborNumeracji(wartosci, wiersze);
-         })->skrotKlawiszowy(Klawisz::F2);
+    ramka
+        ->dodaj("OK", 9, 1371,
+                [run = ja(), wartosci, wOkno, p] {
+                    auto o = wOkno.lock();
+                    Wiersze wiersze = p->aArray;
+                    if (o) o->destroy();
+                    run->wyborNumeracji(wartosci, wiersze);
+                })
+        ->skrotKlawiszowy(Klawisz::F2);
     ramka->dodaj("Anuluj", 24, 1372, anulowanie(ja(), wOkno));
     ramka->rozmiesc();
 
@@ -274,7 +275,8 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
     return true;
 }
 
-bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>& wartosci, const Wiersze& aKontrahenci) {
+bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>& wartosci,
+                                       const Wiersze& aKontrahenci) {
     if (!zacznijRealizacje()) return false;
     Wiersze numeracja = noweWiersze();
     for (const Wiersz& w : *aKontrahenci) {
@@ -304,14 +306,17 @@ bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>&
 
     auto ramka = RAMKAPRZYCISKOW::nowy(okno->drawingArea(), Punkt{10, 10});
     std::weak_ptr<OknoModalne> wOkno = okno;
-    ramka->dodaj("OK", 9, 1373, [run = ja(), wartosci, wOkno, wLista] {
-             auto o = wOkno.lock();
-             auto l = wLista.lock();
-             // A manual number taken meanwhile is refused here, while it can still be changed.
-             if (l && !numeryReczneWolne(l)) return;
-             if (o) o->destroy();
-             if (l) run->utworzFaktury(wartosci, l);
-         })->skrotKlawiszowy(Klawisz::F2);
+    ramka
+        ->dodaj("OK", 9, 1373,
+                [run = ja(), wartosci, wOkno, wLista] {
+                    auto o = wOkno.lock();
+                    auto l = wLista.lock();
+                    // A manual number taken meanwhile is refused here, while it can still be changed.
+                    if (l && !numeryReczneWolne(l)) return;
+                    if (o) o->destroy();
+                    if (l) run->utworzFaktury(wartosci, l);
+                })
+        ->skrotKlawiszowy(Klawisz::F2);
     ramka->dodaj("Zmień", 8, 1374, edytuj)->skrotKlawiszowy(Klawisz::F4);
     ramka->dodaj("Anuluj", 24, 1372, anulowanie(ja(), wOkno));
     ramka->rozmiesc();
@@ -436,12 +441,15 @@ bool RealizujAbonament::utworzFaktury(const std::shared_ptr<StrukturaSzablonu>& 
     if (!bezFaktury.empty())
         komunikat.push_back("Nie wystawiono faktur dla następujących kontrahentów:\n" + polaczone(bezFaktury, "\n"));
     if (!bezDaty.empty())
-        komunikat.push_back("Nie zapisano daty ostatniej realizacji kontrahentów, których zapis blokował inny "
-                            "użytkownik: " + polaczone(bezDaty) + ".");
+        komunikat.push_back(
+            "Nie zapisano daty ostatniej realizacji kontrahentów, których zapis blokował inny "
+            "użytkownik: " +
+            polaczone(bezDaty) + ".");
     if (!dataZapisana)
-        komunikat.push_back("Nie udało się zapisać daty ostatniej realizacji abonamentu, ponieważ jest on zablokowany "
-                            "przez innego użytkownika. Przed kolejną realizacją sprawdź, czy faktury za ten okres nie "
-                            "zostały już wystawione.");
+        komunikat.push_back(
+            "Nie udało się zapisać daty ostatniej realizacji abonamentu, ponieważ jest on zablokowany "
+            "przez innego użytkownika. Przed kolejną realizacją sprawdź, czy faktury za ten okres nie "
+            "zostały już wystawione.");
     if (!komunikat.empty()) Niepowodzenie(polaczone(komunikat, "\n"));
     if (zapisanych > 0) drukowanieFaktur(numeracjaZapisanychFaktur());
     return true;
@@ -492,8 +500,8 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
         };
     }
     lista->addColumn([p] { return obrazekZaznaczenia(WierszWyboruDruku(p->wiersz()).zaznaczony()); }, 3, "", kolor, 2);
-    lista->addColumn([p] { return Value(WierszWyboruDruku(p->wiersz()).nazwaSkr()); }, 25,
-                     "Nazwa skrócona kontrahenta", kolor, std::nullopt, WierszWyboruDruku::NAZWA_SKR);
+    lista->addColumn([p] { return Value(WierszWyboruDruku(p->wiersz()).nazwaSkr()); }, 25, "Nazwa skrócona kontrahenta",
+                     kolor, std::nullopt, WierszWyboruDruku::NAZWA_SKR);
     lista->addColumn([p] { return Value(WierszWyboruDruku(p->wiersz()).numerFaktury()); }, 25, "Numer faktury", kolor,
                      std::nullopt, WierszWyboruDruku::NUMER_FAKTURY);
     lista->itemSelected = [p] {
@@ -515,12 +523,15 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
     };
 
     auto ramka = RAMKAPRZYCISKOW::nowy(okno->drawingArea(), Punkt{10, 10});
-    ramka->dodaj("Wszystko", 9, 1375, [wLista] {
-             auto l = wLista.lock();
-             if (!l) return;
-             for (const Wiersz& w : *l->aArray) WierszWyboruDruku(w).zaznacz(true);
-             l->refreshAll();
-         })->skrotKlawiszowy(Klawisz::F4);
+    ramka
+        ->dodaj("Wszystko", 9, 1375,
+                [wLista] {
+                    auto l = wLista.lock();
+                    if (!l) return;
+                    for (const Wiersz& w : *l->aArray) WierszWyboruDruku(w).zaznacz(true);
+                    l->refreshAll();
+                })
+        ->skrotKlawiszowy(Klawisz::F4);
     ramka->dodaj("Bez e-maila", 9, std::nullopt, [run = ja(), wLista] {
         if (auto l = wLista.lock()) run->ZmienZaznaczenieDruk(l);
     });
@@ -529,9 +540,12 @@ bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
     });
     ramka->dodaj("Faktura", 4, 1376, [drukuj] { drukuj("D"); })->skrotKlawiszowy(Klawisz::F5);
     ramka->dodaj("E-mail", 7, std::nullopt, [drukuj] { drukuj("M"); })->skrotKlawiszowy(Klawisz::F7);
-    ramka->dodaj("Koperta", 7, 1377, [wLista, pary] {
-             if (auto l = wLista.lock()) DrukujAbonamentKoperty(l->aArray, pary->wKolejnosci(l->aArray));
-         })->skrotKlawiszowy(Klawisz::F6);
+    ramka
+        ->dodaj("Koperta", 7, 1377,
+                [wLista, pary] {
+                    if (auto l = wLista.lock()) DrukujAbonamentKoperty(l->aArray, pary->wKolejnosci(l->aArray));
+                })
+        ->skrotKlawiszowy(Klawisz::F6);
     ramka->dodaj("Księguj", 10, std::nullopt, [run = ja(), numeracjaBiezacego] {
         if (Wiersz n = numeracjaBiezacego()) {
             const KluczDokumentu k = WierszNumeracji(n).klucz();
@@ -585,7 +599,8 @@ RealizujAbonament& RealizujAbonament::ZmienZaznaczenieMail(const std::shared_ptr
     return ZmienZaznaczenieDrukMail(lista, true);
 }
 
-RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDrukMail(const std::shared_ptr<Przegladarka>& lista, bool zEmailem) {
+RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDrukMail(const std::shared_ptr<Przegladarka>& lista,
+                                                               bool zEmailem) {
     for (const Wiersz& w : *lista->aArray) WierszWyboruDruku(w).zaznacz(false);
     for (const Wiersz& w : *lista->aArray) {
         WierszWyboruDruku r(w);

@@ -10,8 +10,8 @@
 class WierszWyboruKontrahenta : public WidokWiersza {
 public:
     // The row's elements, element 1 first, as a list's columns and sorts name them.
-    static constexpr int ZAZNACZONY = 1;   // the customer gets an invoice in this run
-    static constexpr int NAZWA_SKR = 2;    // as ABON.NAZWA_SKR stores it
+    static constexpr int ZAZNACZONY = 1;  // the customer gets an invoice in this run
+    static constexpr int NAZWA_SKR = 2;   // as ABON.NAZWA_SKR stores it
     static constexpr int ELEMENTY = NAZWA_SKR;
 
     static Wiersz nowy(const std::string& nazwaSkr, bool czyZaznaczony = true) {

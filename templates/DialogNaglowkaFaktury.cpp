@@ -1,7 +1,7 @@
 #include "templates/DialogNaglowkaFaktury.h"
 
-#include "host/runtime/publics.h"
 #include "host/biblioteki/reference.h"
+#include "host/runtime/publics.h"
 #include "host/tables/tables.h"
 
 namespace P = PoleNaglowka;
@@ -11,10 +11,14 @@ namespace {
 // The label of each date field, as the date checks name it.
 const char* etykietaDaty(std::size_t indeks) {
     switch (indeks) {
-    case P::DATA_FAKTURY: return "Data faktury";
-    case P::DATA_SPRZEDAZY: return "Data sprzedaży";
-    case P::TERMIN_ZAPLATY: return "Termin zapłaty";
-    default: return "Data dostawy";
+        case P::DATA_FAKTURY:
+            return "Data faktury";
+        case P::DATA_SPRZEDAZY:
+            return "Data sprzedaży";
+        case P::TERMIN_ZAPLATY:
+            return "Termin zapłaty";
+        default:
+            return "Data dostawy";
     }
 }
 
@@ -196,8 +200,10 @@ void DialogNaglowkaFaktury::zmianaWaluty(std::optional<bool> lPobierzKurs) {
     for (std::size_t i : {P::ZAPLACONO, P::WARTOSC_FAKTURY})
         if (auto kwota = pole<POLEZLOTOWKI>(i)) kwota->setSymbol(symbol);
     if (!kurs) return;
-    if (lPobierzKurs.value_or(false)) kurs->pobierzZDniaPoprzedzajacego();
-    else if (waluta->brakWartosci()) kurs->ustawDana(0.0);
+    if (lPobierzKurs.value_or(false))
+        kurs->pobierzZDniaPoprzedzajacego();
+    else if (waluta->brakWartosci())
+        kurs->ustawDana(0.0);
 }
 
 void DialogNaglowkaFaktury::zmianaFormyPlatnosci() {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "host/okna/core.h"
 #include "host/biblioteki/fields.h"
 #include "host/biblioteki/register_fields.h"
 #include "host/biblioteki/settlement.h"
+#include "host/okna/core.h"
 
 // The fixed indices of `Pole`.
 namespace PoleNaglowka {

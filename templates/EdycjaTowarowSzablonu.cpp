@@ -275,8 +275,7 @@ double EdycjaTowarowSzablonu::wartosc(std::size_t indeks) const {
 }
 
 void EdycjaTowarowSzablonu::cenaZRabatem() {
-    if (auto p = pole<PoleBazowe>(P::CENA_Z_RABATEM))
-        p->ustawDana(wartosc(P::CENA) * (1 - wartosc(P::RABAT) / 100));
+    if (auto p = pole<PoleBazowe>(P::CENA_Z_RABATEM)) p->ustawDana(wartosc(P::CENA) * (1 - wartosc(P::RABAT) / 100));
 }
 
 void EdycjaTowarowSzablonu::zmianaStawkiVAT() {
@@ -318,8 +317,7 @@ EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::obliczCeneSprzedazy() {
 }
 
 void EdycjaTowarowSzablonu::wybierzCene() {
-    WyborCenyPreferowanej::nowy(pole<PoleBazowe>(P::CENA), "", cMagazyn, Indeks, CenyBrutto,
-                                wartosc(P::STAWKA_VAT));
+    WyborCenyPreferowanej::nowy(pole<PoleBazowe>(P::CENA), "", cMagazyn, Indeks, CenyBrutto, wartosc(P::STAWKA_VAT));
 }
 
 EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::modyfikujPlikTymczasowy(
@@ -368,8 +366,10 @@ bool EdycjaTowarowSzablonu::aktualizujWartosci(double ilosc, std::optional<bool>
     const double stawka = wartosc(P::STAWKA_VAT);
     const double rabat = wartosc(P::RABAT);
     const double cena = wartosc(P::CENA);
-    if (lUsun.value_or(false) && ilosc == 0) usunPozycje();
-    else modyfikujPlikObrotow(cena, ilosc, stawka, rabat);
+    if (lUsun.value_or(false) && ilosc == 0)
+        usunPozycje();
+    else
+        modyfikujPlikObrotow(cena, ilosc, stawka, rabat);
     return true;
 }
 
@@ -475,50 +475,49 @@ bool EdycjaTowarowSzablonu::XqlSzablonT(std::optional<long> nPozycja) {
 
 const TabelaCzlonkow& EdycjaTowarowSzablonu::klasa() {
     using E = EdycjaTowarowSzablonu;
-    static const TabelaCzlonkow t =
-        OpisCzlonkow<E>()
-            .nowy(&E::nowy)
-            .zmienna("cNazwaSzablonu", &E::cNazwaSzablonu)
-            .zmienna("JM", &E::JM)
-            .zmienna("Stan", &E::Stan)
-            .zmienna("Towar", &E::Towar)
-            .zmienna("SWW", &E::SWW)
-            .zmienna("EAN13", &E::EAN13)
-            .zmienna("Marza", &E::Marza)
-            .zmienna("OstatniaCenaZakupu", &E::OstatniaCenaZakupu)
-            .zmienna("OstatniaCenaSprzedazy", &E::OstatniaCenaSprzedazy)
-            .zmienna("MaksymalnaIlosc", &E::MaksymalnaIlosc)
-            .zmienna("CenyBrutto", &E::CenyBrutto)
-            .zmienna("cNazwa", &E::cNazwa)
-            .zmienna("cOpis", &E::cOpis)
-            .zmienna("nStawkaVAT", &E::nStawkaVAT)
-            .zmienna("nRabat", &E::nRabat)
-            .zmienna("nCena", &E::nCena)
-            .zmienna("nIlosc", &E::nIlosc)
-            .zmienna("nKurs", &E::nKurs)
-            .zmienna("cWaluta", &E::cWaluta)
-            .zmienna("nTypFaktury", &E::nTypFaktury)
-            .zmienna("nRelatywnyRekord", &E::nRelatywnyRekord)
-            .tylkoDoOdczytu("oPodstawaZwolnieniaZVAT", &E::oPodstawaZwolnieniaZVAT)
-            .zmienna("cMagazyn", &E::cMagazyn)
-            .zmienna("Indeks", &E::Indeks)
-            .zmienna("NazwaSkrocona", &E::NazwaSkrocona)
-            .tylkoDoOdczytu("Pole", &E::Pole)
-            .tylkoDoOdczytu("Przycisk", &E::Przycisk)
-            .tylkoDoOdczytu("oPrzegladarka", &E::oPrzegladarka)
-            .zmienna("Stawka", &E::Stawka)
-            .metoda("XqlSzablonF", &E::XqlSzablonF)
-            .metoda("XqlSzablonT", &E::XqlSzablonT)
-            .metoda("init", &E::init)
-            .metoda("destroy", static_cast<E& (E::*)(bool)>(&E::destroy))
-            .metoda("aktualizujWartosci", &E::aktualizujWartosci)
-            .metoda("zmienWartosci", &E::zmienWartosci)
-            .metoda("usunPozycje", &E::usunPozycje)
-            .metoda("obliczCeneSprzedazy", &E::obliczCeneSprzedazy)
-            .metoda("modyfikujPlikTymczasowy", &E::modyfikujPlikTymczasowy)
-            .metoda("modyfikujPlikObrotow", &E::modyfikujPlikObrotow)
-            .metoda("ustawStawkeVAT", &E::ustawStawkeVAT)
-            .metoda("zmianaStawkiVAT", &E::zmianaStawkiVAT)
-            .zbuduj();
+    static const TabelaCzlonkow t = OpisCzlonkow<E>()
+                                        .nowy(&E::nowy)
+                                        .zmienna("cNazwaSzablonu", &E::cNazwaSzablonu)
+                                        .zmienna("JM", &E::JM)
+                                        .zmienna("Stan", &E::Stan)
+                                        .zmienna("Towar", &E::Towar)
+                                        .zmienna("SWW", &E::SWW)
+                                        .zmienna("EAN13", &E::EAN13)
+                                        .zmienna("Marza", &E::Marza)
+                                        .zmienna("OstatniaCenaZakupu", &E::OstatniaCenaZakupu)
+                                        .zmienna("OstatniaCenaSprzedazy", &E::OstatniaCenaSprzedazy)
+                                        .zmienna("MaksymalnaIlosc", &E::MaksymalnaIlosc)
+                                        .zmienna("CenyBrutto", &E::CenyBrutto)
+                                        .zmienna("cNazwa", &E::cNazwa)
+                                        .zmienna("cOpis", &E::cOpis)
+                                        .zmienna("nStawkaVAT", &E::nStawkaVAT)
+                                        .zmienna("nRabat", &E::nRabat)
+                                        .zmienna("nCena", &E::nCena)
+                                        .zmienna("nIlosc", &E::nIlosc)
+                                        .zmienna("nKurs", &E::nKurs)
+                                        .zmienna("cWaluta", &E::cWaluta)
+                                        .zmienna("nTypFaktury", &E::nTypFaktury)
+                                        .zmienna("nRelatywnyRekord", &E::nRelatywnyRekord)
+                                        .tylkoDoOdczytu("oPodstawaZwolnieniaZVAT", &E::oPodstawaZwolnieniaZVAT)
+                                        .zmienna("cMagazyn", &E::cMagazyn)
+                                        .zmienna("Indeks", &E::Indeks)
+                                        .zmienna("NazwaSkrocona", &E::NazwaSkrocona)
+                                        .tylkoDoOdczytu("Pole", &E::Pole)
+                                        .tylkoDoOdczytu("Przycisk", &E::Przycisk)
+                                        .tylkoDoOdczytu("oPrzegladarka", &E::oPrzegladarka)
+                                        .zmienna("Stawka", &E::Stawka)
+                                        .metoda("XqlSzablonF", &E::XqlSzablonF)
+                                        .metoda("XqlSzablonT", &E::XqlSzablonT)
+                                        .metoda("init", &E::init)
+                                        .metoda("destroy", static_cast<E& (E::*)(bool)>(&E::destroy))
+                                        .metoda("aktualizujWartosci", &E::aktualizujWartosci)
+                                        .metoda("zmienWartosci", &E::zmienWartosci)
+                                        .metoda("usunPozycje", &E::usunPozycje)
+                                        .metoda("obliczCeneSprzedazy", &E::obliczCeneSprzedazy)
+                                        .metoda("modyfikujPlikTymczasowy", &E::modyfikujPlikTymczasowy)
+                                        .metoda("modyfikujPlikObrotow", &E::modyfikujPlikObrotow)
+                                        .metoda("ustawStawkeVAT", &E::ustawStawkeVAT)
+                                        .metoda("zmianaStawkiVAT", &E::zmianaStawkiVAT)
+                                        .zbuduj();
     return t;
 }

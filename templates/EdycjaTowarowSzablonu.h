@@ -95,7 +95,7 @@ public:
     double Marza = 0;
     double OstatniaCenaZakupu = 0;
     double OstatniaCenaSprzedazy = 0;
-    Value MaksymalnaIlosc;   // the host's, never set here
+    Value MaksymalnaIlosc;  // the host's, never set here
     bool CenyBrutto = false;
     std::string cNazwa;
     std::string cOpis;
@@ -103,18 +103,18 @@ public:
     double nRabat = 0;
     double nCena = 0;
     double nIlosc = 0;
-    Value nKurs;             // the host's, never set here
+    Value nKurs;  // the host's, never set here
     std::string cWaluta;
-    Value nTypFaktury;       // the host's, never set here
+    Value nTypFaktury;  // the host's, never set here
     long nRelatywnyRekord = 0;
     std::shared_ptr<GRUPASKALOWALNA> oPodstawaZwolnieniaZVAT;
     std::string cMagazyn;
     std::string Indeks;
-    Value NazwaSkrocona;     // the host's, never set here
+    Value NazwaSkrocona;  // the host's, never set here
     ListaOd1<std::shared_ptr<Kontrolka>> Pole;
     ListaOd1<std::shared_ptr<PRZYCISKZIKONA>> Przycisk;
     std::shared_ptr<PrzegladarkaSzablonowFaktur> oPrzegladarka;
-    Value Stawka;            // the host's, never set here
+    Value Stawka;  // the host's, never set here
 
     // The field at that index as its class, or nullptr.
     template <class T>

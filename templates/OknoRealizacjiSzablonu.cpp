@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "host/tables/guards.h"
 #include "host/biblioteki/warehouse.h"
+#include "host/tables/guards.h"
 
 namespace P = PoleNaglowka;
 
@@ -109,8 +109,10 @@ void OknoRealizacjiSzablonu::wypelnijDomyslneDaneKontrahenta() {
     auto konto = pole<POLEKONTABANKOWEGO>(P::KONTO);
     if (!klient || !konto) return;
     // A blank test: the runtime's inexact comparison of texts would find any account "equal" to "".
-    if (!isBlank(klient->cPlatnoscKonto)) konto->ustawDana(klient->cPlatnoscKonto);
-    else konto->ustawDomyslne();
+    if (!isBlank(klient->cPlatnoscKonto))
+        konto->ustawDana(klient->cPlatnoscKonto);
+    else
+        konto->ustawDomyslne();
 }
 
 // ---- OK ----
@@ -151,8 +153,8 @@ void OknoRealizacjiSzablonu::ok() {
         return;
     }
     if (data.month() != miesiacKsiegowy() &&
-        !PYTANIE("Faktura powinna być wprowadzona jedynie w obecnym miesiącu księgowym - " +
-                 nazwaMiesiacaKsiegowego() + ". Czy jesteś pewien że chcesz kontynuować?")) {
+        !PYTANIE("Faktura powinna być wprowadzona jedynie w obecnym miesiącu księgowym - " + nazwaMiesiacaKsiegowego() +
+                 ". Czy jesteś pewien że chcesz kontynuować?")) {
         fokusNaCzesc(P::DATA_FAKTURY, CzescDaty::Miesiac);
         return;
     }

@@ -128,16 +128,15 @@ void PrzegladarkaSzablonowFaktur::ustawNaglowki(bool cenyBrutto) {
 
 const TabelaCzlonkow& PrzegladarkaSzablonowFaktur::klasa() {
     using P = PrzegladarkaSzablonowFaktur;
-    static const TabelaCzlonkow t =
-        OpisCzlonkow<P>()
-            .nowy(&P::nowy)
-            .metoda("init", &P::init)
-            .metoda("aktualizuj",
-                    [](P& p, const ValueList& a) {
-                        p.aktualizuj(a.empty() ? Value() : a[0]);
-                        return Value(p.shared_from_this());
-                    })
-            .metoda("wartosc", [](P& p, const ValueList&) { return p.wartosc(); })
-            .zbuduj();
+    static const TabelaCzlonkow t = OpisCzlonkow<P>()
+                                        .nowy(&P::nowy)
+                                        .metoda("init", &P::init)
+                                        .metoda("aktualizuj",
+                                                [](P& p, const ValueList& a) {
+                                                    p.aktualizuj(a.empty() ? Value() : a[0]);
+                                                    return Value(p.shared_from_this());
+                                                })
+                                        .metoda("wartosc", [](P& p, const ValueList&) { return p.wartosc(); })
+                                        .zbuduj();
     return t;
 }

@@ -15,14 +15,14 @@
 namespace WierszLiniiSzablonu {
 constexpr std::size_t MAGAZYN = 1;
 constexpr std::size_t INDEKS = 2;
-constexpr std::size_t CENA = 3;             // width 14
-constexpr std::size_t RABAT = 4;            // as the runtime writes the number
-constexpr std::size_t CENA_Z_RABATEM = 5;   // width 13
-constexpr std::size_t ILOSC = 6;            // the number itself
+constexpr std::size_t CENA = 3;            // width 14
+constexpr std::size_t RABAT = 4;           // as the runtime writes the number
+constexpr std::size_t CENA_Z_RABATEM = 5;  // width 13
+constexpr std::size_t ILOSC = 6;           // the number itself
 constexpr std::size_t JM = 7;
-constexpr std::size_t WARTOSC = 8;          // width 13
-constexpr std::size_t STAWKA_VAT = 9;       // the rate's display text
-constexpr std::size_t NAZWA = 10;           // as stored, placeholders not expanded
+constexpr std::size_t WARTOSC = 8;     // width 13
+constexpr std::size_t STAWKA_VAT = 9;  // the rate's display text
+constexpr std::size_t NAZWA = 10;      // as stored, placeholders not expanded
 constexpr std::size_t LICZBA = 10;
 }  // namespace WierszLiniiSzablonu
 
@@ -33,8 +33,8 @@ public:
     static std::shared_ptr<PrzegladarkaSzablonowFaktur> nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                              const Value& wlasciciel, Punkt pozycja,
                                                              std::optional<Rozmiar> rozmiar = std::nullopt);
-    PrzegladarkaSzablonowFaktur& init(const std::shared_ptr<Kontrolka>& rodzic, const Value& wlasciciel,
-                                      Punkt pozycja, std::optional<Rozmiar> rozmiar);
+    PrzegladarkaSzablonowFaktur& init(const std::shared_ptr<Kontrolka>& rodzic, const Value& wlasciciel, Punkt pozycja,
+                                      std::optional<Rozmiar> rozmiar);
 
     // Reloads the rows for the named template (the second argument is ignored). The cursor keeps its
     // row number when the template has that many lines and goes to row 1 otherwise. For a VAT payer

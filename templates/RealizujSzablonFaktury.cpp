@@ -1,10 +1,10 @@
 #include "templates/RealizujSzablonFaktury.h"
 
+#include "host/biblioteki/reference.h"
+#include "host/biblioteki/warehouse_documents.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
-#include "host/biblioteki/reference.h"
 #include "host/tables/guards.h"
-#include "host/biblioteki/warehouse_documents.h"
 #include "templates/OknoRealizacjiSzablonu.h"
 
 namespace {
@@ -194,15 +194,13 @@ RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::zapiszWTransakcji(const Wa
     if (!NUMERACJADOKUMENTOWMAGAZYNU::wolny(k))
         return odmowa(Wynik::DokumentZajety, "dokument numer " + std::to_string(k.numer) + " już istnieje");
 
-    if (!zapiszNaglowek(w, p))
-        return odmowa(Wynik::NaglowekOdrzucony, "baza danych odrzuciła zapis nagłówka faktury");
+    if (!zapiszNaglowek(w, p)) return odmowa(Wynik::NaglowekOdrzucony, "baza danych odrzuciła zapis nagłówka faktury");
     const Date data = w.dataDokumentu.empty() ? Today() : w.dataDokumentu;
     ZapisPozycjiFaktury zapis(k);
     long lp = 0;
     for (std::size_t i = 0; i < p.pozycje.size(); ++i)
         if (!zapis.zapisz(++lp, p.pozycje[i], *linie[i].towar, w.waluta, w.kurs, data))
-            return odmowa(Wynik::Odrzucona,
-                          "baza danych odrzuciła zapis pozycji \"" + trim(p.pozycje[i].nazwa) + "\"");
+            return odmowa(Wynik::Odrzucona, "baza danych odrzuciła zapis pozycji \"" + trim(p.pozycje[i].nazwa) + "\"");
     powod_.clear();
     wynik_ = Wynik::Zapisana;
     return wynik_;
@@ -274,8 +272,10 @@ RealizujSzablonFaktury& RealizujSzablonFaktury::realizuj() {
         }
         pisarz->zglaszajBledy = zglaszaj;
         if (pisarz->fakturaZapisana()) return true;
-        if (pisarz->wynik() == Wynik::NumerZajety) naglowek->numerZajety();
-        else Niepowodzenie(pisarz->komunikat());
+        if (pisarz->wynik() == Wynik::NumerZajety)
+            naglowek->numerZajety();
+        else
+            Niepowodzenie(pisarz->komunikat());
         return false;
     };
     return *this;

@@ -1,8 +1,8 @@
 #include "templates/StrukturaSzablonu.h"
 
-#include "host/runtime/messages.h"
 #include "host/biblioteki/reference.h"
 #include "host/okna/core_typy.h"
+#include "host/runtime/messages.h"
 #include "host/tables/guards.h"
 
 std::shared_ptr<StrukturaSzablonu> StrukturaSzablonu::nowy(const std::string& nazwaSzablonu) {
@@ -42,7 +42,7 @@ const TabelaCzlonkow& StrukturaSzablonu::klasa() {
             tabela.dodajZmienna(p.nazwa, {[p](Obiekt& o) {
                                               auto& s = static_cast<StrukturaSzablonu&>(o);
                                               return s.ustawione_ || s.przypisane_.count(p.nazwa) ? p.czytaj(s)
-                                                                                                   : Value();
+                                                                                                  : Value();
                                           },
                                           [p](Obiekt& o, const Value& v) {
                                               auto& s = static_cast<StrukturaSzablonu&>(o);

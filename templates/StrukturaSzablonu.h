@@ -23,7 +23,7 @@ public:
 
 private:
     std::string nazwaSzablonu;
-    bool ustawione_ = false;   // the values were set from a found template
+    bool ustawione_ = false;  // the values were set from a found template
     // Values assigned by name: they read back even when the template was not found.
     std::set<std::string> przypisane_;
 };

@@ -60,9 +60,12 @@ void ZestawienieSzablonowFaktur::init(const Value& rodzic) {
     Ramka->dodaj("Nowy", 6, 1349, slotMetody(ja, &Z::nowy))->skrotKlawiszowy(Klawisz::F2);
     // "Podgląd" is what choosing a row does, whatever that is.
     const std::weak_ptr<PROSTAPRZEGLADARKA> lista = p;
-    Ramka->dodaj("Podgląd", 15, 1350, [lista] {
-             if (auto l = lista.lock()) wywolajSlot(l->itemSelected);
-         })->skrotKlawiszowy(Klawisz::F3);
+    Ramka
+        ->dodaj("Podgląd", 15, 1350,
+                [lista] {
+                    if (auto l = lista.lock()) wywolajSlot(l->itemSelected);
+                })
+        ->skrotKlawiszowy(Klawisz::F3);
     Ramka->dodaj("Edytuj", 8, 1351, slotMetody(ja, &Z::edytuj))->skrotKlawiszowy(Klawisz::F4);
     Ramka->dodaj("Realizuj", 116, 1353, slotMetody(ja, &Z::realizuj))->skrotKlawiszowy(Klawisz::F6);
     Ramka->dodaj("Usuń", 12, 1352, slotMetody(ja, &Z::usun))->skrotKlawiszowy(Klawisz::F8);

@@ -1,7 +1,7 @@
 #include "tests/fixture.h"
 
-#include "host/tables/catalogue.h"
 #include "host/runtime/messages.h"
+#include "host/tables/catalogue.h"
 #include "subscriptions/Abonament.h"
 #include "subscriptions/KluczKontrahenta.h"
 
@@ -33,11 +33,11 @@ TEST_F(Abonament_, NextRunDateFollowsTheCycle) {
     struct Case {
         const char* what;
         double typ, dzien;
-        const char* ostatnia;   // stored last run date, "" when never run
+        const char* ostatnia;  // stored last run date, "" when never run
         const char* dzis;
         Argument arg;
-        const char* dData;      // the explicit argument
-        const char* want;       // "" for the empty date
+        const char* dData;  // the explicit argument
+        const char* want;   // "" for the empty date
     } cases[] = {
         {"type 1 +3", 1, 3, "30.01.2024", "05.03.2025", Pominiety, "", "02.02.2024"},
         {"type 1 N 0", 1, 0, "30.01.2024", "05.03.2025", Pominiety, "", "30.01.2024"},
@@ -93,7 +93,7 @@ TEST_F(Abonament_, ReadingLeavesTheCallersRecordAndLock) {
     dodaj(2, 3, 0, d("15.03.2025"));
     long dziesiaty = dodaj(10, 2, 10, d("15.01.2025"));
     int area = OTWORZZBIOR("ABONR");
-    OrdSetFocus(3);   // by name: "Abonament 10" comes before "Abonament 2"
+    OrdSetFocus(3);  // by name: "Abonament 10" comes before "Abonament 2"
     ASSERT_TRUE(DbSeek(Value("Abonament 10")));
     ASSERT_TRUE(RECLOCK());
     EXPECT_EQ(Abonament::nowy(FieldGet("NUMER"))->dataNastepnejRealizacji().text(), "10.02.2025");
@@ -116,7 +116,7 @@ TEST_F(Abonament_, CalledByName) {
     EXPECT_EQ(a->nazwaKlasy(), "Abonament");
     EXPECT_EQ(a->wywolaj("dataNastepnejRealizacji", {}), Value(d("02.02.2024")));
     EXPECT_EQ(a->wywolaj("dataNastepnejRealizacji", {Value(Date())}), Value(d("05.03.2025")));
-    EXPECT_EQ(a->wywolaj("dataNastepnejRealizacji", {Value()}), Value(d("02.02.2024")));   // nothing: omitted
+    EXPECT_EQ(a->wywolaj("dataNastepnejRealizacji", {Value()}), Value(d("02.02.2024")));  // nothing: omitted
     EXPECT_EQ(a->wywolaj("dataNastepnejRealizacji", {Value(d("01.03.2025"))}), Value(d("04.03.2025")));
     EXPECT_THROW(a->wywolaj("dataNastepnejRealizacji", {Value("01.03.2025")}), RuntimeError);
 
@@ -145,8 +145,12 @@ TEST_F(Abonament_, CustomerKeyFindsTheCustomerOfOneSubscription) {
     dopisz("ABON", 12);
     dopisz("ABONH", 12);
     EXPECT_EQ(kluczKontrahenta("ŻABKA SP.", 12), nazwa + "        12");
-    struct Case { std::string nazwa; double numer; bool abon, abonh; } cases[] = {
-        {nazwa, 1, true, false}, {nazwa, 12, true, true}, {"ŻABKA SP.", 12, true, true},
+    struct Case {
+        std::string nazwa;
+        double numer;
+        bool abon, abonh;
+    } cases[] = {
+        {nazwa, 1, true, false},  {nazwa, 12, true, true},    {"ŻABKA SP.", 12, true, true},
         {nazwa, 2, false, false}, {"ŻABKA", 1, false, false},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 // The core library's list windows and browsers, driven through the driver.
 #include "tests/fixture.h"
 
-#include "host/okna/core.h"
 #include "harness/driver.h"
+#include "host/okna/core.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         setToday(dzis);
-        dodajRekord("ABONR", {{"NUMER", 1}, {"NAZWA", "Gamma"}, {"TYP_CYKL", 1}, {"DZIEN", 30}, {"DATA_NASR", dzis - 1}});
+        dodajRekord("ABONR",
+                    {{"NUMER", 1}, {"NAZWA", "Gamma"}, {"TYP_CYKL", 1}, {"DZIEN", 30}, {"DATA_NASR", dzis - 1}});
         dodajRekord("ABONR", {{"NUMER", 2}, {"NAZWA", "Alfa"}, {"TYP_CYKL", 2}, {"DZIEN", 5}, {"DATA_NASR", dzis}});
         dodajRekord("ABONR", {{"NUMER", 3}, {"NAZWA", "Beta"}, {"TYP_CYKL", 7}});
         dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", "ZETA"}});
@@ -255,7 +256,7 @@ TEST_F(Listy_, TemporaryBrowserKeepsExactlyOneEmptyRowWhenItHasNothing) {
     EXPECT_TRUE(k->jestPusta());
     OTWORZZBIOR("ABON");
     DbGoto(2);
-    k->wstawWiersz();   // in place of the empty row
+    k->wstawWiersz();  // in place of the empty row
     EXPECT_EQ(k->iloscWierszy(), 1);
     EXPECT_FALSE(k->jestPusta());
     DbGoto(1);

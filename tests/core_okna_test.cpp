@@ -1,8 +1,8 @@
 // The core library's dialogs, fields, focus and events, driven through the driver.
 #include "tests/fixture.h"
 
-#include "host/okna/core.h"
 #include "harness/driver.h"
+#include "host/okna/core.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST_F(Okna_, DialogIsDrivenByItsLabelsAndDrawnAsText) {
     s.wpisz("Kwota", "1234,5");
     s.wybierz("Typ", "Ręczna");
     s.zaznacz("Konto VAT");
-    EXPECT_EQ(s.wartosc("Nazwa"), Value("Zażółć gęś"));   // ten characters, not bytes
+    EXPECT_EQ(s.wartosc("Nazwa"), Value("Zażółć gęś"));  // ten characters, not bytes
     EXPECT_EQ(s.wartosc("Kwota"), Value(1234.5));
     EXPECT_EQ(s.wartosc("Typ"), Value(2));
     EXPECT_EQ(d->oTyp->pobierzZawartosc(), "Ręczna");
@@ -183,7 +183,7 @@ TEST_F(Okna_, FocusEventsFireOnlyOnARealChangeAndSettersFireNone) {
     s.wpisz(d->oData->Pole[2], "3");
     EXPECT_EQ(d->zmianyDaty, 1);
     EXPECT_EQ(s.wartosc(d->oData), Value(Date::fromParts(2024, 3, 2)));
-    s.wpisz(d->oData, "31 4 2024");   // no such day: the empty date
+    s.wpisz(d->oData, "31 4 2024");  // no such day: the empty date
     EXPECT_EQ(d->zmianyDaty, 2);
     EXPECT_TRUE(d->oData->brakWartosci());
 

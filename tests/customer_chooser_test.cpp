@@ -62,7 +62,7 @@ TEST_F(WyborKontrahenta_, TheHeaderIsCheckedBeforeTheChooserOpens) {
         const char* komunikat;
         const char* pole;
     } przypadki[] = {
-        {"", false, BEZ_NAZWY, "Nazwa"},   // the name first, the template empty too
+        {"", false, BEZ_NAZWY, "Nazwa"},  // the name first, the template empty too
         {"   ", true, BEZ_NAZWY, "Nazwa"},
         {"Nowy", false, "Proszę wybrać szablon faktury na podstawie której będzie tworzony abonament.",
          "Szablon faktury"},
@@ -215,7 +215,7 @@ TEST_F(WyborKontrahenta_, TheChooserRemembersItsSortOrderAndTheRowChosenFromTheL
         auto p = klienci();
         EXPECT_EQ(p->nIndeks, 1);
         EXPECT_EQ(p->pozycja(), 1);
-        s.sortuj(p, 4);   // by city
+        s.sortuj(p, 4);  // by city
         s.wybierzWiersz(p, 3);
         EXPECT_EQ(EdycjaAbonamentu::pamiecWyboru().nRekord, 3);
         zamkniety(*e);

@@ -26,8 +26,8 @@ class WprowadzanieDokumentow_ : public HostTest {};
 
 TEST_F(WprowadzanieDokumentow_, PricesOfTheCurrentGoodsForTheCustomer) {
     dodajRekord("KLIENT", {{"NAZWA_SKR", "MEDIKA"}, {"PREF_CENA", 1}});
-    dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "SERWIS"}, {"CENA1", 100}, {"CENA2", 90}, {"CENA3", 80},
-                          {"CENA4", 110}});
+    dodajRekord("TOWAR",
+                {{"MAGAZYN", "01"}, {"INDEX", "SERWIS"}, {"CENA1", 100}, {"CENA2", 90}, {"CENA3", 80}, {"CENA4", 110}});
     auto d = std::make_shared<Dokument>();
     d->kontrahent = "MEDIKA";
     OtwartyZbior towar("TOWAR");

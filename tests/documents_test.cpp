@@ -1,7 +1,7 @@
 #include "harness/driver.h"
+#include "host/biblioteki/warehouse_documents.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
-#include "host/biblioteki/warehouse_documents.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -21,21 +21,34 @@ protected:
     // An invoice with a line at a price that only a discount makes net (90.00) and a long-named line.
     KluczDokumentu faktura(long numer) {
         KluczDokumentu k{2025, "FA ", 3, numer};
-        dodajRekord("OBROTYD", {{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", numer},
-                                {"NAZWA_SKR", "KOWALSKI"}, {"FAKTURA", "FA/" + std::to_string(numer) + "/03/2025"},
-                                {"DATA_FAKT", Date::fromParts(2025, 3, 14)}, {"DATA_DOK", Date::fromParts(2025, 3, 10)},
-                                {"TERMIN", Date::fromParts(2025, 3, 28)}, {"ZAPLATA", "Przelew 14 dni"},
-                                {"BANK", "Bank Przykładowy S.A."}, {"KONTO", "89 1020 2892 9752 8820 0182 6330"},
-                                {"NAZWA_PEL", "Jan Kowalski"}, {"ADRES", "ul. Polna 1"}, {"KOD", "00-001"},
-                                {"MIASTO", "Warszawa"}, {"NIP", "5260001246"}, {"NIP_KOD", "PL"},
-                                {"WARTOSC_F", 999}, {"WARTOSC_Z", 21.4}, {"OPIS", "Za marzec\nDziękujemy"}});
+        dodajRekord("OBROTYD", {{"ROK", 2025},
+                                {"SYMBOL", "FA "},
+                                {"MIESIAC", 3},
+                                {"NUMER", numer},
+                                {"NAZWA_SKR", "KOWALSKI"},
+                                {"FAKTURA", "FA/" + std::to_string(numer) + "/03/2025"},
+                                {"DATA_FAKT", Date::fromParts(2025, 3, 14)},
+                                {"DATA_DOK", Date::fromParts(2025, 3, 10)},
+                                {"TERMIN", Date::fromParts(2025, 3, 28)},
+                                {"ZAPLATA", "Przelew 14 dni"},
+                                {"BANK", "Bank Przykładowy S.A."},
+                                {"KONTO", "89 1020 2892 9752 8820 0182 6330"},
+                                {"NAZWA_PEL", "Jan Kowalski"},
+                                {"ADRES", "ul. Polna 1"},
+                                {"KOD", "00-001"},
+                                {"MIASTO", "Warszawa"},
+                                {"NIP", "5260001246"},
+                                {"NIP_KOD", "PL"},
+                                {"WARTOSC_F", 999},
+                                {"WARTOSC_Z", 21.4},
+                                {"OPIS", "Za marzec\nDziękujemy"}});
         linia(k, 100, 10, 2, 23, "Abonament za marzec", "Okres marzec 2025");
         linia(k, 120, 0, 1, 8, "Serwis urządzeń sieciowych w siedzibie klienta", "");
         return k;
     }
 
-    void linia(const KluczDokumentu& k, double cena, double rabat, double ilosc, double stawka, const std::string& nazwa,
-               const std::string& opis) {
+    void linia(const KluczDokumentu& k, double cena, double rabat, double ilosc, double stawka,
+               const std::string& nazwa, const std::string& opis) {
         dodajPozycje(k, cena, ilosc, stawka, rabat, nazwa, opis);
     }
 
@@ -63,24 +76,27 @@ TEST_F(Documents_, TheInvoiceWindowsShowTheStoredInvoice) {
     const std::string tekst = tekstDokumentu(k);
     EXPECT_EQ(s.widok(f), "# Fakturowanie usług\n" + tekst);
     EXPECT_EQ(s.widok(n), "# Dokument magazynowy\n" + tekst);
-    for (const char* czesc : {
-             "FAKTURA nr FA/1/03/2025\n",
-             "Sprzedawca: Bitowo Serwis Sp. z o.o.\n            ul. Długa 12\n            31-147 Kraków\n"
-             "            NIP: 737-186-25-21\n",
-             "Nabywca:    Jan Kowalski\n            ul. Polna 1\n            00-001 Warszawa\n"
-             "            NIP: PL 5260001246\n",
-             "Data wystawienia: 14.03.2025\n", "Data sprzedaży:   10.03.2025\n",
-             "Forma płatności:  Przelew 14 dni\n", "Termin płatności: 28.03.2025\n",
-             "Bank:             Bank Przykładowy S.A.\n", "Rachunek:         89 1020 2892 9752 8820 0182 6330\n",
-             // the net price after the discount, then rate, net, VAT and gross
-             "  1 Abonament za marzec                    2 usł        90,00   23%         180,00       41,40          221,40\n"
-             "    Okres marzec 2025\n",
-             // a name too long for its column keeps a line of its own
-             "  2 Serwis urządzeń sieciowych w siedzibie klienta\n"
-             "                                           1 usł       120,00    8%         120,00        9,60          129,60\n",
-             // totals of the lines, not the stored 999
-             "Razem                                                                       300,00       51,00          351,00\n\n",
-             "Zapłacono:        21,40 PLN\n", "Do zapłaty:       329,60 PLN\n", "\nUwagi:\nZa marzec\nDziękujemy\n"})
+    for (const char* czesc :
+         {"FAKTURA nr FA/1/03/2025\n",
+          "Sprzedawca: Bitowo Serwis Sp. z o.o.\n            ul. Długa 12\n            31-147 Kraków\n"
+          "            NIP: 737-186-25-21\n",
+          "Nabywca:    Jan Kowalski\n            ul. Polna 1\n            00-001 Warszawa\n"
+          "            NIP: PL 5260001246\n",
+          "Data wystawienia: 14.03.2025\n", "Data sprzedaży:   10.03.2025\n", "Forma płatności:  Przelew 14 dni\n",
+          "Termin płatności: 28.03.2025\n", "Bank:             Bank Przykładowy S.A.\n",
+          "Rachunek:         89 1020 2892 9752 8820 0182 6330\n",
+          // the net price after the discount, then rate, net, VAT and gross
+          "  1 Abonament za marzec                    2 usł        90,00   23%         180,00       41,40          "
+          "221,40\n"
+          "    Okres marzec 2025\n",
+          // a name too long for its column keeps a line of its own
+          "  2 Serwis urządzeń sieciowych w siedzibie klienta\n"
+          "                                           1 usł       120,00    8%         120,00        9,60          "
+          "129,60\n",
+          // totals of the lines, not the stored 999
+          "Razem                                                                       300,00       51,00          "
+          "351,00\n\n",
+          "Zapłacono:        21,40 PLN\n", "Do zapłaty:       329,60 PLN\n", "\nUwagi:\nZa marzec\nDziękujemy\n"})
         EXPECT_NE(tekst.find(czesc), std::string::npos) << czesc << "\nnot in\n" << tekst;
     EXPECT_EQ(tekstDokumentu({2025, "FA ", 3, 9}), "Nie odnaleziono dokumentu FA 9/3/2025.\n");
     expectNoLeaks();
@@ -95,7 +111,7 @@ TEST_F(Documents_, PostingMarksOnlyThatInvoiceAndShowsHowItWent) {
     ASSERT_TRUE(RECLOCK());
 
     auto p = KSIEGOWANIEDOKUMENTUMAGAZYNU::nowy(k2);
-    EXPECT_TRUE(s.okna().empty());   // the window opens with the posting
+    EXPECT_TRUE(s.okna().empty());  // the window opens with the posting
     p->rozpocznij();
     EXPECT_TRUE(p->zaksiegowano());
     EXPECT_EQ(DbSelect(), obszar);
@@ -106,7 +122,9 @@ TEST_F(Documents_, PostingMarksOnlyThatInvoiceAndShowsHowItWent) {
     EXPECT_TRUE(ksiegowany(2));
     EXPECT_TRUE(odczytajFakture(k2)->ksiegowany);
     EXPECT_EQ(s.okno("Księgowanie dokumentu"), p);
-    EXPECT_EQ(s.widok(p).rfind("# Księgowanie dokumentu\nZaksięgowano dokument FA 2/3/2025.\n\nFAKTURA nr FA/2/03/2025\n", 0), 0u);
+    EXPECT_EQ(
+        s.widok(p).rfind("# Księgowanie dokumentu\nZaksięgowano dokument FA 2/3/2025.\n\nFAKTURA nr FA/2/03/2025\n", 0),
+        0u);
     ASSERT_EQ(otwarteDokumenty().size(), 1u);
     EXPECT_EQ(otwarteDokumenty()[0].rodzaj, "KSIEGOWANIE");
     EXPECT_EQ(otwarteDokumenty()[0].klucz.numer, 2);
@@ -135,8 +153,9 @@ TEST_F(Documents_, PostingAMissingOrLockedInvoiceMarksNothing) {
     EXPECT_FALSE(ksiegowany(1));
     EXPECT_FALSE(zablokowany->zaksiegowano());
     EXPECT_FALSE(brak->zaksiegowano());
-    EXPECT_EQ(s.widok(zablokowany), "# Księgowanie dokumentu\nDokument FA 1/3/2025 jest zablokowany przez innego "
-                                    "użytkownika; nie został zaksięgowany.\n");
+    EXPECT_EQ(s.widok(zablokowany),
+              "# Księgowanie dokumentu\nDokument FA 1/3/2025 jest zablokowany przez innego "
+              "użytkownika; nie został zaksięgowany.\n");
     EXPECT_EQ(s.widok(brak), "# Księgowanie dokumentu\nNie odnaleziono dokumentu FA 7/3/2025.\n");
     EXPECT_EQ(otwarteDokumenty().size(), 2u);
     EXPECT_TRUE(Messages::instance().log().empty());

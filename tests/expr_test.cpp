@@ -19,10 +19,15 @@ protected:
 };
 
 TEST_F(Expr_, CycleAndOverdueColumnsOfSubscriptions) {
-    struct Case { int typ; Date nastepna; const char* cykl; double zalegle; } cases[] = {
+    struct Case {
+        int typ;
+        Date nastepna;
+        const char* cykl;
+        double zalegle;
+    } cases[] = {
         {1, Date(), "Raz na N dni", 0},
         {2, Date::fromParts(2024, 3, 10), "Każdego N-tego dnia miesiąca", 5},
-        {3, Date::fromParts(2024, 3, 15), "Ostatniego dnia miesiąca", 0},   // due today is not overdue
+        {3, Date::fromParts(2024, 3, 15), "Ostatniego dnia miesiąca", 0},  // due today is not overdue
         {0, Date::fromParts(2024, 3, 20), "", 0},
         {4, Date::fromParts(2023, 12, 31), "", 75},
     };
@@ -60,16 +65,34 @@ TEST_F(Expr_, FieldColumnReadsTheCurrentRecordAndNeverEvaluatesIt) {
     EXPECT_EQ(trimRight(nazwa().text()), "Drugi");
     EXPECT_EQ(dzien(), Value(10));
     ZamknijZbior();
-    EXPECT_THROW(nazwa(), RuntimeError);   // no table open
+    EXPECT_THROW(nazwa(), RuntimeError);  // no table open
 }
 
 TEST_F(Expr_, OperatorsPrecedenceAndTypes) {
-    struct Case { const char* text; Value value; } cases[] = {
-        {"1<2", true}, {"2<=2", true}, {"3>=4", false}, {"1!=1", false}, {"!1==2", true},
-        {"1==1 .OR. 1==2 .AND. 1==2", true}, {"(1==1 .OR. 1==2) .AND. 1==2", false}, {"!(1==1).AND.1==1", false},
-        {"'ab  '=='ab'", true}, {"'ab'<'b'", true}, {"10-2-3", 5}, {"-2+5", 3}, {"1.5+1", 2.5},
-        {"Date()-10", Date::fromParts(2024, 3, 5)}, {"Date()-(Date()-1)", 1}, {"Empty('  ')", true},
-        {"Empty(0)", true}, {"Empty(Date()-Date())", true}, {"Empty('x')", false}, {"IF(1==2,'a',\"b\")", "b"},
+    struct Case {
+        const char* text;
+        Value value;
+    } cases[] = {
+        {"1<2", true},
+        {"2<=2", true},
+        {"3>=4", false},
+        {"1!=1", false},
+        {"!1==2", true},
+        {"1==1 .OR. 1==2 .AND. 1==2", true},
+        {"(1==1 .OR. 1==2) .AND. 1==2", false},
+        {"!(1==1).AND.1==1", false},
+        {"'ab  '=='ab'", true},
+        {"'ab'<'b'", true},
+        {"10-2-3", 5},
+        {"-2+5", 3},
+        {"1.5+1", 2.5},
+        {"Date()-10", Date::fromParts(2024, 3, 5)},
+        {"Date()-(Date()-1)", 1},
+        {"Empty('  ')", true},
+        {"Empty(0)", true},
+        {"Empty(Date()-Date())", true},
+        {"Empty('x')", false},
+        {"IF(1==2,'a',\"b\")", "b"},
         // Only the chosen branch is evaluated: the other names no field.
         {"IF(1==1,7,BRAK_POLA)", 7},
     };

@@ -1,12 +1,12 @@
 // The host's fields that need host data, driven as a user drives them.
 #include "tests/fixture.h"
 
-#include "host/okna/core.h"
 #include "harness/driver.h"
 #include "host/biblioteki/fields.h"
 #include "host/biblioteki/reference.h"
 #include "host/biblioteki/register_fields.h"
 #include "host/biblioteki/settlement.h"
+#include "host/okna/core.h"
 
 namespace {
 
@@ -19,20 +19,32 @@ protected:
         dodajRekord("FORMYZAP", {{"NAZWA", "przelew 14 dni"}, {"TERMIN", 14}, {"ROZLICZ", false}});
         dodajRekord("FORMYTRA", {{"NAZWA", "kurier"}, {"TERMIN", 2}});
         dodajRekord("WALUTY", {{"SYMBOL", "EUR"}, {"NAZWA", "euro"}});
-        dodajRekord("KURSY", {{"WALUTA", "EUR"}, {"TABELA", "052/A/2024"}, {"DATA", Date::fromParts(2024, 3, 14)},
-                              {"KURS", 4.3125}});
-        dodajRekord("KURSY", {{"WALUTA", "EUR"}, {"TABELA", "053/A/2024"}, {"DATA", Date::fromParts(2024, 3, 15)},
-                              {"KURS", 4.3301}});
+        dodajRekord(
+            "KURSY",
+            {{"WALUTA", "EUR"}, {"TABELA", "052/A/2024"}, {"DATA", Date::fromParts(2024, 3, 14)}, {"KURS", 4.3125}});
+        dodajRekord(
+            "KURSY",
+            {{"WALUTA", "EUR"}, {"TABELA", "053/A/2024"}, {"DATA", Date::fromParts(2024, 3, 15)}, {"KURS", 4.3301}});
         dodajRekord("TYPYTRAN", {{"KOD", 0}, {"NAZWA", "Sprzedaż krajowa"}});
         dodajRekord("TYPYTRAN", {{"KOD", 3}, {"NAZWA", "Świadczenie usług poza terytorium kraju"}});
         for (const char* kod : {"DE", "PL"}) dodajRekord("KRAJE", {{"KOD", kod}});
         dodajRekord("STAWKIVAT", {{"STAWKA", 23}, {"PROCENT", 23}, {"TEKST", "23%"}});
         dodajRekord("STAWKIVAT", {{"STAWKA", -1}, {"PROCENT", 0}, {"TEKST", "zw"}});
-        dodajRekord("KLIENT", {{"NAZWA_SKR", "ŁAN"}, {"NAZWA_PEL", "Piekarnia Łan Sp.j."}, {"MIASTO", "Poznań"},
-                               {"NIP", "679-390-99-60"}, {"NIP_KOD", "PL"}, {"KRAJ", "PL"},
-                               {"PRZED_HAND", "Jan Nowak"}, {"KONTO", "  "}, {"TYP_FAKT", 0}});
-        dodajRekord("KLIENT", {{"NAZWA_SKR", "NORDWIND"}, {"NAZWA_PEL", "Nordwind GmbH"}, {"NIP", "811907980"},
-                               {"NIP_KOD", "DE"}, {"KRAJ", "DE"}, {"KONTO", "DE89 3704 0044 0532 0130 00"},
+        dodajRekord("KLIENT", {{"NAZWA_SKR", "ŁAN"},
+                               {"NAZWA_PEL", "Piekarnia Łan Sp.j."},
+                               {"MIASTO", "Poznań"},
+                               {"NIP", "679-390-99-60"},
+                               {"NIP_KOD", "PL"},
+                               {"KRAJ", "PL"},
+                               {"PRZED_HAND", "Jan Nowak"},
+                               {"KONTO", "  "},
+                               {"TYP_FAKT", 0}});
+        dodajRekord("KLIENT", {{"NAZWA_SKR", "NORDWIND"},
+                               {"NAZWA_PEL", "Nordwind GmbH"},
+                               {"NIP", "811907980"},
+                               {"NIP_KOD", "DE"},
+                               {"KRAJ", "DE"},
+                               {"KONTO", "DE89 3704 0044 0532 0130 00"},
                                {"TYP_FAKT", 3}});
         dodajRekord("KONTAFIR", {{"BANK", "Bank A"}, {"KONTO", "11 1111"}, {"SWIFT", "BAAAPLPW"}, {"DOMYSLNE", true}});
         dodajRekord("KONTAFIR", {{"BANK", "Bank A"}, {"KONTO", "22 2222"}, {"SWIFT", "BAAAPLPW"}, {"VAT", true}});
@@ -175,8 +187,8 @@ TEST_F(Pola_, RateOfTheDayBeforeTheDateFieldsDay) {
     EXPECT_TRUE(kurs->pobierzDateTabeli().empty());
 
     // No table before the day, the home currency, or no date: no rate.
-    for (auto [w, d] : {std::pair{"EUR", Date::fromParts(2024, 3, 14)}, std::pair{"", Today()},
-                        std::pair{"EUR", Date()}}) {
+    for (auto [w, d] :
+         {std::pair{"EUR", Date::fromParts(2024, 3, 14)}, std::pair{"", Today()}, std::pair{"EUR", Date()}}) {
         kurs->ustawDana(1.0);
         waluta->ustawDana(w);
         data->ustawDana(d);
@@ -227,9 +239,9 @@ TEST_F(Pola_, VatRateAndTaxNumber) {
 
     auto nip = POLENIPU::nowy(obszar(), Punkt{10, 250});
     EXPECT_EQ(nip->pobierzKod(), "  ");
-    for (auto [wpisane, numer, kod] : {std::tuple{"de811907980", "811907980", "DE"},
-                                       std::tuple{" 676-526-01-86 ", "676-526-01-86", "DE"},
-                                       std::tuple{"PL 676-526-01-86", "676-526-01-86", "PL"}}) {
+    for (auto [wpisane, numer, kod] :
+         {std::tuple{"de811907980", "811907980", "DE"}, std::tuple{" 676-526-01-86 ", "676-526-01-86", "DE"},
+          std::tuple{"PL 676-526-01-86", "676-526-01-86", "PL"}}) {
         s.wpisz(nip, wpisane);
         EXPECT_EQ(nip->pobierzDana(), Value(numer)) << wpisane;
         EXPECT_EQ(nip->pobierzKod(), kod) << wpisane;

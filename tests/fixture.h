@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "harness/driver.h"
-#include "host/runtime/host.h"
 #include "host/biblioteki/warehouse.h"
+#include "host/runtime/host.h"
 #include "host/tables/tables.h"
 
 class HostTest : public ::testing::Test {

@@ -18,8 +18,13 @@ protected:
         dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", "ALFA"}});
     }
     static void wpis(double numer, const char* kontrahent, double numerD, double miesiac, double rok = 2024) {
-        dodajRekord("ABONH", {{"NUMER", numer}, {"NAZWA_SKR", kontrahent}, {"DATA", Date::fromParts(2024, 3, 31)},
-                              {"ROK", rok}, {"SYMBOL", "FA"}, {"MIESIAC", miesiac}, {"NUMER_D", numerD}});
+        dodajRekord("ABONH", {{"NUMER", numer},
+                              {"NAZWA_SKR", kontrahent},
+                              {"DATA", Date::fromParts(2024, 3, 31)},
+                              {"ROK", rok},
+                              {"SYMBOL", "FA"},
+                              {"MIESIAC", miesiac},
+                              {"NUMER_D", numerD}});
     }
     std::shared_ptr<HistoriaAbonamentu> otworz() {
         auto o = std::dynamic_pointer_cast<HistoriaAbonamentu>(HISTORIAABONAMENTU()->nowy({Value()}));
@@ -40,10 +45,8 @@ TEST_F(Historia_, ListsNamesAndDocumentNumbersWhole) {
         const char* tekst;
     };
     const Przypadek przypadki[] = {
-        {12, 3, 2024, "FA    12/03/2024"},
-        {12, 0, 2024, "FA       12/2024"},
-        {12, 11, 2025, "FA    12/11/2025"},
-        {123456, 3, 2024, "FA 123456/03/2024"},
+        {12, 3, 2024, "FA    12/03/2024"},       {12, 0, 2024, "FA       12/2024"},
+        {12, 11, 2025, "FA    12/11/2025"},      {123456, 3, 2024, "FA 123456/03/2024"},
         {99999999, 0, 2024, "FA 99999999/2024"},
     };
     for (const auto& p : przypadki) wpis(1, "ALFA", p.numerD, p.miesiac, p.rok);

@@ -3,11 +3,11 @@
 #include "tests/fixture.h"
 
 #include "harness/driver.h"
-#include "host/runtime/messages.h"
-#include "host/biblioteki/reference.h"
 #include "harness/sample_company.h"
+#include "host/biblioteki/reference.h"
 #include "host/biblioteki/warehouse.h"
 #include "host/biblioteki/warehouse_documents.h"
+#include "host/runtime/messages.h"
 #include "templates/OknoRealizacjiSzablonu.h"
 #include "templates/RealizujSzablonFaktury.h"
 
@@ -175,9 +175,9 @@ TEST_F(Wystawienie_, AmountPaidAgainstTheInvoiceValue) {
         double wartosc;
         std::string komunikat;
     };
-    for (const Przypadek& p : {Przypadek{"0", 100, ""}, Przypadek{"0", -100, ""}, Przypadek{"100", 100, ""},
-                               Przypadek{"150", 100, wieksza}, Przypadek{"-100", 100, znak},
-                               Przypadek{"-50", -100, ""}, Przypadek{"-150", -100, wieksza}}) {
+    for (const Przypadek& p :
+         {Przypadek{"0", 100, ""}, Przypadek{"0", -100, ""}, Przypadek{"100", 100, ""}, Przypadek{"150", 100, wieksza},
+          Przypadek{"-100", 100, znak}, Przypadek{"-50", -100, ""}, Przypadek{"-150", -100, wieksza}}) {
         Messages::instance().clear();
         wywolania = 0;
         auto d = otworz();
@@ -213,8 +213,9 @@ TEST_F(Wystawienie_, DateChecksAndTheirBoundaries) {
     s.wpisz("Data dostawy", "15.04.2024");
     s.odpowiedz(false);
     s.nacisnij("OK");
-    EXPECT_EQ(s.ostatniKomunikat(), "Data faktury nie powinna być wcześniejsza niż 30 dni od daty zakończenia "
-                                    "dostawy/usługi/sprzedaży. Czy jesteś tego pewien i chcesz kontynuować?");
+    EXPECT_EQ(s.ostatniKomunikat(),
+              "Data faktury nie powinna być wcześniejsza niż 30 dni od daty zakończenia "
+              "dostawy/usługi/sprzedaży. Czy jesteś tego pewien i chcesz kontynuować?");
     EXPECT_EQ(s.fokus(), czesc(d, P::DATA_FAKTURY, CzescDaty::Dzien));
 
     // Another year and month: Yes to the year leads to the month in the same press.
@@ -294,8 +295,10 @@ TEST_F(Wystawienie_, CancellingWritesNothing) {
         pisarz->realizuj();
         auto d = s.aktywne();
         ASSERT_EQ(d->tytul(), TYTUL);
-        if (przyciskiem) s.nacisnij("Anuluj");
-        else s.zamknij();
+        if (przyciskiem)
+            s.nacisnij("Anuluj");
+        else
+            s.zamknij();
         EXPECT_TRUE(d->isDestroyed());
     }
     EXPECT_TRUE(rekordy("OBROTYD").empty());
@@ -318,8 +321,12 @@ TEST_F(Wystawienie_, ANumberTakenElsewhereBeforeTheWriteKeepsTheDialogOpenAsType
     auto prawdziwy = d->bOK;
     std::function<void()> wtracenie = [&] {
         Tables::instance().asSession(*druga, [] {
-            dodajRekord("OBROTYD", {{"ROK", 2024}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", 9},
-                                    {"NAZWA_SKR", "OBCY"}, {"FAKTURA", "FA/1/03/2024"}});
+            dodajRekord("OBROTYD", {{"ROK", 2024},
+                                    {"SYMBOL", "FA "},
+                                    {"MIESIAC", 3},
+                                    {"NUMER", 9},
+                                    {"NAZWA_SKR", "OBCY"},
+                                    {"FAKTURA", "FA/1/03/2024"}});
         });
     };
     d->bOK = [&, prawdziwy](const std::shared_ptr<OknoRealizacjiSzablonu>& o) {
@@ -341,8 +348,12 @@ TEST_F(Wystawienie_, ANumberTakenElsewhereBeforeTheWriteKeepsTheDialogOpenAsType
     Messages::instance().clear();
     wtracenie = [&] {
         Tables::instance().asSession(*druga, [&] {
-            dodajRekord("OBROTYD", {{"ROK", 2024}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", d->numerDokumentu()},
-                                    {"NAZWA_SKR", "OBCY"}, {"FAKTURA", "inna"}});
+            dodajRekord("OBROTYD", {{"ROK", 2024},
+                                    {"SYMBOL", "FA "},
+                                    {"MIESIAC", 3},
+                                    {"NUMER", d->numerDokumentu()},
+                                    {"NAZWA_SKR", "OBCY"},
+                                    {"FAKTURA", "inna"}});
         });
     };
     s.nacisnij("OK");

@@ -14,8 +14,12 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         dodajRekord("STAWKIVAT", {{"STAWKA", 23}, {"PROCENT", 23}, {"TEKST", "23%"}});
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "S1"}, {"NAZWA", "Usługa"}, {"JM", "godz."},
-                              {"CENA1", 100}, {"STAWKAVAT", 23}});
+        dodajRekord("TOWAR", {{"MAGAZYN", "01"},
+                              {"INDEX", "S1"},
+                              {"NAZWA", "Usługa"},
+                              {"JM", "godz."},
+                              {"CENA1", 100},
+                              {"STAWKAVAT", 23}});
         szablon("Netto", false, 3);
         szablon("Brutto", true, 1);
         szablon("Pusty", false, 0);
@@ -27,9 +31,15 @@ protected:
     static void szablon(const char* nazwa, bool brutto, int linie) {
         dodajRekord("SZABLONF", {{"NAZWA_SZ", nazwa}, {"CENA_BRT", brutto}});
         for (int i = 1; i <= linie; ++i)
-            dodajRekord("SZABLONT", {{"NAZWA_SZ", nazwa}, {"MAGAZYN", "01"}, {"INDEX", "S1"},
-                                     {"NAZWA", "Usługa za $miesiac$ nr " + std::to_string(i)}, {"JM", "godz."},
-                                     {"CENA", 12.5}, {"RABAT", 2.5}, {"ILOSC", 1.5}, {"STAWKAVAT", 23}});
+            dodajRekord("SZABLONT", {{"NAZWA_SZ", nazwa},
+                                     {"MAGAZYN", "01"},
+                                     {"INDEX", "S1"},
+                                     {"NAZWA", "Usługa za $miesiac$ nr " + std::to_string(i)},
+                                     {"JM", "godz."},
+                                     {"CENA", 12.5},
+                                     {"RABAT", 2.5},
+                                     {"ILOSC", 1.5},
+                                     {"STAWKAVAT", 23}});
     }
 
     std::shared_ptr<PrzegladarkaSzablonowFaktur> nowa() {
@@ -85,7 +95,7 @@ TEST_F(PrzegladarkaLinii_, ReloadKeepsTheCursorWhereItCanAndRelabelsOnAChangeOfT
     const Krok kroki[] = {
         {"Netto", 1, 1, 3, poczatkowe}, {"Netto", 3, 3, 3, poczatkowe}, {"Brutto", 3, 1, 1, brutto},
         {"Brutto", 1, 1, 1, brutto},    {"Netto", 1, 1, 3, netto},      {"Pusty", 2, 1, 1, netto},
-        {"   ", 1, 1, 1, netto},        {"Nie ma", 1, 1, 1, netto},      {"Brutto", 1, 1, 1, brutto},
+        {"   ", 1, 1, 1, netto},        {"Nie ma", 1, 1, 1, netto},     {"Brutto", 1, 1, 1, brutto},
     };
     auto p = nowa();
     for (const Krok& k : kroki) {

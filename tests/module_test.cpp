@@ -55,14 +55,14 @@ TEST_F(Module_, ObjectsAreMadeAndReachedByName) {
     EXPECT_EQ(s->pobierzZmienna("wartoscBrutto"), Value(123.0));
     s->ustawZmienna("numerFaktury", Value("FA/1/2025"));
     EXPECT_EQ(s->pobierzZmienna("numerFaktury"), Value("FA/1/2025"));
-    EXPECT_THROW(s->pobierzZmienna("nazwaSzablonu"), RuntimeError);   // hidden
+    EXPECT_THROW(s->pobierzZmienna("nazwaSzablonu"), RuntimeError);  // hidden
     EXPECT_THROW(s->ustawZmienna("numerFaktury", Value(5)), RuntimeError);
 
     auto w = REALIZUJSZABLONFAKTURY()->nowy({Value(false)});
     w->ustawZmienna("nazwaSzablonu", Value("S"));
     EXPECT_EQ(w->pobierzZmienna("nazwaSzablonu"), Value("S"));
-    EXPECT_THROW(w->pobierzZmienna("lEdytuj"), RuntimeError);   // hidden
-    EXPECT_THROW(w->wywolaj("transformujNazwe", {}), RuntimeError);   // protected
+    EXPECT_THROW(w->pobierzZmienna("lEdytuj"), RuntimeError);        // hidden
+    EXPECT_THROW(w->wywolaj("transformujNazwe", {}), RuntimeError);  // protected
 }
 
 }  // namespace

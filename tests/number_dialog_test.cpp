@@ -2,11 +2,11 @@
 #include "harness/test_hooks.h"
 #include "tests/fixture.h"
 
-#include "host/biblioteki/numbering_row.h"
-#include "host/okna/core.h"
 #include "harness/driver.h"
-#include "host/runtime/publics.h"
+#include "host/biblioteki/numbering_row.h"
 #include "host/biblioteki/warehouse.h"
+#include "host/okna/core.h"
+#include "host/runtime/publics.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
 
 namespace {
@@ -79,7 +79,7 @@ TEST_F(EdycjaNumeruFaktury_, ANewRowOpensAutomaticWithTheNumberFieldHidden) {
     EXPECT_EQ(d->typNumeracji(), 0);
     EXPECT_FALSE(s.pole("Numer faktury")->widocznaWOknie());
     EXPECT_EQ(s.widok(d).find("Numer faktury"), std::string::npos);
-    EXPECT_THROW(s.ustawWiersz(p, 1), BladSterownika);   // the dialog keeps the input
+    EXPECT_THROW(s.ustawWiersz(p, 1), BladSterownika);  // the dialog keeps the input
 
     s.nacisnij("OK");
     EXPECT_TRUE(d->isDestroyed());
@@ -89,18 +89,18 @@ TEST_F(EdycjaNumeruFaktury_, ANewRowOpensAutomaticWithTheNumberFieldHidden) {
 }
 
 TEST_F(EdycjaNumeruFaktury_, ManualProposesTheNextFreeNumberSkippingHeldOnes) {
-    zajete(11);   // next free 12
+    zajete(11);  // next free 12
     auto p = lista({reczny("A", 13), automatyczny("B"), reczny("C", 12), reczny("D", 14, 6), reczny("E", 15, 5, 2023)});
     auto d = otworz(p, 2);
     s.wybierz("Typ numeracji", "Ręczna");
     auto pole = s.pole("Numer faktury");
     EXPECT_TRUE(pole->widocznaWOknie());
     EXPECT_TRUE(pole->isEnabled());
-    EXPECT_EQ(d->numer(), 14);   // 12 and 13 are held; 14 of June is another number
+    EXPECT_EQ(d->numer(), 14);  // 12 and 13 are held; 14 of June is another number
     EXPECT_EQ(s.tekst("Numer faktury"), "FA/14/05/2024");
 
     s.wpisz("Numer faktury", "20");
-    s.wybierz("Typ numeracji", "Ręczna");   // already manual: nothing is proposed again
+    s.wybierz("Typ numeracji", "Ręczna");  // already manual: nothing is proposed again
     EXPECT_EQ(d->numer(), 20);
 
     s.nacisnij("OK");
@@ -117,7 +117,7 @@ TEST_F(EdycjaNumeruFaktury_, TheFieldsFreeNumberKeysSkipNumbersHeldByTheRun) {
     s.wybierz("Typ numeracji", "Ręczna");
     EXPECT_EQ(d->numer(), 10);
     s.kliknij("Numer faktury");
-    s.klawisz(Klawisz::F5);   // 1 and 2 are held: asked again from 2, then from 3
+    s.klawisz(Klawisz::F5);  // 1 and 2 are held: asked again from 2, then from 3
     EXPECT_EQ(d->numer(), 3);
     s.klawisz(Klawisz::F6);
     EXPECT_EQ(d->numer(), 10);
@@ -160,7 +160,7 @@ TEST_F(EdycjaNumeruFaktury_, ANumberHeldByAnotherRowOrTakenIsRefusedWhateverItsT
         } else {
             EXPECT_FALSE(d->isDestroyed());
             EXPECT_EQ(s.ostatniKomunikat(), "Numer faktury " + wpisany + " jest już wykorzystywany w systemie.");
-            EXPECT_EQ(d->numer(), 4);   // the next free number proposed
+            EXPECT_EQ(d->numer(), 4);  // the next free number proposed
             EXPECT_EQ(opisz((*p->aArray)[2]), opisz(automatyczny("B")));
             s.nacisnij("Anuluj");
         }
@@ -237,7 +237,7 @@ TEST_F(EdycjaNumeruFaktury_, NumerAutomatycznyNumbersAHiddenDialogsRowAfterTheLi
                    Przypadek{"a later row holds the next free", {automatyczny("A"), reczny("B", 12)}, 13}}) {
         SCOPED_TRACE(c.opis);
         auto p = lista(c.wiersze);
-        oknoListy->destroy();   // the run numbers its rows after the list has closed
+        oknoListy->destroy();  // the run numbers its rows after the list has closed
         p->nPos = 1;
         auto d = EdycjaNumeruFaktury::nowy(p, false);
         EXPECT_FALSE(d->pokazane());
@@ -287,7 +287,7 @@ TEST_F(EdycjaNumeruFaktury_, AHiddenDialogAsksAgainABoundedNumberOfTimesThenLeav
     zawsze->init(p, false);
     EXPECT_TRUE(zawsze->numerAutomatyczny());
     EXPECT_TRUE(zawsze->isDestroyed());
-    EXPECT_EQ(WierszNumeracji((*p->aArray)[1]).typ(), 0);   // still automatic: the run must not write it
+    EXPECT_EQ(WierszNumeracji((*p->aArray)[1]).typ(), 0);  // still automatic: the run must not write it
     EXPECT_EQ(opisz((*p->aArray)[1]), opisz(automatyczny("A")));
     EXPECT_EQ(s.komunikaty().size(), static_cast<std::size_t>(EdycjaNumeruFaktury::PROBY_NUMERACJI_AUTOMATYCZNEJ));
     EXPECT_TRUE(Pulpit::instance().okna().empty());

@@ -21,8 +21,13 @@ protected:
     }
     static void abonament(double numer, const std::string& nazwa, double typ, double dzien, Date ostatnia,
                           Date zapisana = Date()) {
-        dodajRekord("ABONR", {{"NUMER", numer}, {"NAZWA", nazwa}, {"NAZWA_SZ", SZABLON_OBSLUGA}, {"TYP_CYKL", typ},
-                              {"DZIEN", dzien}, {"DATA_OSTR", ostatnia}, {"DATA_NASR", zapisana}});
+        dodajRekord("ABONR", {{"NUMER", numer},
+                              {"NAZWA", nazwa},
+                              {"NAZWA_SZ", SZABLON_OBSLUGA},
+                              {"TYP_CYKL", typ},
+                              {"DZIEN", dzien},
+                              {"DATA_OSTR", ostatnia},
+                              {"DATA_NASR", zapisana}});
     }
     static std::map<double, Date> zapisaneDaty() {
         std::map<double, Date> out;

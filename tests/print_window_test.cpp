@@ -4,15 +4,15 @@
 #include <sstream>
 #include <tuple>
 
-#include "host/biblioteki/bank.h"
-#include "host/okna/core.h"
 #include "harness/driver.h"
-#include "host/runtime/messages.h"
+#include "host/biblioteki/bank.h"
 #include "host/biblioteki/numbering_row.h"
 #include "host/biblioteki/printing.h"
-#include "host/runtime/publics.h"
 #include "host/biblioteki/warehouse.h"
 #include "host/biblioteki/warehouse_documents.h"
+#include "host/okna/core.h"
+#include "host/runtime/messages.h"
+#include "host/runtime/publics.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "tests/fixture.h"
 #include "tests/printed_invoice.h"
@@ -40,7 +40,8 @@ protected:
         HostTest::SetUp();
         setToday(Date::fromParts(2025, 3, 14));
         fs::remove_all(katalogWydrukow());
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "ABON"}, {"NAZWA", "Abonament"}, {"JM", "usł"}, {"TOWAR", false}});
+        dodajRekord("TOWAR",
+                    {{"MAGAZYN", "01"}, {"INDEX", "ABON"}, {"NAZWA", "Abonament"}, {"JM", "usł"}, {"TOWAR", false}});
         dodajRekord("KONTAFIR", {{"KONTO", "99 9999"}, {"DOMYSLNE", true}});
         dodajRekord("KLIENT", {{"NAZWA_SKR", "ALFA"}, {"EMAIL", " alfa@example.com "}});
         dodajRekord("KLIENT", {{"NAZWA_SKR", "BETA"}, {"EMAIL", "   "}});
@@ -56,9 +57,16 @@ protected:
 
     static KluczDokumentu faktura(long numer, const std::string& kto, double wartosc, double zaplacono,
                                   const std::string& konto) {
-        dodajRekord("OBROTYD", {{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", numer}, {"NAZWA_SKR", kto},
-                                {"FAKTURA", numerFaktury(numer)}, {"WARTOSC_F", wartosc}, {"WARTOSC_Z", zaplacono},
-                                {"KONTO", konto}, {"NAZWA_PEL", "Pełna " + kto}});
+        dodajRekord("OBROTYD", {{"ROK", 2025},
+                                {"SYMBOL", "FA "},
+                                {"MIESIAC", 3},
+                                {"NUMER", numer},
+                                {"NAZWA_SKR", kto},
+                                {"FAKTURA", numerFaktury(numer)},
+                                {"WARTOSC_F", wartosc},
+                                {"WARTOSC_Z", zaplacono},
+                                {"KONTO", konto},
+                                {"NAZWA_PEL", "Pełna " + kto}});
         return {2025, "FA ", 3, numer};
     }
     static std::string numerFaktury(long numer) { return NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, numer, ""); }
@@ -91,8 +99,8 @@ protected:
 
 TEST_F(PrintWindow_, OpensSortedAndUnmarkedAndMarksFollowSelectionAndWszystko) {
     otworz();
-    EXPECT_EQ(wiersze(), (std::vector<std::string>{"[ ]|ALFA|FA/2/03/2025", "[ ]|BETA|FA/3/03/2025",
-                                                   "[ ]|GAMMA|FA/1/03/2025"}));
+    EXPECT_EQ(wiersze(),
+              (std::vector<std::string>{"[ ]|ALFA|FA/2/03/2025", "[ ]|BETA|FA/3/03/2025", "[ ]|GAMMA|FA/1/03/2025"}));
     EXPECT_EQ(lista->naglowki(), (std::vector<std::string>{"", "Nazwa skrócona kontrahenta", "Numer faktury"}));
 
     s.wybierzWiersz(lista, 2);
@@ -101,10 +109,10 @@ TEST_F(PrintWindow_, OpensSortedAndUnmarkedAndMarksFollowSelectionAndWszystko) {
     EXPECT_EQ(zaznaczone(), (std::vector<bool>{false, false, false}));
 
     s.wybierzWiersz(lista, 1);
-    s.klawisz(Klawisz::F4);   // "Wszystko"
+    s.klawisz(Klawisz::F4);  // "Wszystko"
     EXPECT_EQ(zaznaczone(), (std::vector<bool>{true, true, true})) << "a row marked before stays marked";
 
-    s.klawisz(Klawisz::F2);   // "Zamknij"
+    s.klawisz(Klawisz::F2);  // "Zamknij"
     EXPECT_TRUE(druk->isDestroyed());
     EXPECT_TRUE(s.okna().empty());
     expectNoLeaks();
@@ -119,7 +127,8 @@ TEST_F(PrintWindow_, ColoursShowTheMarkOverStripes) {
         otworz();
         s.wybierzWiersz(lista, 2);
         const std::vector<std::optional<Kolory>> oczekiwane =
-            bezKoloru ? std::vector<std::optional<Kolory>>(3) : std::vector<std::optional<Kolory>>{nieparzysty, zaznaczony, nieparzysty};
+            bezKoloru ? std::vector<std::optional<Kolory>>(3)
+                      : std::vector<std::optional<Kolory>>{nieparzysty, zaznaczony, nieparzysty};
         const auto narysowane = s.wiersze(lista);
         ASSERT_EQ(narysowane.size(), 3u);
         for (std::size_t i = 0; i < 3; ++i)
@@ -135,7 +144,7 @@ TEST_F(PrintWindow_, ColoursShowTheMarkOverStripes) {
 
 TEST_F(PrintWindow_, MarkingByAddressLeavesACustomerMissingFromKlientUnmarked) {
     otworz();
-    s.wybierzWiersz(lista, 3);   // GAMMA by hand: cleared by both buttons
+    s.wybierzWiersz(lista, 3);  // GAMMA by hand: cleared by both buttons
     nacisnij("Z e-mailem");
     EXPECT_EQ(zaznaczone(), (std::vector<bool>{true, false, false})) << "ALFA only";
     nacisnij("Bez e-maila");
@@ -166,7 +175,7 @@ TEST_F(PrintWindow_, TransferForWhatIsLeftToPay) {
     const std::string zapisanyNumer = rekordy("OBROTYD").at(1)["FAKTURA"].text();
     ASSERT_EQ(zapisanyNumer.size(), 30u) << "the number text as stored, padded";
 
-    s.ustawWiersz(lista, 1);   // ALFA, unmarked
+    s.ustawWiersz(lista, 1);  // ALFA, unmarked
     nacisnij("Przelew");
     ASSERT_EQ(utworzonePrzelewy().size(), 1u);
     auto p = utworzonePrzelewy()[0];
@@ -176,7 +185,7 @@ TEST_F(PrintWindow_, TransferForWhatIsLeftToPay) {
     EXPECT_EQ(p->zleceniodawca(), skr("ALFA"));
     EXPECT_EQ(p->tytulPrzelewu(), "Zapłata za dokument " + zapisanyNumer);
 
-    s.ustawWiersz(lista, 2);   // BETA: no account on the invoice
+    s.ustawWiersz(lista, 2);  // BETA: no account on the invoice
     nacisnij("Przelew");
     ASSERT_EQ(utworzonePrzelewy().size(), 2u);
     EXPECT_EQ(utworzonePrzelewy()[1]->kwota(), 40);
@@ -197,13 +206,13 @@ TEST_F(PrintWindow_, EveryActionTakesTheInvoiceOfItsRowWhateverTheSortOrder) {
             if (f["KSIEGOWANY"].logical()) out.push_back(static_cast<long>(f["NUMER"].number()));
         return out;
     };
-    s.ustawWiersz(lista, 1);   // ALFA, sorted there at opening, unmarked
+    s.ustawWiersz(lista, 1);  // ALFA, sorted there at opening, unmarked
     nacisnij("Księguj");
     ASSERT_EQ(otwarteDokumenty().size(), 1u);
     EXPECT_EQ(otwarteDokumenty()[0].rodzaj, "KSIEGOWANIE");
     EXPECT_EQ(ksiegowane(), std::vector<long>{2});
 
-    s.sortuj(lista, 3);   // by the number: GAMMA, ALFA, BETA
+    s.sortuj(lista, 3);  // by the number: GAMMA, ALFA, BETA
     EXPECT_EQ(wiersze()[0], "[ ]|GAMMA|FA/1/03/2025");
     s.ustawWiersz(lista, 1);
     nacisnij("Księguj");
@@ -214,10 +223,10 @@ TEST_F(PrintWindow_, EveryActionTakesTheInvoiceOfItsRowWhateverTheSortOrder) {
     EXPECT_EQ(utworzonePrzelewy()[0]->kwota(), 50);
 
     // The printing library meets each marked row with its own numbering row.
-    s.wybierzWiersz(lista, 2);   // ALFA
+    s.wybierzWiersz(lista, 2);  // ALFA
     for (const char* przycisk : {"Faktura", "E-mail", "Koperta"}) nacisnij(przycisk);
-    s.sortuj(lista, 2);   // by name again: ALFA first
-    s.wybierzWiersz(lista, 3);   // GAMMA
+    s.sortuj(lista, 2);         // by name again: ALFA first
+    s.wybierzWiersz(lista, 3);  // GAMMA
     nacisnij("Faktura");
     const auto& z = zleceniaWydruku();
     ASSERT_EQ(z.size(), 4u);
@@ -236,8 +245,8 @@ TEST_F(PrintWindow_, ThePrintedInvoiceTotalsAgreeWithItsLines) {
         dodajPozycje(k, cena, ilosc, stawka);
     }
     otworz();
-    s.wybierzWiersz(lista, 1);   // ALFA
-    s.klawisz(Klawisz::F5);      // "Faktura"
+    s.wybierzWiersz(lista, 1);  // ALFA
+    s.klawisz(Klawisz::F5);     // "Faktura"
     ASSERT_EQ(zleceniaWydruku().size(), 1u);
     ASSERT_EQ(numery(zleceniaWydruku()[0]), std::vector<long>{2});
 

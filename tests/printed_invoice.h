@@ -13,10 +13,10 @@
 
 struct PrintedInvoice {
     int lines = 0;
-    bool linesAddUp = true;      // every line's net plus VAT is its gross value
-    double net = 0, vat = 0, gross = 0;                  // summed over the lines
+    bool linesAddUp = true;              // every line's net plus VAT is its gross value
+    double net = 0, vat = 0, gross = 0;  // summed over the lines
     bool hasTotals = false;
-    double totalNet = 0, totalVat = 0, totalGross = 0;   // as the "Razem" row prints them
+    double totalNet = 0, totalVat = 0, totalGross = 0;  // as the "Razem" row prints them
 };
 
 inline double printedAmount(const std::string& t) { return std::stod(replaceAll(t, ",", ".")); }

@@ -5,14 +5,14 @@
 
 #include <gmime/gmime.h>
 
-#include "host/biblioteki/bank.h"
 #include "harness/driver.h"
-#include "host/runtime/messages.h"
+#include "host/biblioteki/bank.h"
 #include "host/biblioteki/numbering_row.h"
 #include "host/biblioteki/print_choice_row.h"
 #include "host/biblioteki/printing.h"
-#include "host/runtime/publics.h"
 #include "host/biblioteki/warehouse_documents.h"
+#include "host/runtime/messages.h"
+#include "host/runtime/publics.h"
 #include "tests/fixture.h"
 #include "tests/printed_invoice.h"
 
@@ -37,7 +37,7 @@ using Obiekt_g = std::unique_ptr<T, ZwolnijObiekt>;
 
 // A written e-mail message as GMime reads it back: decoded names, subject and part contents.
 struct Wiadomosc {
-    std::string naglowki;   // the header section, raw
+    std::string naglowki;  // the header section, raw
     std::vector<AdresEmail> od, adresaci;
     std::string temat, data;
     struct Czesc {
@@ -106,7 +106,8 @@ protected:
         fs::remove_all(katalogWydrukow());
         UstawZmiennaPubliczna("oFirma.Nazwa", "Bitowo Serwis Sp. z o.o.");
         dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "ABON"}, {"NAZWA", "Abonament"}, {"JM", "usł"}});
-        dodajRekord("KLIENT", {{"NAZWA_SKR", "KOWALSKI"}, {"NAZWA_PEL", "Jan Kowalski"}, {"EMAIL", " jan@example.com "}});
+        dodajRekord("KLIENT",
+                    {{"NAZWA_SKR", "KOWALSKI"}, {"NAZWA_PEL", "Jan Kowalski"}, {"EMAIL", " jan@example.com "}});
         dodajRekord("KLIENT", {{"NAZWA_SKR", "NOWAK"}, {"NAZWA_PEL", "Anna Nowak"}, {"EMAIL", "   "}});
     }
     void TearDown() override {
@@ -118,10 +119,18 @@ protected:
     KluczDokumentu faktura(long numer, const std::string& kontrahent, const std::string& numerFaktury = "") {
         KluczDokumentu k{2025, "FA ", 3, numer};
         const std::string nr = numerFaktury.empty() ? "FA/" + std::to_string(numer) + "/03/2025" : numerFaktury;
-        dodajRekord("OBROTYD", {{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", numer},
-                                {"NAZWA_SKR", kontrahent}, {"FAKTURA", nr}, {"CENA_BRT", true}, {"WARTOSC_F", 999},
-                                {"NAZWA_PEL", "Pełna " + kontrahent}, {"ADRES", "ul. Polna " + std::to_string(numer)},
-                                {"KOD", "00-001"}, {"MIASTO", "Łódź"}});
+        dodajRekord("OBROTYD", {{"ROK", 2025},
+                                {"SYMBOL", "FA "},
+                                {"MIESIAC", 3},
+                                {"NUMER", numer},
+                                {"NAZWA_SKR", kontrahent},
+                                {"FAKTURA", nr},
+                                {"CENA_BRT", true},
+                                {"WARTOSC_F", 999},
+                                {"NAZWA_PEL", "Pełna " + kontrahent},
+                                {"ADRES", "ul. Polna " + std::to_string(numer)},
+                                {"KOD", "00-001"},
+                                {"MIASTO", "Łódź"}});
         for (auto [cena, ilosc, stawka] : {std::tuple{33.33, 3.0, 23.0}, {19.99, 7.0, 8.0}, {0.01, 1.0, 23.0}}) {
             WSTAWTOWAR w(k.rok, k.symbol, k.miesiac, k.numer);
             w.nStawkaVAT = stawka;
@@ -180,14 +189,15 @@ TEST_F(Printing_, PrintsTheMarkedInvoicesWhoseTotalsAgreeWithTheirLines) {
 
 TEST_F(Printing_, MailsTheInvoiceToTheCustomersAddressAndSkipsCustomersWithout) {
     const auto k1 = faktura(1, "KOWALSKI");
-    const auto k2 = faktura(2, "NOWAK");   // an address of blanks
-    const auto k3 = faktura(3, "BRAK");    // missing from KLIENT
+    const auto k2 = faktura(2, "NOWAK");  // an address of blanks
+    const auto k3 = faktura(3, "BRAK");   // missing from KLIENT
     wiersze({{k1, true}, {k2, true}, {k3, true}});
     DrukujAbonamentFaktury(wybor, numeracja, Value(), "M");
 
-    EXPECT_EQ(Messages::instance().texts(),
-              (std::vector<std::string>{"Kontrahent NOWAK nie ma adresu e-mail; faktura FA/2/03/2025 nie została wysłana.",
-                                        "Kontrahent BRAK nie ma adresu e-mail; faktura FA/3/03/2025 nie została wysłana."}));
+    EXPECT_EQ(
+        Messages::instance().texts(),
+        (std::vector<std::string>{"Kontrahent NOWAK nie ma adresu e-mail; faktura FA/2/03/2025 nie została wysłana.",
+                                  "Kontrahent BRAK nie ma adresu e-mail; faktura FA/3/03/2025 nie została wysłana."}));
     ASSERT_EQ(zleceniaWydruku().size(), 1u);
     const auto& z = zleceniaWydruku()[0];
     EXPECT_EQ(z.rodzaj, "M");
@@ -249,7 +259,9 @@ TEST_F(Printing_, AnAddressIsExactlyOneMailbox) {
     dodajRekord("KLIENT", {{"NAZWA_SKR", "GRUPA"}, {"EMAIL", "Lista: a@b.pl, evil@x.pl;"}});
     dodajRekord("KLIENT", {{"NAZWA_SKR", "WIERSZE"}, {"EMAIL", "a@b.pl\r\nBcc: evil@x.pl"}});
     dodajRekord("KLIENT", {{"NAZWA_SKR", "ZAK"}, {"EMAIL", "Paweł Żółć <pawel@example.com>"}});
-    wiersze({{faktura(1, "LISTA"), true}, {faktura(2, "GRUPA"), true}, {faktura(3, "WIERSZE"), true},
+    wiersze({{faktura(1, "LISTA"), true},
+             {faktura(2, "GRUPA"), true},
+             {faktura(3, "WIERSZE"), true},
              {faktura(4, "ZAK"), true}});
     DrukujAbonamentFaktury(wybor, numeracja, Value(), "M");
     std::vector<std::string> zgloszone;
@@ -269,7 +281,7 @@ TEST_F(Printing_, AnAddressIsExactlyOneMailbox) {
 TEST_F(Printing_, WritesAnEnvelopePerMarkedInvoice) {
     const auto k1 = faktura(1, "KOWALSKI");
     const auto k2 = faktura(2, "NOWAK");
-    wiersze({{k1, true}, {k2, false}, {k1, true}});   // the same invoice twice: two envelopes
+    wiersze({{k1, true}, {k2, false}, {k1, true}});  // the same invoice twice: two envelopes
     DrukujAbonamentKoperty(wybor, numeracja);
 
     ASSERT_EQ(zleceniaWydruku().size(), 1u);
@@ -290,7 +302,9 @@ TEST_F(Printing_, FileNamesAndHeadersStaySafeWhateverTheDataHolds) {
         {"-rf Żółć", "rf_Zolc"},
         {"...", "dokument"},
         {"", "dokument"},
-        {"a\r\nb\t\x01" "c", "a_b_c"},
+        {"a\r\nb\t\x01"
+         "c",
+         "a_b_c"},
     };
     for (const auto& [tekst, nazwa] : przypadki) EXPECT_EQ(bezpiecznaNazwaPliku(tekst), nazwa) << tekst;
     EXPECT_EQ(bezpiecznaNazwaPliku(std::string(200, 'x')).size(), 80u);
@@ -347,16 +361,17 @@ TEST_F(Printing_, TheTransferEditorShowsWhatWasSet) {
     EXPECT_EQ(utworzonePrzelewy()[0], p);
     EXPECT_EQ(Sterownik().okna().size(), 2u);
     EXPECT_EQ(p->kwota(), 70);
-    EXPECT_EQ(p->rachunekOdbiorcy(), "22 2222");   // the company's default account
+    EXPECT_EQ(p->rachunekOdbiorcy(), "22 2222");  // the company's default account
     EXPECT_EQ(q->rachunekOdbiorcy(), "33 3333");
-    EXPECT_EQ(p->tytulPrzelewu(), tytul);           // kept as given
-    EXPECT_EQ(Sterownik().widok(p), "# Zapłata za abonament\n"
-                                    "Kwota:              70,00\n"
-                                    "Odbiorca:           Bitowo Serwis Sp. z o.o.\n"
-                                    "                    ul. Długa 12, 31-147 Kraków\n"
-                                    "Rachunek odbiorcy:  22 2222\n"
-                                    "Zleceniodawca:      KOWALSKI\n"
-                                    "Tytułem:            Zapłata za dokument FA/1/03/2025\n");
+    EXPECT_EQ(p->tytulPrzelewu(), tytul);  // kept as given
+    EXPECT_EQ(Sterownik().widok(p),
+              "# Zapłata za abonament\n"
+              "Kwota:              70,00\n"
+              "Odbiorca:           Bitowo Serwis Sp. z o.o.\n"
+              "                    ul. Długa 12, 31-147 Kraków\n"
+              "Rachunek odbiorcy:  22 2222\n"
+              "Zleceniodawca:      KOWALSKI\n"
+              "Tytułem:            Zapłata za dokument FA/1/03/2025\n");
     expectNoLeaks();
 }
 

@@ -2,15 +2,17 @@
 
 #include <cctype>
 
-#include "host/runtime/publics.h"
-#include "host/biblioteki/reference.h"
 #include "harness/sample_company.h"
+#include "host/biblioteki/reference.h"
+#include "host/runtime/publics.h"
 
 namespace {
 
 class Reference_ : public HostTest {
 protected:
-    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) { return dodajRekord(table, fields); }
+    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) {
+        return dodajRekord(table, fields);
+    }
     std::vector<std::string> texts(const ValueList& l) {
         std::vector<std::string> out;
         for (const auto& v : l) out.push_back(v.text());
@@ -20,11 +22,16 @@ protected:
 
 TEST_F(Reference_, CustomerDataOfTheCurrentCustomerAndEmptyData) {
     add("KLIENT", {{"NAZWA_SKR", "A"}, {"NAZWA_PEL", "Pierwsza"}});
-    add("KLIENT", {{"NAZWA_SKR", "ŁAN"}, {"NAZWA_PEL", "Piekarnia Łan Sp.j."}, {"ADRES", "ul. Młyńska 7"},
-                   {"KOD", "61-729"}, {"MIASTO", "Poznań"}, {"KRAJ", "PL"}, {"NIP", "679-390-99-60"},
+    add("KLIENT", {{"NAZWA_SKR", "ŁAN"},
+                   {"NAZWA_PEL", "Piekarnia Łan Sp.j."},
+                   {"ADRES", "ul. Młyńska 7"},
+                   {"KOD", "61-729"},
+                   {"MIASTO", "Poznań"},
+                   {"KRAJ", "PL"},
+                   {"NIP", "679-390-99-60"},
                    {"NIP_KOD", "PL"}});
-    std::vector<std::string> lan{"Piekarnia Łan Sp.j.", "ul. Młyńska 7", "61-729", "Poznań", "PL", "679-390-99-60",
-                                 "PL", ""};
+    std::vector<std::string> lan{
+        "Piekarnia Łan Sp.j.", "ul. Młyńska 7", "61-729", "Poznań", "PL", "679-390-99-60", "PL", ""};
 
     OTWORZZBIOR("KLIENT");
     ASSERT_TRUE(DbSeek(Value("ŁAN")));
@@ -51,9 +58,17 @@ TEST_F(Reference_, RateOfTheDayBeforeADate) {
     add("KURSY", {{"WALUTA", "EUR"}, {"TABELA", "045/A/2024"}, {"DATA", tue}, {"KURS", 4.32}});
     add("KURSY", {{"WALUTA", "USD"}, {"TABELA", "044/A/2024"}, {"DATA", mon}, {"KURS", 3.98}});
 
-    struct Case { const char* waluta; Date dzien; bool before; bool found; double kurs; const char* tabela; Date zDnia; } cases[] = {
+    struct Case {
+        const char* waluta;
+        Date dzien;
+        bool before;
+        bool found;
+        double kurs;
+        const char* tabela;
+        Date zDnia;
+    } cases[] = {
         {"EUR", mon, true, true, 4.30, "043/A/2024", fri},
-        {"EUR", Date::fromParts(2024, 3, 3), true, true, 4.30, "043/A/2024", fri},   // a Sunday
+        {"EUR", Date::fromParts(2024, 3, 3), true, true, 4.30, "043/A/2024", fri},  // a Sunday
         {"EUR", tue, true, true, 4.31, "044/A/2024", mon},
         {"EUR", fri, true, false, 0, "", Date()},
         {"EUR", mon, false, true, 4.31, "044/A/2024", mon},
@@ -75,14 +90,15 @@ TEST_F(Reference_, RateOfTheDayBeforeADate) {
 }
 
 TEST_F(Reference_, LineValuesNetAndGross) {
-    struct Case { double cena, rabat, ilosc, procent; bool brutto; double n, v, b; } cases[] = {
-        {100, 0, 1, 23, false, 100, 23, 123},
-        {123, 0, 1, 23, true, 100, 23, 123},
-        {150, 10, 2, 23, false, 270, 62.10, 332.10},
-        {15, 0, 10, 8, true, 138.89, 11.11, 150},
-        {0.335, 0, 3, 23, false, 1.01, 0.23, 1.24},   // 1.005 rounds half away from zero
-        {200, 0, 4, 0, true, 800, 0, 800},
-        {49, 100, 1, 23, false, 0, 0, 0},
+    struct Case {
+        double cena, rabat, ilosc, procent;
+        bool brutto;
+        double n, v, b;
+    } cases[] = {
+        {100, 0, 1, 23, false, 100, 23, 123},        {123, 0, 1, 23, true, 100, 23, 123},
+        {150, 10, 2, 23, false, 270, 62.10, 332.10}, {15, 0, 10, 8, true, 138.89, 11.11, 150},
+        {0.335, 0, 3, 23, false, 1.01, 0.23, 1.24},  // 1.005 rounds half away from zero
+        {200, 0, 4, 0, true, 800, 0, 800},           {49, 100, 1, 23, false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         WartosciPozycji w = FunkcjeMagazynu::wartosciPozycji(c.cena, c.rabat, c.ilosc, c.procent, c.brutto);
@@ -94,8 +110,15 @@ TEST_F(Reference_, LineValuesNetAndGross) {
 }
 
 TEST_F(Reference_, VatRatesFromTheTableOrTheirOwnNumber) {
-    struct Case { double stawka; double procent; const char* tekst; } cases[] = {
-        {23, 23, "23%"}, {8, 8, "8%"}, {0, 0, "0%"}, {-1, 0, "zw"},
+    struct Case {
+        double stawka;
+        double procent;
+        const char* tekst;
+    } cases[] = {
+        {23, 23, "23%"},
+        {8, 8, "8%"},
+        {0, 0, "0%"},
+        {-1, 0, "zw"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(STAWKIVAT::procent(c.stawka), c.procent);
@@ -112,8 +135,10 @@ TEST_F(Reference_, VatRatesFromTheTableOrTheirOwnNumber) {
 bool validNip(std::string nip) {
     std::string d;
     for (char c : nip)
-        if (std::isdigit(static_cast<unsigned char>(c))) d += c;
-        else if (c != '-') return false;
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            d += c;
+        else if (c != '-')
+            return false;
     if (d.size() != 10) return false;
     const int w[] = {6, 5, 7, 2, 3, 4, 5, 6, 7};
     int s = 0;
@@ -131,8 +156,10 @@ TEST_F(Reference_, SampleCompanyBuildsAndItsTotalsAgree) {
     for (DbGoTop(); !Eof(); DbSkip()) {
         ++customers;
         if (isBlank(FieldGet("EMAIL").text())) ++withoutEmail;
-        if (trim(FieldGet("KRAJ").text()) != "PL") ++foreign;
-        else EXPECT_TRUE(validNip(trim(FieldGet("NIP").text()))) << FieldGet("NIP").text();
+        if (trim(FieldGet("KRAJ").text()) != "PL")
+            ++foreign;
+        else
+            EXPECT_TRUE(validNip(trim(FieldGet("NIP").text()))) << FieldGet("NIP").text();
         EXPECT_FALSE(isBlank(FieldGet("KONTO").text()));
     }
     ZamknijZbior();
@@ -141,8 +168,13 @@ TEST_F(Reference_, SampleCompanyBuildsAndItsTotalsAgree) {
     EXPECT_EQ(foreign, 1);
 
     // Every template line names a service of the register, and the stored totals are its lines' totals.
-    struct Want { const char* nazwa; double netto, brutto; } want[] = {
-        {SZABLON_OBSLUGA, 819, 1007.37}, {SZABLON_SZKOLENIE, 1020.32, 1035.50}, {SZABLON_EUR, 332, 332},
+    struct Want {
+        const char* nazwa;
+        double netto, brutto;
+    } want[] = {
+        {SZABLON_OBSLUGA, 819, 1007.37},
+        {SZABLON_SZKOLENIE, 1020.32, 1035.50},
+        {SZABLON_EUR, 332, 332},
     };
     for (const auto& w : want) {
         ASSERT_TRUE(XQL("FROM SZABLONF WHERE NAZWA_SZ={1}", {w.nazwa})) << w.nazwa;
@@ -155,7 +187,8 @@ TEST_F(Reference_, SampleCompanyBuildsAndItsTotalsAgree) {
         XQLCLOSE();
         ASSERT_TRUE(XQL("FROM SZABLONT WHERE NAZWA_SZ={1}", {w.nazwa}));
         while (XQLNEXT())
-            EXPECT_TRUE(XQLEXISTS("FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", {FieldGet("MAGAZYN"), FieldGet("INDEX")}))
+            EXPECT_TRUE(
+                XQLEXISTS("FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", {FieldGet("MAGAZYN"), FieldGet("INDEX")}))
                 << FieldGet("INDEX").text();
         XQLCLOSE();
     }

@@ -2,9 +2,9 @@
 #include "tests/fixture.h"
 
 #include "harness/driver.h"
-#include "host/runtime/messages.h"
-#include "host/biblioteki/reference.h"
 #include "harness/sample_company.h"
+#include "host/biblioteki/reference.h"
+#include "host/runtime/messages.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 
 namespace {
@@ -22,13 +22,18 @@ protected:
     // A subscription on the sample template: every 30 days, last run on 20 February 2024.
     void abonament(const std::string& uwagi = "", double typ = 1, double dzien = 30,
                    Date ostatnia = Date::fromParts(2024, 2, 20)) {
-        dodajRekord("ABONR", {{"NUMER", 1}, {"NAZWA", "Obsługa biura"}, {"NAZWA_SZ", SZABLON_OBSLUGA},
-                              {"TYP_CYKL", typ}, {"DZIEN", dzien}, {"DATA_OSTR", ostatnia}, {"UWAGI", uwagi}});
+        dodajRekord("ABONR", {{"NUMER", 1},
+                              {"NAZWA", "Obsługa biura"},
+                              {"NAZWA_SZ", SZABLON_OBSLUGA},
+                              {"TYP_CYKL", typ},
+                              {"DZIEN", dzien},
+                              {"DATA_OSTR", ostatnia},
+                              {"UWAGI", uwagi}});
     }
     std::shared_ptr<EdycjaNaglowkaAbonamentu> otworz(const std::string& szablon = SZABLON_OBSLUGA, double numer = 1) {
         auto d = EdycjaNaglowkaAbonamentu::nowy(szablon, numer);
-        d->bOK = [this, w = std::weak_ptr<EdycjaNaglowkaAbonamentu>(d)](
-                     const std::shared_ptr<StrukturaSzablonu>& wartosci) {
+        d->bOK = [this,
+                  w = std::weak_ptr<EdycjaNaglowkaAbonamentu>(d)](const std::shared_ptr<StrukturaSzablonu>& wartosci) {
             ++wywolania;
             auto o = w.lock();
             zamknietyPrzedWywolaniem = o && o->isDestroyed() && !Sterownik().okno(TYTUL);
@@ -68,14 +73,16 @@ TEST_F(NaglowekRealizacji_, ProposesTheNextRunDateAndHandsOverAClosedDialogsValu
     auto d = otworz();
     ASSERT_EQ(s.aktywne(), d);
     const Date nastepna = Date::fromParts(2024, 3, 21);
-    for (const char* data : {"Data faktury", "Data sprzedaży", "Data dostawy"}) EXPECT_EQ(s.wartosc(data), Value(nastepna));
+    for (const char* data : {"Data faktury", "Data sprzedaży", "Data dostawy"})
+        EXPECT_EQ(s.wartosc(data), Value(nastepna));
     EXPECT_EQ(s.wartosc("Termin zapłaty"), Value(nastepna + 14));
     EXPECT_EQ(s.wartosc("Forma płatności"), Value("przelew 14 dni"));
     EXPECT_FALSE(d->Pole[P::TYP_TRANSAKCJI]->isEnabled());
     EXPECT_FALSE(d->Pole[P::OPODATKOWANO_W]->isEnabled());
     EXPECT_FALSE(d->Pole[P::ZAPLACONO]->isEnabled());
     EXPECT_THROW(s.wpisz("Zapłacono", "10"), BladSterownika);
-    for (std::size_t i : {P::KONTRAHENT, P::NUMER_FAKTURY, std::size_t{8}, std::size_t{9}, P::NIP}) EXPECT_FALSE(d->Pole[i]) << i;
+    for (std::size_t i : {P::KONTRAHENT, P::NUMER_FAKTURY, std::size_t{8}, std::size_t{9}, P::NIP})
+        EXPECT_FALSE(d->Pole[i]) << i;
 
     // Its reactions are the issue dialog's.
     s.wybierz("Forma płatności", "gotówka");
@@ -125,14 +132,16 @@ TEST_F(NaglowekRealizacji_, ChecksStopWithTheirMessageAndFocus) {
     auto d = otworz();
     EXPECT_EQ(s.wartosc("Data faktury"), Value(Date::fromParts(2024, 4, 10)));
     s.nacisnij("OK");
-    EXPECT_EQ(s.ostatniKomunikat(), "Faktura może być wprowadzona jedynie w obecnym miesiącu księgowym - Marzec. "
-                                    "Jeżeli chcesz wprowadzić fakturę w innym miesiącu, zmień miesiąc księgowy.");
+    EXPECT_EQ(s.ostatniKomunikat(),
+              "Faktura może być wprowadzona jedynie w obecnym miesiącu księgowym - Marzec. "
+              "Jeżeli chcesz wprowadzić fakturę w innym miesiącu, zmień miesiąc księgowy.");
     EXPECT_EQ(s.fokus(), czesc(d, P::DATA_FAKTURY, CzescDaty::Miesiac));
 
     s.wpisz(czesc(d, P::DATA_FAKTURY, CzescDaty::Rok), "2023");
     s.nacisnij("OK");
-    EXPECT_EQ(s.ostatniKomunikat(), "Faktura może być wprowadzona jedynie w obecnym roku księgowym - 2024. "
-                                    "Jeżeli chcesz wprowadzić fakturę w innym roku zmień rok księgowy.");
+    EXPECT_EQ(s.ostatniKomunikat(),
+              "Faktura może być wprowadzona jedynie w obecnym roku księgowym - 2024. "
+              "Jeżeli chcesz wprowadzić fakturę w innym roku zmień rok księgowy.");
     EXPECT_EQ(s.fokus(), czesc(d, P::DATA_FAKTURY, CzescDaty::Rok));
 
     s.wpisz("Data faktury", "29.03.2024");

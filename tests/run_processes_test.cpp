@@ -47,12 +47,17 @@ protected:
         for (int l = 1; l <= LINII; ++l) {
             const std::string index = "USL-" + std::to_string(l);
             dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", index}, {"NAZWA", "Usługa"}, {"STAWKAVAT", 23}});
-            dodajRekord("SZABLONT", {{"NAZWA_SZ", "Serwis"}, {"MAGAZYN", "01"}, {"INDEX", index}, {"CENA", 10 * l},
-                                     {"ILOSC", 1}, {"STAWKAVAT", 23}});
+            dodajRekord("SZABLONT", {{"NAZWA_SZ", "Serwis"},
+                                     {"MAGAZYN", "01"},
+                                     {"INDEX", index},
+                                     {"CENA", 10 * l},
+                                     {"ILOSC", 1},
+                                     {"STAWKAVAT", 23}});
         }
         for (int numer : {1, 2}) {
-            dodajRekord("ABONR", {{"NUMER", numer}, {"NAZWA", "Abonament"}, {"TYP_CYKL", 1}, {"DZIEN", 30},
-                                  {"NAZWA_SZ", "Serwis"}});
+            dodajRekord(
+                "ABONR",
+                {{"NUMER", numer}, {"NAZWA", "Abonament"}, {"TYP_CYKL", 1}, {"DZIEN", 30}, {"NAZWA_SZ", "Serwis"}});
             for (int i = 1; i <= KLIENTOW; ++i) {
                 const std::string n = klient(numer == 1 ? "A" : "B", i);
                 dodajRekord("KLIENT", {{"NAZWA_SKR", n}, {"NAZWA_PEL", "Klient " + n}});
@@ -140,8 +145,8 @@ TEST_F(RunProcesses_, ARunKilledAnywhereAndRunAgainLeavesEachCustomerOneWholeInv
         int milisekund;
     };
     int ktora = 0;
-    for (const Zabicie z : {Zabicie{0, 0}, Zabicie{1, 0}, Zabicie{7, 0}, Zabicie{20, 0}, Zabicie{39, 0},
-                            Zabicie{0, 3}, Zabicie{0, 17}, Zabicie{0, 61}}) {
+    for (const Zabicie z : {Zabicie{0, 0}, Zabicie{1, 0}, Zabicie{7, 0}, Zabicie{20, 0}, Zabicie{39, 0}, Zabicie{0, 3},
+                            Zabicie{0, 17}, Zabicie{0, 61}}) {
         const long po = z.faktur;
         SCOPED_TRACE("killed after " + std::to_string(po) + " invoices, " + std::to_string(z.milisekund) + " ms");
         przygotuj(++ktora);

@@ -1,10 +1,10 @@
 // Every table a run writes, field for field, after a small run: the records as the database holds
 // them, so that a change of the writers or of the table engine that alters a stored value shows here.
 #include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/warehouse.h"
 #include "host/okna/core.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
-#include "host/biblioteki/warehouse.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "templates/StrukturaSzablonu.h"
 #include "tests/fixture.h"
@@ -48,24 +48,57 @@ protected:
         HostTest::SetUp();
         setToday(MARZEC);
         UstawZmiennaPubliczna("oFirma.MetodaKasowa", true);
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "ABON-1"}, {"NAZWA", "Abonament"}, {"JM", "usł"},
-                              {"TOWAR", false}, {"STAWKAVAT", 23}});
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "SERW"}, {"NAZWA", "Serwis"}, {"OPIS", "Serwis sprzętu"},
-                              {"JM", "godz"}, {"TOWAR", false}, {"STAWKAVAT", 8}});
+        dodajRekord("TOWAR", {{"MAGAZYN", "01"},
+                              {"INDEX", "ABON-1"},
+                              {"NAZWA", "Abonament"},
+                              {"JM", "usł"},
+                              {"TOWAR", false},
+                              {"STAWKAVAT", 23}});
+        dodajRekord("TOWAR", {{"MAGAZYN", "01"},
+                              {"INDEX", "SERW"},
+                              {"NAZWA", "Serwis"},
+                              {"OPIS", "Serwis sprzętu"},
+                              {"JM", "godz"},
+                              {"TOWAR", false},
+                              {"STAWKAVAT", 8}});
         // The template's totals are those of its lines as they are booked.
-        dodajRekord("SZABLONF", {{"NAZWA_SZ", "Serwis"}, {"CENA_BRT", false}, {"WARTOSC_D", 300}, {"WARTOSC_F", 351},
-                                 {"ZAPLATA", "Przelew 14 dni"}, {"TRANSPORT", "Kurier"}, {"WALUTA", "EUR"}});
-        dodajRekord("SZABLONT", {{"NAZWA_SZ", "Serwis"}, {"MAGAZYN", "01"}, {"INDEX", "ABON-1"},
-                                 {"NAZWA", "Abonament za $miesiac$"}, {"OPIS", "Okres $miesiac_rok_sprzedazy$"},
-                                 {"CENA", 100}, {"RABAT", 10}, {"ILOSC", 2}, {"STAWKAVAT", 23}});
-        dodajRekord("SZABLONT", {{"NAZWA_SZ", "Serwis"}, {"MAGAZYN", "01"}, {"INDEX", "SERW"}, {"CENA", 120},
-                                 {"ILOSC", 1}, {"STAWKAVAT", 8}});
-        dodajRekord("KLIENT", {{"NAZWA_SKR", "ALFA"}, {"NAZWA_PEL", "Alfa sp. z o.o."}, {"ADRES", "ul. Długa 1"},
-                               {"KOD", "30-001"}, {"MIASTO", "Kraków"}, {"NIP", "6760000001"}, {"NIP_KOD", "PL"},
+        dodajRekord("SZABLONF", {{"NAZWA_SZ", "Serwis"},
+                                 {"CENA_BRT", false},
+                                 {"WARTOSC_D", 300},
+                                 {"WARTOSC_F", 351},
+                                 {"ZAPLATA", "Przelew 14 dni"},
+                                 {"TRANSPORT", "Kurier"},
+                                 {"WALUTA", "EUR"}});
+        dodajRekord("SZABLONT", {{"NAZWA_SZ", "Serwis"},
+                                 {"MAGAZYN", "01"},
+                                 {"INDEX", "ABON-1"},
+                                 {"NAZWA", "Abonament za $miesiac$"},
+                                 {"OPIS", "Okres $miesiac_rok_sprzedazy$"},
+                                 {"CENA", 100},
+                                 {"RABAT", 10},
+                                 {"ILOSC", 2},
+                                 {"STAWKAVAT", 23}});
+        dodajRekord("SZABLONT", {{"NAZWA_SZ", "Serwis"},
+                                 {"MAGAZYN", "01"},
+                                 {"INDEX", "SERW"},
+                                 {"CENA", 120},
+                                 {"ILOSC", 1},
+                                 {"STAWKAVAT", 8}});
+        dodajRekord("KLIENT", {{"NAZWA_SKR", "ALFA"},
+                               {"NAZWA_PEL", "Alfa sp. z o.o."},
+                               {"ADRES", "ul. Długa 1"},
+                               {"KOD", "30-001"},
+                               {"MIASTO", "Kraków"},
+                               {"NIP", "6760000001"},
+                               {"NIP_KOD", "PL"},
                                {"PRZED_HAND", "Nowak"}});
         dodajRekord("KLIENT", {{"NAZWA_SKR", "BETA"}, {"NAZWA_PEL", "Beta SA"}, {"NIP", "6760000002"}});
-        dodajRekord("ABONR", {{"NUMER", 1}, {"NAZWA", "Serwis miesięczny"}, {"TYP_CYKL", 1}, {"DZIEN", 30},
-                              {"NAZWA_SZ", "Serwis"}, {"DATA_OSTR", LUTY}});
+        dodajRekord("ABONR", {{"NUMER", 1},
+                              {"NAZWA", "Serwis miesięczny"},
+                              {"TYP_CYKL", 1},
+                              {"DZIEN", 30},
+                              {"NAZWA_SZ", "Serwis"},
+                              {"DATA_OSTR", LUTY}});
         for (const char* n : {"GAMMA", "ALFA", "BETA"})
             dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", n}, {"DATA_OSTR", LUTY}});
         dodajRekord("ABON", {{"NUMER", 2}, {"NAZWA_SKR", "DELTA"}});
@@ -113,24 +146,27 @@ TEST_F(RunTables_, ARunWritesExactlyTheseRecords) {
         " FAKTURA_MP=1 DATA_FAKT='2025-03-14' WARTOSC_F=351 WARTOSC_Z=50 WARTOSC_D=300 DATA_DOST='2025-03-01'"
         " TRANSPORT='Kurier' ZAPLATA='Przelew 14 dni' BANK='Bank Polski' KONTO='11 2222 3333' SWIFT='BPKOPLPW'"
         " VOK=1 VOK_BANK='Bank VAT' VOK_KONTO='44 5555 6666' VOK_SWIFT='VATSWIFT' TERMIN='2025-03-28' TYP_FAKT=2";
-    const std::string waluta = " OPD_KOD='DE' WALUTA='EUR' KURS=4.2512 TABELA='045/A/NBP/2025' TABELA_D='2025-03-13'"
-                               " OPIS='Za styczeń do 14.03.2025' PODZWO_F='art. 43' PODZWO_T=1";
+    const std::string waluta =
+        " OPD_KOD='DE' WALUTA='EUR' KURS=4.2512 TABELA='045/A/NBP/2025' TABELA_D='2025-03-13'"
+        " OPIS='Za styczeń do 14.03.2025' PODZWO_F='art. 43' PODZWO_T=1";
     EXPECT_EQ(zapisane("OBROTYD"),
               (std::vector<std::string>{
                   "#1 ROK=2025 SYMBOL='FA' MIESIAC=3 NUMER=1 NAZWA_SKR='ALFA' PRZED_HAND='Nowak'" + przed +
                       " FAKTURA='FA/1/03/2025'" + po +
                       " NIP='6760000001' NIP_KOD='PL' NAZWA_PEL='Alfa sp. z o.o.' ADRES='ul. Długa 1' KOD='30-001'"
-                      " MIASTO='Kraków'" + waluta,
-                  "#2 ROK=2025 SYMBOL='FA' MIESIAC=3 NUMER=7 NAZWA_SKR='BETA'" + przed +
-                      " FAKTURA='FA/7/03/2025'" + po +
-                      " NIP='6760000002' NAZWA_PEL='Beta SA'" + waluta,
+                      " MIASTO='Kraków'" +
+                      waluta,
+                  "#2 ROK=2025 SYMBOL='FA' MIESIAC=3 NUMER=7 NAZWA_SKR='BETA'" + przed + " FAKTURA='FA/7/03/2025'" +
+                      po + " NIP='6760000002' NAZWA_PEL='Beta SA'" + waluta,
               }));
-    const std::string linia1 = " LP=1 MAGAZYN='01' INDEX='ABON-1' NAZWA='Abonament za luty' OPIS='Okres luty 2025'"
-                               " JM='usł' STAWKAVAT=23 RABAT=10 WALUTA='EUR' KURS=4.2512 CENA=100 ILOSC=2"
-                               " WARTOSC_N=180 WARTOSC_V=41.4 WARTOSC_B=221.4";
-    const std::string linia2 = " LP=2 MAGAZYN='01' INDEX='SERW' NAZWA='Serwis' OPIS='Serwis sprzętu' JM='godz'"
-                               " STAWKAVAT=8 WALUTA='EUR' KURS=4.2512 CENA=120 ILOSC=1 WARTOSC_N=120 WARTOSC_V=9.6"
-                               " WARTOSC_B=129.6";
+    const std::string linia1 =
+        " LP=1 MAGAZYN='01' INDEX='ABON-1' NAZWA='Abonament za luty' OPIS='Okres luty 2025'"
+        " JM='usł' STAWKAVAT=23 RABAT=10 WALUTA='EUR' KURS=4.2512 CENA=100 ILOSC=2"
+        " WARTOSC_N=180 WARTOSC_V=41.4 WARTOSC_B=221.4";
+    const std::string linia2 =
+        " LP=2 MAGAZYN='01' INDEX='SERW' NAZWA='Serwis' OPIS='Serwis sprzętu' JM='godz'"
+        " STAWKAVAT=8 WALUTA='EUR' KURS=4.2512 CENA=120 ILOSC=1 WARTOSC_N=120 WARTOSC_V=9.6"
+        " WARTOSC_B=129.6";
     EXPECT_EQ(zapisane("OBROTYP"), (std::vector<std::string>{
                                        "#1 ROK=2025 SYMBOL='FA' MIESIAC=3 NUMER=1" + linia1,
                                        "#2 ROK=2025 SYMBOL='FA' MIESIAC=3 NUMER=1" + linia2,

@@ -1,12 +1,12 @@
 #include <map>
 
-#include "host/biblioteki/numbering_row.h"
-#include "host/okna/core.h"
 #include "harness/driver.h"
 #include "harness/test_hooks.h"
+#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/warehouse.h"
+#include "host/okna/core.h"
 #include "host/runtime/messages.h"
 #include "host/tables/tables.h"
-#include "host/biblioteki/warehouse.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/WierszWyboruKontrahenta.h"
 #include "templates/StrukturaSzablonu.h"
@@ -27,8 +27,12 @@ Wiersz reczny(const std::string& n, long numer) {
 
 // A stored invoice of someone else, with its own invoice number and document number.
 void obcaFaktura(long numerFaktury, long numerDokumentu) {
-    dodajRekord("OBROTYD", {{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", numerDokumentu},
-                            {"NAZWA_SKR", "OBCY"}, {"FAKTURA", NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, numerFaktury)}});
+    dodajRekord("OBROTYD", {{"ROK", 2025},
+                            {"SYMBOL", "FA "},
+                            {"MIESIAC", 3},
+                            {"NUMER", numerDokumentu},
+                            {"NAZWA_SKR", "OBCY"},
+                            {"FAKTURA", NUMERACJAFAKTUR::tekstNumeru(2025, "FA ", 3, numerFaktury)}});
 }
 
 class Run_ : public HostTest {
@@ -38,21 +42,44 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         setToday(MARZEC);
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "ABON-1"}, {"NAZWA", "Abonament"}, {"JM", "usł"},
-                              {"TOWAR", false}, {"STAWKAVAT", 23}});
-        dodajRekord("SZABLONF", {{"NAZWA_SZ", "Serwis"}, {"CENA_BRT", false}, {"WARTOSC_D", 100}, {"WARTOSC_F", 123},
-                                 {"ZAPLATA", "Przelew 14 dni"}, {"TRANSPORT", "Kurier"}});
-        dodajRekord("SZABLONT", {{"NAZWA_SZ", "Serwis"}, {"MAGAZYN", "01"}, {"INDEX", "ABON-1"},
-                                 {"NAZWA", "Abonament za $miesiac$"}, {"CENA", 100}, {"ILOSC", 1}, {"STAWKAVAT", 23}});
-        dodajRekord("KLIENT", {{"NAZWA_SKR", "ALFA"}, {"NAZWA_PEL", "Alfa sp. z o.o."}, {"ADRES", "ul. Długa 1"},
-                               {"KOD", "30-001"}, {"MIASTO", "Kraków"}, {"NIP", "6760000001"}, {"NIP_KOD", "PL"},
+        dodajRekord("TOWAR", {{"MAGAZYN", "01"},
+                              {"INDEX", "ABON-1"},
+                              {"NAZWA", "Abonament"},
+                              {"JM", "usł"},
+                              {"TOWAR", false},
+                              {"STAWKAVAT", 23}});
+        dodajRekord("SZABLONF", {{"NAZWA_SZ", "Serwis"},
+                                 {"CENA_BRT", false},
+                                 {"WARTOSC_D", 100},
+                                 {"WARTOSC_F", 123},
+                                 {"ZAPLATA", "Przelew 14 dni"},
+                                 {"TRANSPORT", "Kurier"}});
+        dodajRekord("SZABLONT", {{"NAZWA_SZ", "Serwis"},
+                                 {"MAGAZYN", "01"},
+                                 {"INDEX", "ABON-1"},
+                                 {"NAZWA", "Abonament za $miesiac$"},
+                                 {"CENA", 100},
+                                 {"ILOSC", 1},
+                                 {"STAWKAVAT", 23}});
+        dodajRekord("KLIENT", {{"NAZWA_SKR", "ALFA"},
+                               {"NAZWA_PEL", "Alfa sp. z o.o."},
+                               {"ADRES", "ul. Długa 1"},
+                               {"KOD", "30-001"},
+                               {"MIASTO", "Kraków"},
+                               {"NIP", "6760000001"},
+                               {"NIP_KOD", "PL"},
                                {"PRZED_HAND", "Nowak"}});
         dodajRekord("KLIENT", {{"NAZWA_SKR", "BETA"}, {"NAZWA_PEL", "Beta SA"}, {"NIP", "6760000002"}});
         dodajRekord("KLIENT", {{"NAZWA_SKR", "GAMMA"}, {"NAZWA_PEL", "Gamma s.c."}, {"NIP", "6760000003"}});
-        dodajRekord("ABONR", {{"NUMER", 1}, {"NAZWA", "Serwis miesięczny"}, {"TYP_CYKL", 1}, {"DZIEN", 30},
-                              {"NAZWA_SZ", "Serwis"}, {"DATA_OSTR", LUTY}});
+        dodajRekord("ABONR", {{"NUMER", 1},
+                              {"NAZWA", "Serwis miesięczny"},
+                              {"TYP_CYKL", 1},
+                              {"DZIEN", 30},
+                              {"NAZWA_SZ", "Serwis"},
+                              {"DATA_OSTR", LUTY}});
         // Listed by order 1: another subscription's customer follows and ends the list.
-        for (const char* n : {"GAMMA", "ALFA", "BETA"}) dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", n}, {"DATA_OSTR", LUTY}});
+        for (const char* n : {"GAMMA", "ALFA", "BETA"})
+            dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", n}, {"DATA_OSTR", LUTY}});
         dodajRekord("ABON", {{"NUMER", 2}, {"NAZWA_SKR", "DELTA"}});
     }
 
@@ -131,11 +158,13 @@ TEST_F(Run_, ThreeCustomersOneUntickedThroughTheWindows) {
     s.klawisz(Klawisz::F2);
     EXPECT_TRUE(numery->isDestroyed());
 
-    EXPECT_EQ(faktury(), (std::vector<std::pair<std::string, std::string>>{{"ALFA", "FA/1/03/2025"}, {"GAMMA", "FA/2/03/2025"}}));
+    EXPECT_EQ(faktury(),
+              (std::vector<std::pair<std::string, std::string>>{{"ALFA", "FA/1/03/2025"}, {"GAMMA", "FA/2/03/2025"}}));
     auto historia = rekordy("ABONH");
     ASSERT_EQ(historia.size(), 2u);
-    std::map<std::string, Value> pierwszy = {{"NUMER", 1.0}, {"NAZWA_SKR", skr("ALFA")}, {"DATA", MARZEC},
-                                             {"ROK", 2025.0}, {"SYMBOL", "FA "}, {"MIESIAC", 3.0}, {"NUMER_D", 1.0}};
+    std::map<std::string, Value> pierwszy = {{"NUMER", 1.0},  {"NAZWA_SKR", skr("ALFA")}, {"DATA", MARZEC},
+                                             {"ROK", 2025.0}, {"SYMBOL", "FA "},          {"MIESIAC", 3.0},
+                                             {"NUMER_D", 1.0}};
     for (const auto& [k, v] : pierwszy) EXPECT_EQ(historia[0][k], v) << k;
     EXPECT_EQ(trim(historia[1]["NAZWA_SKR"].text()), "GAMMA");
     EXPECT_EQ(historia[1]["NUMER_D"].number(), 2);
@@ -151,7 +180,8 @@ TEST_F(Run_, ThreeCustomersOneUntickedThroughTheWindows) {
 
     auto druk = s.aktywne();
     ASSERT_EQ(druk->tytul(), "Drukowanie faktur");
-    EXPECT_EQ(wierszeListy(s.przegladarka()), (std::vector<std::string>{"[ ]|ALFA|FA/1/03/2025", "[ ]|GAMMA|FA/2/03/2025"}));
+    EXPECT_EQ(wierszeListy(s.przegladarka()),
+              (std::vector<std::string>{"[ ]|ALFA|FA/1/03/2025", "[ ]|GAMMA|FA/2/03/2025"}));
     EXPECT_TRUE(s.komunikaty().empty());
     s.zamknij();
     EXPECT_TRUE(s.okna().empty());
@@ -162,18 +192,21 @@ TEST_F(Run_, ThreeCustomersOneUntickedThroughTheWindows) {
 TEST_F(Run_, NumbersFollowTheRowsAndSkipTakenOnes) {
     struct Przypadek {
         const char* opis;
-        std::vector<std::pair<long, long>> obce;   // invoice number, document number
+        std::vector<std::pair<long, long>> obce;  // invoice number, document number
         std::vector<Wiersz> wiersze;
         std::vector<std::pair<std::string, std::string>> oczekiwane;
     };
     const std::vector<Przypadek> przypadki = {
-        {"all automatic after a stored invoice", {{7, 7}},
+        {"all automatic after a stored invoice",
+         {{7, 7}},
          {automatyczny("ALFA"), automatyczny("BETA"), automatyczny("GAMMA")},
          {{"ALFA", "FA/8/03/2025"}, {"BETA", "FA/9/03/2025"}, {"GAMMA", "FA/10/03/2025"}}},
-        {"an automatic row skips the number a later manual row holds", {},
+        {"an automatic row skips the number a later manual row holds",
+         {},
          {automatyczny("ALFA"), reczny("BETA", 1), automatyczny("GAMMA")},
          {{"ALFA", "FA/2/03/2025"}, {"BETA", "FA/1/03/2025"}, {"GAMMA", "FA/3/03/2025"}}},
-        {"an automatic row whose document key is taken is renumbered", {{1, 2}},
+        {"an automatic row whose document key is taken is renumbered",
+         {{1, 2}},
          {automatyczny("ALFA"), automatyczny("BETA")},
          {{"ALFA", "FA/3/03/2025"}, {"BETA", "FA/4/03/2025"}}},
     };
@@ -200,9 +233,11 @@ TEST_F(Run_, AMissingCustomerCarriesNothingOfThePreviousOne) {
     EXPECT_EQ(trim(f[0]["PRZED_HAND"].text()), "Nowak");
     EXPECT_EQ(f[0]["NIP_KOD"].text(), "PL");
     std::map<std::string, std::string> brak;
-    for (const char* pole : {"NAZWA_PEL", "ADRES", "KOD", "MIASTO", "NIP", "PRZED_HAND"}) brak[pole] = trim(f[1][pole].text());
-    EXPECT_EQ(brak, (std::map<std::string, std::string>{{"NAZWA_PEL", ""}, {"ADRES", ""}, {"KOD", ""}, {"MIASTO", ""},
-                                                        {"NIP", ""}, {"PRZED_HAND", ""}}));
+    for (const char* pole : {"NAZWA_PEL", "ADRES", "KOD", "MIASTO", "NIP", "PRZED_HAND"})
+        brak[pole] = trim(f[1][pole].text());
+    EXPECT_EQ(brak,
+              (std::map<std::string, std::string>{
+                  {"NAZWA_PEL", ""}, {"ADRES", ""}, {"KOD", ""}, {"MIASTO", ""}, {"NIP", ""}, {"PRZED_HAND", ""}}));
     EXPECT_EQ(f[1]["NIP_KOD"].text(), "  ");
     EXPECT_EQ(rekordy("ABONH").size(), 2u);
     expectNoLeaks();
@@ -314,13 +349,14 @@ TEST_F(Run_, ANumberTakenMeanwhileGetsNoInvoice) {
                                                        "ALFA - numer faktury FA/1/03/2025 jest już wykorzystywany "
                                                        "w systemie"});
     EXPECT_EQ(r->zapisaneFaktury(), (std::vector<bool>{false, true}));
-    EXPECT_EQ(wierszeListy(s.przegladarka(1, s.okno("Drukowanie faktur"))), std::vector<std::string>{"[ ]|BETA|FA/2/03/2025"});
+    EXPECT_EQ(wierszeListy(s.przegladarka(1, s.okno("Drukowanie faktur"))),
+              std::vector<std::string>{"[ ]|BETA|FA/2/03/2025"});
     s.zamknij();
     expectNoLeaks();
 }
 
 TEST_F(Run_, NoInvoiceWrittenLeavesTheSubscriptionAsItWas) {
-    auto w = wartosci("Brak");   // a template that is gone: the writer writes nothing
+    auto w = wartosci("Brak");  // a template that is gone: the writer writes nothing
     Messages::instance().clear();
     run()->utworzFaktury(w, lista({automatyczny("ALFA"), automatyczny("GAMMA")}));
     EXPECT_TRUE(rekordy("OBROTYD").empty());
@@ -339,8 +375,9 @@ TEST_F(Run_, NoInvoiceWrittenLeavesTheSubscriptionAsItWas) {
 namespace {
 
 TEST_F(Run_, ASecondRunOfTheSubscriptionIsRefusedHereAndOnAnotherWorkstation) {
-    const std::string odmowa = "Abonament jest właśnie realizowany na tym lub innym stanowisku. Można go zrealizować "
-                               "ponownie, gdy tamta realizacja się zakończy.";
+    const std::string odmowa =
+        "Abonament jest właśnie realizowany na tym lub innym stanowisku. Można go zrealizować "
+        "ponownie, gdy tamta realizacja się zakończy.";
     auto druga = Tables::instance().session().another();
     auto pierwszy = run();
     pierwszy->realizuj();
@@ -400,17 +437,20 @@ TEST_F(Run_, AnAutomaticNumberTakenOrRefusedAtTheWriteIsRenumbered) {
     // BETA's number is taken as soon as the hidden dialog has given it (no other workstation can write
     // then: the invoice's transaction is open).
     bool wtracono = false;
-    l->addColumn([&, p = l.get()] {
-        const WierszNumeracji w(p->wiersz());
-        if (!wtracono && w.jestReczny() && trim(w.nazwaSkr()) == "BETA") {
-            wtracono = true;
-            oznaczNumerZajety(2025, "FA ", 3, w.numer());
-        }
-        return Value();
-    }, 1, "");
+    l->addColumn(
+        [&, p = l.get()] {
+            const WierszNumeracji w(p->wiersz());
+            if (!wtracono && w.jestReczny() && trim(w.nazwaSkr()) == "BETA") {
+                wtracono = true;
+                oznaczNumerZajety(2025, "FA ", 3, w.numer());
+            }
+            return Value();
+        },
+        1, "");
     // The database refuses GAMMA's first number.
-    Tables::instance().session().exec("CREATE TRIGGER odmowa BEFORE INSERT ON OBROTYD WHEN NEW.NUMER = 4 "
-                                      "BEGIN SELECT RAISE(ABORT, 'odmowa'); END");
+    Tables::instance().session().exec(
+        "CREATE TRIGGER odmowa BEFORE INSERT ON OBROTYD WHEN NEW.NUMER = 4 "
+        "BEGIN SELECT RAISE(ABORT, 'odmowa'); END");
     EXPECT_TRUE(run()->utworzFaktury(wartosci(), l));
     EXPECT_TRUE(wtracono);
     EXPECT_EQ(faktury(), (std::vector<std::pair<std::string, std::string>>{
@@ -421,8 +461,9 @@ TEST_F(Run_, AnAutomaticNumberTakenOrRefusedAtTheWriteIsRenumbered) {
 
     // Refused whatever its number: given up after a bounded number of tries, and said.
     Tables::instance().session().exec("DROP TRIGGER odmowa");
-    Tables::instance().session().exec("CREATE TRIGGER odmowa BEFORE INSERT ON OBROTYD WHEN NEW.NAZWA_SKR LIKE "
-                                      "'DELTA%' BEGIN SELECT RAISE(ABORT, 'odmowa'); END");
+    Tables::instance().session().exec(
+        "CREATE TRIGGER odmowa BEFORE INSERT ON OBROTYD WHEN NEW.NAZWA_SKR LIKE "
+        "'DELTA%' BEGIN SELECT RAISE(ABORT, 'odmowa'); END");
     run()->utworzFaktury(wartosci(), lista({automatyczny("DELTA")}));
     EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie wystawiono faktur dla następujących kontrahentów:\n"
                                                        "DELTA - nie udało się ustalić wolnego numeru faktury"});
@@ -431,8 +472,9 @@ TEST_F(Run_, AnAutomaticNumberTakenOrRefusedAtTheWriteIsRenumbered) {
 }
 
 TEST_F(Run_, ARefusedHistoryRecordTakesItsWholeInvoiceBackAndTheRunGoesOn) {
-    Tables::instance().session().exec("CREATE TRIGGER odmowa BEFORE INSERT ON ABONH WHEN NEW.NAZWA_SKR LIKE 'ALFA%' "
-                                      "BEGIN SELECT RAISE(ABORT, 'odmowa'); END");
+    Tables::instance().session().exec(
+        "CREATE TRIGGER odmowa BEFORE INSERT ON ABONH WHEN NEW.NAZWA_SKR LIKE 'ALFA%' "
+        "BEGIN SELECT RAISE(ABORT, 'odmowa'); END");
     auto r = run();
     r->utworzFaktury(wartosci(), lista({automatyczny("ALFA"), automatyczny("BETA")}));
     EXPECT_EQ(faktury(), (std::vector<std::pair<std::string, std::string>>{{"BETA", "FA/2/03/2025"}}));

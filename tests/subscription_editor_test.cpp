@@ -13,8 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const ZABLOKOWANY = "Nie można zapisać zmian, ponieważ abonament jest w tej chwili zablokowany przez "
-                                "innego użytkownika. Spróbuj ponownie za chwilę.";
+const char* const ZABLOKOWANY =
+    "Nie można zapisać zmian, ponieważ abonament jest w tej chwili zablokowany przez "
+    "innego użytkownika. Spróbuj ponownie za chwilę.";
 
 class Edytor_ : public HostTest {
 protected:
@@ -38,8 +39,13 @@ protected:
     }
     // A stored subscription with its customers.
     static void abonament(double numer, const char* nazwa, std::initializer_list<const char*> klienci) {
-        dodajRekord("ABONR", {{"NUMER", numer}, {"NAZWA", nazwa}, {"NAZWA_SZ", "Serwis"}, {"OPIS", "stary"},
-                              {"TYP_CYKL", 1}, {"DZIEN", 30}, {"UWAGI", "stare"}});
+        dodajRekord("ABONR", {{"NUMER", numer},
+                              {"NAZWA", nazwa},
+                              {"NAZWA_SZ", "Serwis"},
+                              {"OPIS", "stary"},
+                              {"TYP_CYKL", 1},
+                              {"DZIEN", 30},
+                              {"UWAGI", "stare"}});
         for (const char* k : klienci) dodajRekord("ABON", {{"NUMER", numer}, {"NAZWA_SKR", k}});
     }
     // A new subscription, its name and template typed in.
@@ -87,8 +93,10 @@ TEST_F(Edytor_, ANewOneClosedBeforeAnyCustomerWritesNothing) {
         ASSERT_EQ(s.aktywne(), e);
         EXPECT_EQ(e->tytul(), "Wprowadzanie nowego abonamentu");
         s.wpisz("Opis", "opis");
-        if (zamkniecie == "zamknij") s.zamknij(e);
-        else s.nacisnij(zamkniecie);
+        if (zamkniecie == "zamknij")
+            s.zamknij(e);
+        else
+            s.nacisnij(zamkniecie);
         EXPECT_TRUE(e->isDestroyed()) << zamkniecie;
     }
     UstawZmiennaPubliczna("GOkno", Value("okno główne"));
@@ -100,10 +108,12 @@ TEST_F(Edytor_, ANewOneClosedBeforeAnyCustomerWritesNothing) {
     std::vector<Przycisk> przyciski;
     for (const auto& p : tekst->Ramka->Przycisk)
         przyciski.emplace_back(p->podpis(), p->ikona(), p->numer(), p->klawisz());
-    EXPECT_EQ(przyciski,
-              (std::vector<Przycisk>{{"Dodaj", 6, 1389, Klawisz::F2}, {"Usuń", 12, 1390, Klawisz::F4},
-                                     {"Uwagi", 10, 1600, Klawisz::F9}, {"Drukuj", 4, 1391, Klawisz::F5},
-                                     {"Zakończ", 9, 1392, Klawisz::F10}, {"Anuluj", 24, 1393, std::nullopt}}));
+    EXPECT_EQ(przyciski, (std::vector<Przycisk>{{"Dodaj", 6, 1389, Klawisz::F2},
+                                                {"Usuń", 12, 1390, Klawisz::F4},
+                                                {"Uwagi", 10, 1600, Klawisz::F9},
+                                                {"Drukuj", 4, 1391, Klawisz::F5},
+                                                {"Zakończ", 9, 1392, Klawisz::F10},
+                                                {"Anuluj", 24, 1393, std::nullopt}}));
     EXPECT_EQ(tekst->tytul(), "Wprowadzanie nowego abonamentu") << "a text counts as no number";
     tekst->destroy();
     EXPECT_FALSE(EdycjaAbonamentu::nowy(Value(99))->pokazane()) << "no window for a number ABONR does not hold";
@@ -220,7 +230,7 @@ TEST_F(Edytor_, CancelAsksThenDeletesThatSubscriptionOnly) {
 
 TEST_F(Edytor_, TheCycleTypeDecidesTheStoredDay) {
     struct Przypadek {
-        std::vector<std::pair<const char*, const char*>> kroki;   // {label, text}; "Typ" chooses
+        std::vector<std::pair<const char*, const char*>> kroki;  // {label, text}; "Typ" chooses
         double typ, dzien, iloscDni, kazdegoDnia;
     };
     const Przypadek przypadki[] = {
@@ -234,8 +244,10 @@ TEST_F(Edytor_, TheCycleTypeDecidesTheStoredDay) {
     for (const Przypadek& p : przypadki) {
         auto e = nowy("Cykl " + std::to_string(++n));
         for (auto [etykieta, tekst] : p.kroki) {
-            if (std::string(etykieta) == "Typ") s.wybierz(etykieta, tekst);
-            else s.wpisz(etykieta, tekst);
+            if (std::string(etykieta) == "Typ")
+                s.wybierz(etykieta, tekst);
+            else
+                s.wpisz(etykieta, tekst);
         }
         EXPECT_EQ(e->oIloscDni->pobierzDana(), Value(p.iloscDni)) << n;
         EXPECT_EQ(e->oKazdegoDnia->pobierzDana(), Value(p.kazdegoDnia)) << n;
@@ -264,7 +276,7 @@ TEST_F(Edytor_, ARefusedLockOnFinishIsReportedAndNothingIsLost) {
         ASSERT_TRUE(RECLOCK());
     });
 
-    s.zamknij(e);   // the close control finishes as "Zakończ" does
+    s.zamknij(e);  // the close control finishes as "Zakończ" does
     EXPECT_EQ(s.ostatniKomunikat(), ZABLOKOWANY);
     EXPECT_FALSE(e->isDestroyed());
     EXPECT_EQ(s.tekst("Opis"), "nowy");
@@ -299,8 +311,9 @@ TEST_F(Edytor_, AFailingDeletionEndsItsLoop) {
     s.ustawWiersz(e->Przegladarka, 1);
     s.odpowiedz(true);
     s.nacisnij("Usuń");
-    EXPECT_EQ(s.ostatniKomunikat(), "Nie udało się usunąć kontrahenta ALFA z abonamentu: jego dane są zablokowane "
-                                    "przez innego użytkownika. Spróbuj ponownie za chwilę.");
+    EXPECT_EQ(s.ostatniKomunikat(),
+              "Nie udało się usunąć kontrahenta ALFA z abonamentu: jego dane są zablokowane "
+              "przez innego użytkownika. Spróbuj ponownie za chwilę.");
     EXPECT_EQ(klucze("ABON"), (std::vector<std::string>{"7 ALFA", "1 BETA", "1 ALFA"})) << "the customer stays";
     EXPECT_EQ(klucze("ABONH"), (std::vector<std::string>{"7 ALFA", "1 ALFA"}));
     EXPECT_EQ(wierszeWidoku(s, e->Przegladarka), (std::vector<std::string>{"1|ALFA|", "2|BETA|"})) << "read again";
@@ -314,8 +327,9 @@ TEST_F(Edytor_, AFailingDeletionEndsItsLoop) {
     Tables::instance().session().exec("CREATE TRIGGER zostaje BEFORE DELETE ON ABON BEGIN SELECT RAISE(IGNORE); END");
     s.odpowiedz(true);
     s.nacisnij("Usuń abonam.");
-    EXPECT_EQ(s.ostatniKomunikat(), "Nie udało się usunąć abonamentu w całości: część jego danych jest zablokowana "
-                                    "przez innego użytkownika. Spróbuj ponownie za chwilę.");
+    EXPECT_EQ(s.ostatniKomunikat(),
+              "Nie udało się usunąć abonamentu w całości: część jego danych jest zablokowana "
+              "przez innego użytkownika. Spróbuj ponownie za chwilę.");
     EXPECT_FALSE(e->isDestroyed());
     EXPECT_EQ(klucze("ABONR"), (std::vector<std::string>{"7 Inny", "1 Serwis B"}));
     EXPECT_EQ(klucze("ABONH"), std::vector<std::string>{"7 ALFA"});

@@ -36,35 +36,60 @@ class LiniaSzablonu_ : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        for (auto [stawka, procent, tekst] : {std::tuple{23.0, 23.0, "23%"}, std::tuple{8.0, 8.0, "8%"},
-                                              std::tuple{-1.0, 0.0, "zw"}})
+        for (auto [stawka, procent, tekst] :
+             {std::tuple{23.0, 23.0, "23%"}, std::tuple{8.0, 8.0, "8%"}, std::tuple{-1.0, 0.0, "zw"}})
             dodajRekord("STAWKIVAT", {{"STAWKA", stawka}, {"PROCENT", procent}, {"TEKST", tekst}});
         // Goods with 10 in stock, 4 or 14 reserved, with a unit or none; a service.
         towar("G1", "szt.", 4);
         towar("G2", "szt.", 14);
         towar("G3", "", 4);
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "S1"}, {"NAZWA", "Usługa"}, {"JM", "godz."},
-                              {"TOWAR", false}, {"CENA1", 100}, {"CENA2", 90}, {"CENA3", 80}, {"CENA4", 70},
-                              {"STAWKAVAT", 23}, {"CENA_ZAK", 50}, {"MARZA", 20}});
+        dodajRekord("TOWAR", {{"MAGAZYN", "01"},
+                              {"INDEX", "S1"},
+                              {"NAZWA", "Usługa"},
+                              {"JM", "godz."},
+                              {"TOWAR", false},
+                              {"CENA1", 100},
+                              {"CENA2", 90},
+                              {"CENA3", 80},
+                              {"CENA4", 70},
+                              {"STAWKAVAT", 23},
+                              {"CENA_ZAK", 50},
+                              {"MARZA", 20}});
         okno = std::make_shared<Okno>();
         okno->init({600, 400}, "Szablon");
         okno->show();
     }
 
     static void towar(const char* index, const char* jm, double rezerwa) {
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", index}, {"NAZWA", "Towar"}, {"JM", jm}, {"TOWAR", true},
-                              {"STAN", 10}, {"REZERWA", rezerwa}, {"STAWKAVAT", 23}, {"CENA_ZAK", 50},
+        dodajRekord("TOWAR", {{"MAGAZYN", "01"},
+                              {"INDEX", index},
+                              {"NAZWA", "Towar"},
+                              {"JM", jm},
+                              {"TOWAR", true},
+                              {"STAN", 10},
+                              {"REZERWA", rezerwa},
+                              {"STAWKAVAT", 23},
+                              {"CENA_ZAK", 50},
                               {"MARZA", 20}});
     }
 
     // The template with its header basis and lines, and the browser of its lines.
     void szablon(const std::vector<Linia>& linie, const Podstawa& podstawa, bool cenyBrutto = false) {
-        dodajRekord("SZABLONF", {{"NAZWA_SZ", SZABLON}, {"CENA_BRT", cenyBrutto}, {"PODZWO_T", podstawa.typ},
+        dodajRekord("SZABLONF", {{"NAZWA_SZ", SZABLON},
+                                 {"CENA_BRT", cenyBrutto},
+                                 {"PODZWO_T", podstawa.typ},
                                  {"PODZWO_F", podstawa.tekst}});
         for (const Linia& l : linie)
-            dodajRekord("SZABLONT", {{"NAZWA_SZ", SZABLON}, {"MAGAZYN", "01"}, {"INDEX", l.index},
-                                     {"NAZWA", std::string("Linia ") + l.index}, {"OPIS", "opis"}, {"JM", "szt."},
-                                     {"CENA", 100}, {"RABAT", 0}, {"ILOSC", l.ilosc}, {"STAWKAVAT", l.stawka}});
+            dodajRekord("SZABLONT", {{"NAZWA_SZ", SZABLON},
+                                     {"MAGAZYN", "01"},
+                                     {"INDEX", l.index},
+                                     {"NAZWA", std::string("Linia ") + l.index},
+                                     {"OPIS", "opis"},
+                                     {"JM", "szt."},
+                                     {"CENA", 100},
+                                     {"RABAT", 0},
+                                     {"ILOSC", l.ilosc},
+                                     {"STAWKAVAT", l.stawka}});
         przegladarka = PrzegladarkaSzablonowFaktur::nowy(okno->drawingArea(), Value(), {5, 92});
         przegladarka->aktualizuj(SZABLON);
     }
@@ -107,68 +132,142 @@ TEST_F(LiniaSzablonu_, EachEndingLeavesTheLinesTheBasisAndTheRows) {
         std::vector<Linia> linie;
         Podstawa przed;
         long pozycja;
-        Akcja akcja;               // nothing: delete mode
-        std::vector<double> po;    // quantities of the lines left
+        Akcja akcja;             // nothing: delete mode
+        std::vector<double> po;  // quantities of the lines left
         Podstawa podstawaPo;
-        std::string komunikat;     // "" when none
-        bool otwarte = false;      // the dialog still open after the action
-        bool wUzyciu = false;      // a subscription names the template
+        std::string komunikat;  // "" when none
+        bool otwarte = false;   // the dialog still open after the action
+        bool wUzyciu = false;   // a subscription names the template
     };
     const Podstawa brak{0, ""}, stara{1, "stara"};
     const Przypadek przypadki[] = {
-        {"inserted, cancelled", {{"S1", 23, 0}}, brak, 1,
-         [](Sterownik& u, EdycjaTowarowSzablonu&) { u.nacisnij("Anuluj"); }, {}, brak, ""},
-        {"inserted, closed", {{"S1", 23, 2}, {"G1", 23, 0}}, brak, 2,
-         [](Sterownik& u, EdycjaTowarowSzablonu&) { u.zamknij(); }, {2}, brak, ""},
-        {"confirmed, cancelled", {{"S1", 23, 2}}, brak, 1,
+        {"inserted, cancelled",
+         {{"S1", 23, 0}},
+         brak,
+         1,
+         [](Sterownik& u, EdycjaTowarowSzablonu&) { u.nacisnij("Anuluj"); },
+         {},
+         brak,
+         ""},
+        {"inserted, closed",
+         {{"S1", 23, 2}, {"G1", 23, 0}},
+         brak,
+         2,
+         [](Sterownik& u, EdycjaTowarowSzablonu&) { u.zamknij(); },
+         {2},
+         brak,
+         ""},
+        {"confirmed, cancelled",
+         {{"S1", 23, 2}},
+         brak,
+         1,
          [](Sterownik& u, EdycjaTowarowSzablonu&) {
              u.wpisz("Ilość", "5");
              u.nacisnij("Anuluj");
          },
-         {2}, brak, ""},
-        {"quantity 0 deletes, template in use", {{"S1", 23, 2}, {"S1", 23, 1}}, brak, 1, ilosc("0"), {1}, brak, "",
-         false, true},
+         {2},
+         brak,
+         ""},
+        {"quantity 0 deletes, template in use",
+         {{"S1", 23, 2}, {"S1", 23, 1}},
+         brak,
+         1,
+         ilosc("0"),
+         {1},
+         brak,
+         "",
+         false,
+         true},
         {"quantity 0 on the only line in use", {{"S1", 23, 2}}, brak, 1, ilosc("0"), {2}, brak, W_UZYCIU, true, true},
         {"a service takes any quantity", {{"S1", 23, 2}}, brak, 1, ilosc("1000"), {1000}, brak, ""},
         {"stock 10-4 + 2 takes 8", {{"G1", 23, 2}}, brak, 1, ilosc("8"), {8}, brak, ""},
-        {"stock 10-4 + 2 refuses 9", {{"G1", 23, 2}}, brak, 1, ilosc("9"), {2}, brak,
-         "Na stanie znajduje się tylko 8.000 szt. wybranego towaru.", true},
-        {"stock 10-14 + 2 is 2", {{"G2", 23, 2}}, brak, 1, ilosc("3"), {2}, brak,
-         "Na stanie znajduje się tylko 2.000 szt. wybranego towaru.", true},
-        {"unit of blanks", {{"G3", 23, 2}}, brak, 1, ilosc("9"), {2}, brak,
-         "Na stanie znajduje się tylko 8.000  wybranego towaru.", true},
-        {"unit empty", {{"G1", 23, 2}}, brak, 1,
+        {"stock 10-4 + 2 refuses 9",
+         {{"G1", 23, 2}},
+         brak,
+         1,
+         ilosc("9"),
+         {2},
+         brak,
+         "Na stanie znajduje się tylko 8.000 szt. wybranego towaru.",
+         true},
+        {"stock 10-14 + 2 is 2",
+         {{"G2", 23, 2}},
+         brak,
+         1,
+         ilosc("3"),
+         {2},
+         brak,
+         "Na stanie znajduje się tylko 2.000 szt. wybranego towaru.",
+         true},
+        {"unit of blanks",
+         {{"G3", 23, 2}},
+         brak,
+         1,
+         ilosc("9"),
+         {2},
+         brak,
+         "Na stanie znajduje się tylko 8.000  wybranego towaru.",
+         true},
+        {"unit empty",
+         {{"G1", 23, 2}},
+         brak,
+         1,
          [](Sterownik& u, EdycjaTowarowSzablonu& d) {
              d.JM = "";
              ilosc("9")(u, d);
          },
-         {2}, brak, "Na stanie znajduje się tylko 8.000 wybranego towaru.", true},
-        {"discount above 100", {{"S1", 23, 2}}, brak, 1,
+         {2},
+         brak,
+         "Na stanie znajduje się tylko 8.000 wybranego towaru.",
+         true},
+        {"discount above 100",
+         {{"S1", 23, 2}},
+         brak,
+         1,
          [](Sterownik& u, EdycjaTowarowSzablonu& d) {
              u.wpisz("Rabat", "150");
              u.nacisnij("OK");
              EXPECT_EQ(u.fokus(), d.Pole[P::RABAT]);
          },
-         {2}, brak, "Rabat musi mieścić się w przedziale od 0 do 100.", true},
-        {"discount below 0", {{"S1", 23, 2}}, brak, 1,
+         {2},
+         brak,
+         "Rabat musi mieścić się w przedziale od 0 do 100.",
+         true},
+        {"discount below 0",
+         {{"S1", 23, 2}},
+         brak,
+         1,
          [](Sterownik& u, EdycjaTowarowSzablonu&) {
              u.wpisz("Rabat", "-5");
              u.nacisnij("OK");
          },
-         {2}, brak, "Rabat musi mieścić się w przedziale od 0 do 100.", true},
-        {"exempt line brings its basis", {{"S1", -1, 1}}, brak, 1,
+         {2},
+         brak,
+         "Rabat musi mieścić się w przedziale od 0 do 100.",
+         true},
+        {"exempt line brings its basis",
+         {{"S1", -1, 1}},
+         brak,
+         1,
          [](Sterownik& u, EdycjaTowarowSzablonu& d) {
              u.wybierz(d.Pole[P::TYP_ZWOLNIENIA], "inna podstawa prawna");
              u.wpisz(d.Pole[P::PODSTAWA_ZWOLNIENIA], "art. 113");
              u.nacisnij("OK");
          },
-         {1}, {2, "art. 113"}, ""},
-        {"no exempt line left", {{"S1", -1, 1}}, stara, 1,
+         {1},
+         {2, "art. 113"},
+         ""},
+        {"no exempt line left",
+         {{"S1", -1, 1}},
+         stara,
+         1,
          [](Sterownik& u, EdycjaTowarowSzablonu&) {
              u.wybierz("Stawka VAT", "23%");
              u.nacisnij("OK");
          },
-         {1}, brak, ""},
+         {1},
+         brak,
+         ""},
         {"a net line beside an exempt one", {{"S1", 23, 1}, {"S1", -1, 1}}, stara, 1, ok, {1, 1}, stara, ""},
         {"the last exempt line deleted", {{"S1", 23, 1}, {"S1", -1, 1}}, stara, 2, ilosc("0"), {1}, brak, ""},
         {"one of two exempt lines deleted", {{"S1", -1, 1}, {"S1", -1, 1}}, stara, 1, nullptr, {1}, stara, ""},
@@ -205,8 +304,8 @@ TEST_F(LiniaSzablonu_, NothingOpensOrIsWrittenWithoutItsLineOrSection) {
     szablon({{"S1", 23, 0}, {"G1", 23, 2}}, {0, ""});
     auto inna = Tables::instance().session().another();
     ASSERT_TRUE(inna->enterSection("Zmiana stanu towaru \"G1\" z magazynu \"01\""));
-    for (auto [pozycja, usun] : {std::pair{2L, false}, std::pair{2L, true}, std::pair{3L, false}, std::pair{3L, true},
-                                 std::pair{0L, true}}) {
+    for (auto [pozycja, usun] :
+         {std::pair{2L, false}, std::pair{2L, true}, std::pair{3L, false}, std::pair{3L, true}, std::pair{0L, true}}) {
         SCOPED_TRACE(pozycja);
         auto d = otworz(pozycja, usun);
         EXPECT_EQ(s.okno(TYTUL), nullptr);
@@ -228,8 +327,15 @@ TEST_F(LiniaSzablonu_, NothingOpensOrIsWrittenWithoutItsLineOrSection) {
 TEST_F(LiniaSzablonu_, OpensOnTheLineAndItsGoodsAndHoldsTheSection) {
     szablon({{"G1", 23, 2}}, {0, ""});
     XQLDELETE("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(SZABLON)});
-    dodajRekord("SZABLONT", {{"NAZWA_SZ", SZABLON}, {"MAGAZYN", "01"}, {"INDEX", "G1"}, {"NAZWA", "Papier"},
-                             {"OPIS", "A4"}, {"JM", "szt."}, {"CENA", 100}, {"RABAT", 15}, {"ILOSC", 2},
+    dodajRekord("SZABLONT", {{"NAZWA_SZ", SZABLON},
+                             {"MAGAZYN", "01"},
+                             {"INDEX", "G1"},
+                             {"NAZWA", "Papier"},
+                             {"OPIS", "A4"},
+                             {"JM", "szt."},
+                             {"CENA", 100},
+                             {"RABAT", 15},
+                             {"ILOSC", 2},
                              {"STAWKAVAT", 23}});
     auto d = otworz(1);
     EXPECT_EQ(s.aktywne(), d);
@@ -264,8 +370,7 @@ TEST_F(LiniaSzablonu_, OpensOnTheLineAndItsGoodsAndHoldsTheSection) {
     EXPECT_EQ(linia.at("CENA"), Value(200.0));
     EXPECT_EQ(linia.at("RABAT"), Value(10.0));
     EXPECT_EQ(linia.at("ILOSC"), Value(2.0));
-    EXPECT_EQ(wierszeWidoku(s, przegladarka).at(0),
-              "1|01|G1|200,00|10|180,00|2,000|szt.|360,00|23%|Papier ksero");
+    EXPECT_EQ(wierszeWidoku(s, przegladarka).at(0), "1|01|G1|200,00|10|180,00|2,000|szt.|360,00|23%|Papier ksero");
     EXPECT_TRUE(Tables::instance().session().heldSections().empty());
     expectNoLeaks();
 }

@@ -31,13 +31,14 @@ protected:
         for (const char* l : linie) linia(nazwa, l);
     }
     static void linia(const char* szablon, const char* nazwa) {
-        dodajRekord("SZABLONT", {{"NAZWA_SZ", szablon}, {"MAGAZYN", "01"}, {"INDEX", "S1"}, {"NAZWA", nazwa},
-                                 {"CENA", 10}, {"ILOSC", 1}});
+        dodajRekord(
+            "SZABLONT",
+            {{"NAZWA_SZ", szablon}, {"MAGAZYN", "01"}, {"INDEX", "S1"}, {"NAZWA", nazwa}, {"CENA", 10}, {"ILOSC", 1}});
     }
     // Opened as the host opens it, through the class function with the parent window.
     std::shared_ptr<ZestawienieSzablonowFaktur> otworz() {
-        auto z = std::dynamic_pointer_cast<ZestawienieSzablonowFaktur>(
-            ZESTAWIENIESZABLONOWFAKTUR()->nowy({Value("okno")}));
+        auto z =
+            std::dynamic_pointer_cast<ZestawienieSzablonowFaktur>(ZESTAWIENIESZABLONOWFAKTUR()->nowy({Value("okno")}));
         EXPECT_TRUE(z);
         return z;
     }
@@ -273,7 +274,9 @@ TEST_F(ListaSzablonow_, DeletionStoppedHalfWayIsReportedNotConfirmed) {
     const Przypadek przypadki[] = {
         {"line", [] { return std::make_unique<BlokadaInnejStacji>("SZABLONT"); }, {"Alfa|A1"}, W_CALOSCI},
         {"header", [] { return std::make_unique<BlokadaInnejStacji>("SZABLONF"); }, {}, W_CALOSCI},
-        {"section", nullptr, {"Alfa|A1", "Alfa|A2"},
+        {"section",
+         nullptr,
+         {"Alfa|A1", "Alfa|A2"},
          "Nie można teraz usunąć szablonu faktury \"Alfa\": inny użytkownik zapisuje w tej chwili szablon o tej "
          "nazwie. Spróbuj ponownie za chwilę."},
     };
@@ -301,7 +304,7 @@ TEST_F(ListaSzablonow_, DeletionStoppedHalfWayIsReportedNotConfirmed) {
         EXPECT_EQ(Messages::instance().log().back().kind, MessageBox::Failure);
         EXPECT_EQ(naglowki().size(), 2u);
         auto zostaly = zapisaneLinie();
-        zostaly.pop_back();   // Beta's
+        zostaly.pop_back();  // Beta's
         EXPECT_EQ(zostaly, p.linie);
         EXPECT_EQ(kolumna(z, 0), (std::vector<std::string>{"Alfa", "Beta"}));
         EXPECT_EQ(biezacy(z), "Alfa");

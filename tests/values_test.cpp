@@ -5,10 +5,12 @@ namespace {
 using Values_ = HostTest;
 
 TEST_F(Values_, DatesFromPartsExistOrAreEmpty) {
-    struct Case { int y, m, d; bool exists; } cases[] = {
-        {2024, 4, 30, true},  {2024, 4, 31, false}, {2025, 2, 29, false}, {2024, 2, 29, true},
-        {2000, 2, 29, true},  {1900, 2, 29, false}, {2024, 1, 0, false},  {2024, 13, 1, false},
-        {2024, 0, 10, false}, {2024, 12, 31, true},
+    struct Case {
+        int y, m, d;
+        bool exists;
+    } cases[] = {
+        {2024, 4, 30, true},  {2024, 4, 31, false}, {2025, 2, 29, false}, {2024, 2, 29, true},  {2000, 2, 29, true},
+        {1900, 2, 29, false}, {2024, 1, 0, false},  {2024, 13, 1, false}, {2024, 0, 10, false}, {2024, 12, 31, true},
     };
     for (const auto& c : cases) {
         Date d = Date::fromParts(c.y, c.m, c.d);
@@ -20,13 +22,24 @@ TEST_F(Values_, DatesFromPartsExistOrAreEmpty) {
 }
 
 TEST_F(Values_, DateTextBothWays) {
-    struct Case { const char* text; const char* read; } cases[] = {
-        {"15.01.2024", "15.01.2024"}, {"5.3.2024", "05.03.2024"}, {"01-02-2024", "01.02.2024"},
-        {"01 02 2024", "01.02.2024"}, {"29.02.2024", "29.02.2024"},
+    struct Case {
+        const char* text;
+        const char* read;
+    } cases[] = {
+        {"15.01.2024", "15.01.2024"},
+        {"5.3.2024", "05.03.2024"},
+        {"01-02-2024", "01.02.2024"},
+        {"01 02 2024", "01.02.2024"},
+        {"29.02.2024", "29.02.2024"},
         // A day the month does not have is the empty date, never a neighbouring day.
-        {"31.04.2024", "  .  .    "}, {"29.02.2025", "  .  .    "}, {"00.01.2024", "  .  .    "},
-        {"15.01.24", "  .  .    "}, {"15.01.2024x", "  .  .    "}, {"15.01", "  .  .    "},
-        {"", "  .  .    "}, {"  .  .    ", "  .  .    "},
+        {"31.04.2024", "  .  .    "},
+        {"29.02.2025", "  .  .    "},
+        {"00.01.2024", "  .  .    "},
+        {"15.01.24", "  .  .    "},
+        {"15.01.2024x", "  .  .    "},
+        {"15.01", "  .  .    "},
+        {"", "  .  .    "},
+        {"  .  .    ", "  .  .    "},
     };
     for (const auto& c : cases) EXPECT_EQ(Date::fromText(c.text).text(), c.read) << c.text;
     Date d = Date::fromParts(2024, 3, 5);
@@ -45,8 +58,14 @@ TEST_F(Values_, DayArithmeticAndMonthEnds) {
     EXPECT_EQ(Date::fromParts(2025, 1, 1) - Date::fromParts(2024, 1, 1), 366);
     EXPECT_TRUE((Date() + 5).empty());
     EXPECT_LT(Date(), d);
-    struct Case { int y, m; const char* last; } cases[] = {
-        {2024, 2, "29.02.2024"}, {2025, 2, "28.02.2025"}, {2024, 4, "30.04.2024"}, {2024, 12, "31.12.2024"},
+    struct Case {
+        int y, m;
+        const char* last;
+    } cases[] = {
+        {2024, 2, "29.02.2024"},
+        {2025, 2, "28.02.2025"},
+        {2024, 4, "30.04.2024"},
+        {2024, 12, "31.12.2024"},
     };
     for (const auto& c : cases) EXPECT_EQ(OSTATNIDZIENMIESIACA(c.y, c.m).text(), c.last);
 }
@@ -61,12 +80,27 @@ TEST_F(Values_, ClockIsSettable) {
 }
 
 TEST_F(Values_, StrRoundsHalfAwayFromZeroRightAligned) {
-    struct Case { double n; int width, decimals; const char* text; } cases[] = {
-        {2.675, 10, 2, "      2.68"}, {1.005, 6, 2, "  1.01"}, {0.5, 3, 0, "  1"},   {-0.5, 3, 0, " -1"},
-        {-2.5, 5, 0, "   -3"},      {2.4, 4, 0, "   2"},     {-0.004, 6, 2, "  0.00"}, {12345, 3, 0, "***"},
-        {7, 10, 0, "         7"},   {1234.5, 0, 1, "1234.5"}, {1e20, 0, 0, "100000000000000000000"},
+    struct Case {
+        double n;
+        int width, decimals;
+        const char* text;
+    } cases[] = {
+        {2.675, 10, 2, "      2.68"},
+        {1.005, 6, 2, "  1.01"},
+        {0.5, 3, 0, "  1"},
+        {-0.5, 3, 0, " -1"},
+        {-2.5, 5, 0, "   -3"},
+        {2.4, 4, 0, "   2"},
+        {-0.004, 6, 2, "  0.00"},
+        {12345, 3, 0, "***"},
+        {7, 10, 0, "         7"},
+        {1234.5, 0, 1, "1234.5"},
+        {1e20, 0, 0, "100000000000000000000"},
         // Sums and products that fall a hair short of the half round as written.
-        {1.15 * 3, 0, 1, "3.5"},    {0.1 + 0.2, 0, 1, "0.3"}, {999.995, 0, 2, "1000.00"}, {-123456789012.5, 0, 0, "-123456789013"},
+        {1.15 * 3, 0, 1, "3.5"},
+        {0.1 + 0.2, 0, 1, "0.3"},
+        {999.995, 0, 2, "1000.00"},
+        {-123456789012.5, 0, 0, "-123456789013"},
     };
     for (const auto& c : cases) EXPECT_EQ(Str(c.n, c.width, c.decimals), c.text) << c.n;
     EXPECT_EQ(Str(42), "        42");
@@ -111,9 +145,17 @@ TEST_F(Values_, ValuesConvertOnlyToTheirOwnType) {
     EXPECT_THROW(Value(true).date(), RuntimeError);
     EXPECT_NE(Value(1), Value("1"));
     EXPECT_EQ(Value(1), Value(1.0));
-    struct Case { Value v; const char* shown; } cases[] = {
-        {Value(), "NIL"}, {Value(true), ".T."}, {Value(3), "3"}, {Value(0.1 + 0.2), "0.3"}, {Value(-2.5), "-2.5"},
-        {Value(1e20), "100000000000000000000"}, {Value(Date::fromParts(2024, 1, 2)), "02.01.2024"},
+    struct Case {
+        Value v;
+        const char* shown;
+    } cases[] = {
+        {Value(), "NIL"},
+        {Value(true), ".T."},
+        {Value(3), "3"},
+        {Value(0.1 + 0.2), "0.3"},
+        {Value(-2.5), "-2.5"},
+        {Value(1e20), "100000000000000000000"},
+        {Value(Date::fromParts(2024, 1, 2)), "02.01.2024"},
         {Value(ValueList{1, "a"}), "{1, a}"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.v.display(), c.shown);

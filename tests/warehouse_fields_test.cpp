@@ -1,11 +1,11 @@
 // The invoice number field: its parts, its text, typing and its free-number keys.
 #include "tests/fixture.h"
 
-#include "host/okna/core.h"
 #include "harness/driver.h"
-#include "host/runtime/publics.h"
 #include "host/biblioteki/warehouse.h"
 #include "host/biblioteki/warehouse_fields.h"
+#include "host/okna/core.h"
+#include "host/runtime/publics.h"
 
 namespace {
 
@@ -59,9 +59,9 @@ TEST_F(PoleNumeruFaktury_, TypingParsesTheTextOrRefusesItUnchanged) {
     const Przypadek przypadki[] = {
         {"FA/7/03/2023", true, 7, 3, 2023, ""},
         {" FA/8/12/2024/K1 ", true, 8, 12, 2024, "K1"},
-        {"42", true, 42, 5, 2024, "X"},   // the number part alone keeps the other parts
-        {"FK/7/03/2023", false},          // another document symbol
-        {"FA/7/2023", false},             // yearly text while the numbering is monthly
+        {"42", true, 42, 5, 2024, "X"},  // the number part alone keeps the other parts
+        {"FK/7/03/2023", false},         // another document symbol
+        {"FA/7/2023", false},            // yearly text while the numbering is monthly
         {"FA/7/13/2023", false},
         {"siedem", false},
         {"", false},
@@ -100,7 +100,7 @@ TEST_F(PoleNumeruFaktury_, F5AndF6AskTheSlotsForTheFirstAndNextFreeNumber) {
     EXPECT_EQ(p->numer(), 1);
     EXPECT_FALSE(s.klawisz(Klawisz::F7));
 
-    p->disable();   // a disabled field asks nothing
+    p->disable();  // a disabled field asks nothing
     EXPECT_FALSE(s.klawisz(Klawisz::F6));
     EXPECT_EQ(p->numer(), 1);
     okno->destroy();

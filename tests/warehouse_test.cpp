@@ -1,8 +1,8 @@
 #include "harness/test_hooks.h"
 #include "tests/fixture.h"
 
-#include "host/okna/core.h"
 #include "host/biblioteki/warehouse.h"
+#include "host/okna/core.h"
 
 namespace {
 
@@ -23,16 +23,29 @@ public:
 
 class Warehouse_ : public HostTest {
 protected:
-    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) { return dodajRekord(table, fields); }
+    long add(const char* table, std::vector<std::pair<const char*, Value>> fields) {
+        return dodajRekord(table, fields);
+    }
     // An invoice as the invoice writer stores it: the document key and the number text.
-    void invoice(int rok, const char* symbol, int miesiac, long numer, const std::string& faktura, bool brutto = false) {
-        add("OBROTYD", {{"ROK", rok}, {"SYMBOL", symbol}, {"MIESIAC", miesiac}, {"NUMER", numer},
-                        {"FAKTURA", faktura}, {"LFAKT", true}, {"CENA_BRT", brutto},
+    void invoice(int rok, const char* symbol, int miesiac, long numer, const std::string& faktura,
+                 bool brutto = false) {
+        add("OBROTYD", {{"ROK", rok},
+                        {"SYMBOL", symbol},
+                        {"MIESIAC", miesiac},
+                        {"NUMER", numer},
+                        {"FAKTURA", faktura},
+                        {"LFAKT", true},
+                        {"CENA_BRT", brutto},
                         {"DATA_DOK", Date::fromParts(2024, 3, 15)}});
     }
     void service(const char* magazyn, const char* index, const char* nazwa, const char* opis = "") {
-        add("TOWAR", {{"MAGAZYN", magazyn}, {"INDEX", index}, {"NAZWA", nazwa}, {"JM", "godz."}, {"OPIS", opis},
-                      {"STAWKAVAT", 23}, {"CENA1", 99}});
+        add("TOWAR", {{"MAGAZYN", magazyn},
+                      {"INDEX", index},
+                      {"NAZWA", nazwa},
+                      {"JM", "godz."},
+                      {"OPIS", opis},
+                      {"STAWKAVAT", 23},
+                      {"CENA1", 99}});
     }
     long count(const char* table) {
         int before = DbSelect();
@@ -45,7 +58,13 @@ protected:
 };
 
 TEST_F(Warehouse_, NumberTextAndItsParts) {
-    struct Case { int rok; int miesiac; long numer; const char* trzeci; const char* text; } cases[] = {
+    struct Case {
+        int rok;
+        int miesiac;
+        long numer;
+        const char* trzeci;
+        const char* text;
+    } cases[] = {
         {2024, 0, 7, "", "FA/7/2024"},
         {2024, 3, 12, "", "FA/12/03/2024"},
         {2024, 11, 1, "KR", "FA/1/11/2024/KR"},
@@ -79,15 +98,22 @@ TEST_F(Warehouse_, NextAndFirstFreeInvoiceNumber) {
     invoice(2024, "FK ", 0, 1, "FK/8/2024");
 
     EXPECT_EQ(NUMERACJAFAKTUR::kolejnyWolny(2024, "FA ", 0), 6);
-    struct Case { std::optional<long> od; long first; } firsts[] = {
+    struct Case {
+        std::optional<long> od;
+        long first;
+    } firsts[] = {
         {std::nullopt, 3}, {0, 3}, {3, 3}, {4, 6}, {5, 6}, {100, 100},
     };
     for (const auto& c : firsts)
         EXPECT_EQ(NUMERACJAFAKTUR::pierwszyWolny(2024, "FA ", 0, c.od), c.first) << c.od.value_or(-1);
 
-    struct Free { long numer; std::optional<std::string> trzeci; bool free; } frees[] = {
+    struct Free {
+        long numer;
+        std::optional<std::string> trzeci;
+        bool free;
+    } frees[] = {
         {1, std::nullopt, false}, {3, std::nullopt, true}, {4, std::nullopt, false},
-        {4, "INNY", false},   // a third segment does not make a taken number free
+        {4, "INNY", false},  // a third segment does not make a taken number free
         {5, std::nullopt, false}, {6, std::nullopt, true}, {0, std::nullopt, false},
     };
     for (const auto& c : frees) EXPECT_EQ(NUMERACJAFAKTUR::wolny(2024, "FA ", 0, c.numer, c.trzeci), c.free) << c.numer;
@@ -116,7 +142,7 @@ TEST_F(Warehouse_, WarehouseDocumentNumberFollowsTheDocumentKey) {
 
     EXPECT_FALSE(NUMERACJADOKUMENTOWMAGAZYNU::wolny({2024, "FA ", 3, 2}));
     EXPECT_TRUE(NUMERACJADOKUMENTOWMAGAZYNU::wolny({2024, "FA ", 3, 3}));
-    EXPECT_TRUE(NUMERACJADOKUMENTOWMAGAZYNU::wolny({2024, "FA ", 3, 10}));   // an invoice number is not a key
+    EXPECT_TRUE(NUMERACJADOKUMENTOWMAGAZYNU::wolny({2024, "FA ", 3, 10}));  // an invoice number is not a key
     EXPECT_TRUE(NUMERACJADOKUMENTOWMAGAZYNU::wolny({2024, "FA ", 0, 1}));
     EXPECT_EQ(NUMERACJADOKUMENTOWMAGAZYNU::kolejnyWolny({2024, "FA ", 3, 1}), 3);
     EXPECT_EQ(NUMERACJADOKUMENTOWMAGAZYNU::kolejnyWolny({2024, "FA ", 4, 7}), 8);
@@ -133,10 +159,22 @@ TEST_F(Warehouse_, LinesInsertedAndBookedFromTheWritersLineLoop) {
     service("01 ", "KONS", "Konsultacja", "z rejestru");
     service("01 ", "HOST", "Hosting");
     invoice(2024, "FA ", 3, 4, "FA/1/03/2024");
-    add("SZABLONT", {{"NAZWA_SZ", "S"}, {"MAGAZYN", "01"}, {"INDEX", "KONS"}, {"NAZWA", "Konsultacja marzec"},
-                     {"CENA", 150}, {"RABAT", 10}, {"ILOSC", 2}, {"STAWKAVAT", 23}});
-    add("SZABLONT", {{"NAZWA_SZ", "S"}, {"MAGAZYN", "01"}, {"INDEX", "HOST"}, {"NAZWA", ""},
-                     {"CENA", 49}, {"RABAT", 0}, {"ILOSC", 1}, {"STAWKAVAT", 8}});
+    add("SZABLONT", {{"NAZWA_SZ", "S"},
+                     {"MAGAZYN", "01"},
+                     {"INDEX", "KONS"},
+                     {"NAZWA", "Konsultacja marzec"},
+                     {"CENA", 150},
+                     {"RABAT", 10},
+                     {"ILOSC", 2},
+                     {"STAWKAVAT", 23}});
+    add("SZABLONT", {{"NAZWA_SZ", "S"},
+                     {"MAGAZYN", "01"},
+                     {"INDEX", "HOST"},
+                     {"NAZWA", ""},
+                     {"CENA", 49},
+                     {"RABAT", 0},
+                     {"ILOSC", 1},
+                     {"STAWKAVAT", 8}});
 
     // The caller's own work area, positioned and locked, stays as it was.
     add("KLIENT", {{"NAZWA_SKR", "A"}});
@@ -173,7 +211,12 @@ TEST_F(Warehouse_, LinesInsertedAndBookedFromTheWritersLineLoop) {
     EXPECT_TRUE(Tables::instance().current().locked());
 
     // Read back with the invoice.
-    struct Want { double lp; const char* nazwa; const char* opis; double stawka, rabat, cena, ilosc, n, v, b; } want[] = {
+    struct Want {
+        double lp;
+        const char* nazwa;
+        const char* opis;
+        double stawka, rabat, cena, ilosc, n, v, b;
+    } want[] = {
         {1, "Konsultacja marzec", "z rejestru", 23, 10, 150, 2, 270, 62.10, 332.10},
         {2, "Hosting", "", 8, 0, 49, 1, 49, 3.92, 52.92},
     };
@@ -200,7 +243,7 @@ TEST_F(Warehouse_, LinesInsertedAndBookedFromTheWritersLineLoop) {
     for (long line : lines) {
         ASSERT_TRUE(XQLNEXT());
         EXPECT_EQ(FieldGet("POZYCJA").number(), line);
-        EXPECT_EQ(FieldGet("DATA").date(), Date::fromParts(2024, 3, 15));   // the sale date
+        EXPECT_EQ(FieldGet("DATA").date(), Date::fromParts(2024, 3, 15));  // the sale date
     }
     EXPECT_FALSE(XQLNEXT());
     XQLCLOSE();
@@ -277,14 +320,14 @@ TEST_F(Warehouse_, NoLineForAnUnknownServiceAndNoBookingOnAnotherInvoicesLine) {
 }
 
 TEST_F(Warehouse_, TemplateLineIsAppendedUnconfirmedAndShownAsTheBrowsersLastRow) {
-    add("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "SERW"}, {"NAZWA", "Serwis"}, {"JM", "godz"}, {"CENA1", 100},
-                  {"STAWKAVAT", 23}});
+    add("TOWAR",
+        {{"MAGAZYN", "01"}, {"INDEX", "SERW"}, {"NAZWA", "Serwis"}, {"JM", "godz"}, {"CENA1", 100}, {"STAWKAVAT", 23}});
     add("SZABLONF", {{"NAZWA_SZ", "Brutto EUR"}, {"CENA_BRT", true}, {"WALUTA", "EUR"}});
-    add("SZABLONT", {{"NAZWA_SZ", "Brutto EUR"}, {"MAGAZYN", "01"}, {"INDEX", "SERW"}, {"NAZWA", "Pierwsza"},
-                     {"ILOSC", 1}});
+    add("SZABLONT",
+        {{"NAZWA_SZ", "Brutto EUR"}, {"MAGAZYN", "01"}, {"INDEX", "SERW"}, {"NAZWA", "Pierwsza"}, {"ILOSC", 1}});
     auto okno = OknoModalne::nowy({300, 200}, "Szablon");
     auto linie = LinieSzablonu::nowy(okno->drawingArea());
-    (*linie->aArray)[1] = nowyWiersz({Value("Pierwsza"), Value(1.0)});   // the line stored before
+    (*linie->aArray)[1] = nowyWiersz({Value("Pierwsza"), Value(1.0)});  // the line stored before
 
     int area = OTWORZZBIOR("KLIENT");
     WSTAWTOWAR w("Brutto EUR");
@@ -293,14 +336,14 @@ TEST_F(Warehouse_, TemplateLineIsAppendedUnconfirmedAndShownAsTheBrowsersLastRow
     w.kurs = 4;
     ASSERT_TRUE(w.wstawDoSzablonu("01", "SERW"));
     EXPECT_FALSE(w.wstawDoSzablonu("01", "BRAK"));
-    EXPECT_EQ(DbSelect(), area);   // the caller's work area stays current
+    EXPECT_EQ(DbSelect(), area);  // the caller's work area stays current
 
     auto stored = rekordy("SZABLONT");
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(trimRight(stored[1]["NAZWA"].text()), "Serwis");
     EXPECT_EQ(stored[1]["ILOSC"].number(), 0);
     EXPECT_EQ(stored[1]["STAWKAVAT"].number(), 23);
-    EXPECT_NEAR(stored[1]["CENA"].number(), 30.75, 1e-9);   // 100 zł at 4 zł a euro, gross at 23%
+    EXPECT_NEAR(stored[1]["CENA"].number(), 30.75, 1e-9);  // 100 zł at 4 zł a euro, gross at 23%
     ASSERT_EQ(linie->iloscWierszy(), 2u);
     EXPECT_EQ((*linie->wiersz())[1], Value("Serwis"));
     EXPECT_EQ(linie->nPos, 2);

@@ -2,10 +2,10 @@
 #include <map>
 #include <tuple>
 
+#include "host/biblioteki/warehouse_documents.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
-#include "host/biblioteki/warehouse_documents.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
 #include "tests/fixture.h"
@@ -22,20 +22,45 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         setToday(Date::fromParts(2025, 3, 14));
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "ABON-1"}, {"NAZWA", "Abonament"}, {"JM", "usł"},
-                              {"TOWAR", false}, {"STAWKAVAT", 23}});
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"}, {"INDEX", "SERW"}, {"NAZWA", "Serwis"}, {"JM", "godz"},
-                              {"TOWAR", false}, {"STAWKAVAT", 8}});
+        dodajRekord("TOWAR", {{"MAGAZYN", "01"},
+                              {"INDEX", "ABON-1"},
+                              {"NAZWA", "Abonament"},
+                              {"JM", "usł"},
+                              {"TOWAR", false},
+                              {"STAWKAVAT", 23}});
+        dodajRekord("TOWAR", {{"MAGAZYN", "01"},
+                              {"INDEX", "SERW"},
+                              {"NAZWA", "Serwis"},
+                              {"JM", "godz"},
+                              {"TOWAR", false},
+                              {"STAWKAVAT", 8}});
     }
     void szablon(const std::string& nazwa, bool zLiniami = true) {
-        dodajRekord("SZABLONF", {{"NAZWA_SZ", nazwa}, {"CENA_BRT", false}, {"WARTOSC_D", 300}, {"WARTOSC_F", 369},
-                                 {"TRANSPORT", "Kurier"}, {"ZAPLATA", "Przelew 14 dni"}, {"WALUTA", ""}});
+        dodajRekord("SZABLONF", {{"NAZWA_SZ", nazwa},
+                                 {"CENA_BRT", false},
+                                 {"WARTOSC_D", 300},
+                                 {"WARTOSC_F", 369},
+                                 {"TRANSPORT", "Kurier"},
+                                 {"ZAPLATA", "Przelew 14 dni"},
+                                 {"WALUTA", ""}});
         if (!zLiniami) return;
-        dodajRekord("SZABLONT", {{"NAZWA_SZ", nazwa}, {"MAGAZYN", "01"}, {"INDEX", "ABON-1"},
-                                 {"NAZWA", "Abonament za $miesiac$"}, {"OPIS", "Okres $miesiac_rok_sprzedazy$"},
-                                 {"CENA", 100}, {"RABAT", 10}, {"ILOSC", 2}, {"STAWKAVAT", 23}});
-        dodajRekord("SZABLONT", {{"NAZWA_SZ", nazwa}, {"MAGAZYN", "01"}, {"INDEX", "SERW"}, {"NAZWA", "Serwis"},
-                                 {"CENA", 120}, {"RABAT", 0}, {"ILOSC", 1}, {"STAWKAVAT", 8}});
+        dodajRekord("SZABLONT", {{"NAZWA_SZ", nazwa},
+                                 {"MAGAZYN", "01"},
+                                 {"INDEX", "ABON-1"},
+                                 {"NAZWA", "Abonament za $miesiac$"},
+                                 {"OPIS", "Okres $miesiac_rok_sprzedazy$"},
+                                 {"CENA", 100},
+                                 {"RABAT", 10},
+                                 {"ILOSC", 2},
+                                 {"STAWKAVAT", 23}});
+        dodajRekord("SZABLONT", {{"NAZWA_SZ", nazwa},
+                                 {"MAGAZYN", "01"},
+                                 {"INDEX", "SERW"},
+                                 {"NAZWA", "Serwis"},
+                                 {"CENA", 120},
+                                 {"RABAT", 0},
+                                 {"ILOSC", 1},
+                                 {"STAWKAVAT", 8}});
     }
     std::shared_ptr<StrukturaSzablonu> naglowek(const std::string& nazwa, long numer) {
         auto s = StrukturaSzablonu::nowy(nazwa);
@@ -90,24 +115,61 @@ TEST_F(Writer_, WritesEveryFieldOfTheRecordItsLinesAndTheirTransactions) {
     ASSERT_EQ(faktury.size(), 1u);
     auto& f = faktury[0];
     const std::pair<const char*, Value> oczekiwane[] = {
-        {"ROK", 2025.0}, {"SYMBOL", "FA "}, {"MIESIAC", 3.0}, {"NUMER", 7.0}, {"NAZWA_SKR", padRight("KOWALSKI", 15)},
-        {"PRZED_HAND", padRight("Nowak", 30)}, {"DATA_DOK", Date::fromParts(2025, 2, 27)}, {"LFAKT", true},
-        {"LFAKT_WEW", false}, {"LFAKT_KOM", false}, {"LFAKT_MAR", false}, {"LFAKT_SF", false}, {"LPARA", false},
-        {"LFISK", false}, {"FAKTURA", padRight("FA/7/03/2025", 30)}, {"FAKTURA_MP", true},
+        {"ROK", 2025.0},
+        {"SYMBOL", "FA "},
+        {"MIESIAC", 3.0},
+        {"NUMER", 7.0},
+        {"NAZWA_SKR", padRight("KOWALSKI", 15)},
+        {"PRZED_HAND", padRight("Nowak", 30)},
+        {"DATA_DOK", Date::fromParts(2025, 2, 27)},
+        {"LFAKT", true},
+        {"LFAKT_WEW", false},
+        {"LFAKT_KOM", false},
+        {"LFAKT_MAR", false},
+        {"LFAKT_SF", false},
+        {"LPARA", false},
+        {"LFISK", false},
+        {"FAKTURA", padRight("FA/7/03/2025", 30)},
+        {"FAKTURA_MP", true},
         {"DATA_FAKT", Date::fromParts(2025, 3, 14)},
         // The lines' sums as booked at gross prices, not the template's stored totals.
-        {"WARTOSC_F", 300.0}, {"WARTOSC_Z", 11.5}, {"WARTOSC_D", 257.45}, {"DATA_DOST", Date::fromParts(2025, 3, 1)},
-        {"TRANSPORT", padRight("Poczta", 30)}, {"ZAPLATA", padRight("Gotówka", 30)}, {"BANK", padRight("Bank A", 60)},
-        {"KONTO", padRight("11 1111", 40)}, {"SWIFT", padRight("SWIFTA", 11)}, {"VOK", true},
-        {"VOK_BANK", padRight("Bank V", 60)}, {"VOK_KONTO", padRight("22 2222", 40)},
+        {"WARTOSC_F", 300.0},
+        {"WARTOSC_Z", 11.5},
+        {"WARTOSC_D", 257.45},
+        {"DATA_DOST", Date::fromParts(2025, 3, 1)},
+        {"TRANSPORT", padRight("Poczta", 30)},
+        {"ZAPLATA", padRight("Gotówka", 30)},
+        {"BANK", padRight("Bank A", 60)},
+        {"KONTO", padRight("11 1111", 40)},
+        {"SWIFT", padRight("SWIFTA", 11)},
+        {"VOK", true},
+        {"VOK_BANK", padRight("Bank V", 60)},
+        {"VOK_KONTO", padRight("22 2222", 40)},
         {"VOK_SWIFT", padRight("SWIFTV", 11)},
-        {"TERMIN", Date::fromParts(2025, 3, 28)}, {"STAN", 0.0}, {"CENA_BRT", true}, {"KROK", 0.0}, {"KNUMER", 0.0},
-        {"KMIESIAC", 0.0}, {"KSYMBOL", "   "}, {"TYP_FAKT", 5.0}, {"NIP", padRight("6760000001", 20)},
-        {"NIP_KOD", "PL"}, {"NAZWA_PEL", padRight("Jan Kowalski", 100)}, {"ADRES", padRight("ul. Polna 1", 60)},
-        {"KOD", padRight("00-001", 10)}, {"MIASTO", padRight("Warszawa", 40)}, {"OPD_KOD", "DE"}, {"WALUTA", "EUR"},
-        {"KURS", 4.1234}, {"TABELA", padRight("045/A/NBP/2025", 20)}, {"TABELA_D", Date::fromParts(2025, 3, 13)},
-        {"FAKTURA_D", padRight("", 30)}, {"STAN_R", 0.0}, {"OPIS", "Za luty, wystawiono 14.03.2025"},
-        {"PODZWO_F", "art. 43"}, {"PODZWO_T", 2.0},
+        {"TERMIN", Date::fromParts(2025, 3, 28)},
+        {"STAN", 0.0},
+        {"CENA_BRT", true},
+        {"KROK", 0.0},
+        {"KNUMER", 0.0},
+        {"KMIESIAC", 0.0},
+        {"KSYMBOL", "   "},
+        {"TYP_FAKT", 5.0},
+        {"NIP", padRight("6760000001", 20)},
+        {"NIP_KOD", "PL"},
+        {"NAZWA_PEL", padRight("Jan Kowalski", 100)},
+        {"ADRES", padRight("ul. Polna 1", 60)},
+        {"KOD", padRight("00-001", 10)},
+        {"MIASTO", padRight("Warszawa", 40)},
+        {"OPD_KOD", "DE"},
+        {"WALUTA", "EUR"},
+        {"KURS", 4.1234},
+        {"TABELA", padRight("045/A/NBP/2025", 20)},
+        {"TABELA_D", Date::fromParts(2025, 3, 13)},
+        {"FAKTURA_D", padRight("", 30)},
+        {"STAN_R", 0.0},
+        {"OPIS", "Za luty, wystawiono 14.03.2025"},
+        {"PODZWO_F", "art. 43"},
+        {"PODZWO_T", 2.0},
     };
     static_assert(sizeof oczekiwane / sizeof oczekiwane[0] == 54, "the writer fills every field but the host's own");
     for (const auto& [pole, wartosc] : oczekiwane) EXPECT_EQ(f.at(pole), wartosc) << pole;
@@ -124,7 +186,7 @@ TEST_F(Writer_, WritesEveryFieldOfTheRecordItsLinesAndTheirTransactions) {
     EXPECT_EQ(linie[1]["STAWKAVAT"].number(), 8);
     EXPECT_EQ(linie[1]["LP"].number(), 2);
     EXPECT_EQ(rekordy("TRANSAKC").size(), 2u);
-    EXPECT_TRUE(otwarteDokumenty().empty());   // a run's writer opens nothing
+    EXPECT_TRUE(otwarteDokumenty().empty());  // a run's writer opens nothing
     EXPECT_TRUE(Messages::instance().log().empty());
     expectNoLeaks();
 }
@@ -229,14 +291,19 @@ TEST_F(Writer_, DefaultsAfterInit) {
 
 TEST_F(Writer_, Placeholders) {
     Writer w;
-    struct Case { Date sprzedaz, faktura; const char* tekst; const char* wynik; } cases[] = {
+    struct Case {
+        Date sprzedaz, faktura;
+        const char* tekst;
+        const char* wynik;
+    } cases[] = {
         {Date::fromParts(2024, 12, 5), Date::fromParts(2025, 1, 2), "$miesiac-1$ $miesiac$ $miesiac+1$",
          "listopad grudzień styczeń"},
         {Date::fromParts(2025, 1, 31), Date::fromParts(2025, 1, 31), "$miesiac-1$/$miesiac+1$", "grudzień/luty"},
         {Date::fromParts(2024, 12, 5), Date::fromParts(2025, 1, 2), "$miesiac_rok_sprzedazy$", "grudzień 2024"},
         {Date::fromParts(2024, 12, 5), Date::fromParts(2025, 1, 2), "$data_sprzedazy$ / $data_faktury$",
          "05.12.2024 / 02.01.2025"},
-        {Date::fromParts(2025, 6, 1), Date(), "$MIESIAC$ $Miesiac$ $miesiac$$miesiac$", "$MIESIAC$ $Miesiac$ czerwiecczerwiec"},
+        {Date::fromParts(2025, 6, 1), Date(), "$MIESIAC$ $Miesiac$ $miesiac$$miesiac$",
+         "$MIESIAC$ $Miesiac$ czerwiecczerwiec"},
         {Date(), Date::fromParts(2025, 6, 1), "$miesiac$ $data_faktury$", "$miesiac$ 01.06.2025"},
     };
     for (const auto& c : cases) {

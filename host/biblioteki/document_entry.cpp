@@ -58,27 +58,32 @@ void WprowadzanieDokumentowMagazynu::notatki() {
     std::weak_ptr<OknoModalne> wOkno = okno;
     std::weak_ptr<POLEOPISU> wPole = pole;
     auto ramka = RAMKAPRZYCISKOW::nowy(okno->drawingArea(), Punkt{10, 10});
-    ramka->dodaj("OK", 9, std::nullopt, [ja, wOkno, wPole] {
-             auto o = wOkno.lock();
-             auto p = wPole.lock();
-             if (!o || !p) return;
-             if (!ja->Podglad) {
-                 const std::string tekst = p->pobierzDana().text();
-                 const auto wynik = ja->NaglowekAktywny ? ZapisNotatek::BrakNaglowka : ja->zapiszWNaglowku(tekst);
-                 if (wynik == ZapisNotatek::Zablokowany) {
-                     Niepowodzenie("Nie można zapisać uwag, ponieważ dokument jest w tej chwili zablokowany przez "
-                                   "innego użytkownika. Spróbuj ponownie za chwilę.");
-                     return;
-                 }
-                 if (wynik == ZapisNotatek::Blad) {
-                     Niepowodzenie("Nie udało się zapisać uwag.");
-                     return;
-                 }
-                 // Without a stored header they are kept until the header is stored.
-                 ja->uwagi_ = tekst;
-             }
-             o->destroy();
-         })->skrotKlawiszowy(Klawisz::F2);
+    ramka
+        ->dodaj("OK", 9, std::nullopt,
+                [ja, wOkno, wPole] {
+                    auto o = wOkno.lock();
+                    auto p = wPole.lock();
+                    if (!o || !p) return;
+                    if (!ja->Podglad) {
+                        const std::string tekst = p->pobierzDana().text();
+                        const auto wynik =
+                            ja->NaglowekAktywny ? ZapisNotatek::BrakNaglowka : ja->zapiszWNaglowku(tekst);
+                        if (wynik == ZapisNotatek::Zablokowany) {
+                            Niepowodzenie(
+                                "Nie można zapisać uwag, ponieważ dokument jest w tej chwili zablokowany przez "
+                                "innego użytkownika. Spróbuj ponownie za chwilę.");
+                            return;
+                        }
+                        if (wynik == ZapisNotatek::Blad) {
+                            Niepowodzenie("Nie udało się zapisać uwag.");
+                            return;
+                        }
+                        // Without a stored header they are kept until the header is stored.
+                        ja->uwagi_ = tekst;
+                    }
+                    o->destroy();
+                })
+        ->skrotKlawiszowy(Klawisz::F2);
     ramka->dodaj("Anuluj", 24, std::nullopt, [wOkno] {
         if (auto o = wOkno.lock()) o->destroy();
     });
@@ -123,8 +128,10 @@ void WprowadzanieDokumentowMagazynu::setInputFocus() {
 
 void WprowadzanieDokumentowMagazynu::zadanieZamkniecia() {
     if (isDestroyed()) return;
-    if (close) wywolajSlot(close);
-    else zamkniecieDokumentu();
+    if (close)
+        wywolajSlot(close);
+    else
+        zamkniecieDokumentu();
 }
 
 // ---- reached by name ----

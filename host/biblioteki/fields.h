@@ -156,8 +156,7 @@ private:
 class POLESTAWKIVAT : public PoleRejestru {
 public:
     std::string nazwaKlasy() const override { return "POLESTAWKIVAT"; }
-    static std::shared_ptr<POLESTAWKIVAT> nowy(const std::shared_ptr<Kontrolka>& rodzic,
-                                               std::optional<Punkt> pozycja,
+    static std::shared_ptr<POLESTAWKIVAT> nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                                std::optional<Rozmiar> rozmiar = std::nullopt);
     void ustawZwolnione() { ustawDana(-1.0); }
     // "23%", "zw"; a rate the register does not hold as the reference data library writes it.

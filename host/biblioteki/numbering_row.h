@@ -12,12 +12,12 @@
 class WierszNumeracji : public WidokWiersza {
 public:
     // The row's elements, element 1 first, as a list's columns and sorts name them.
-    static constexpr int NAZWA_SKR = 1;       // the customer's short name as ABON.NAZWA_SKR stores it
-    static constexpr int TYP = 2;             // 0 automatic, 1 manual
-    static constexpr int NUMER_FAKTURY = 3;   // the invoice number text
+    static constexpr int NAZWA_SKR = 1;      // the customer's short name as ABON.NAZWA_SKR stores it
+    static constexpr int TYP = 2;            // 0 automatic, 1 manual
+    static constexpr int NUMER_FAKTURY = 3;  // the invoice number text
     static constexpr int SYMBOL = 4;
     static constexpr int NUMER = 5;
-    static constexpr int MIESIAC = 6;         // 0 for a yearly numbering
+    static constexpr int MIESIAC = 6;  // 0 for a yearly numbering
     static constexpr int ROK = 7;
     static constexpr int TRZECI_CZLON = 8;
     static constexpr int ELEMENTY = TRZECI_CZLON;

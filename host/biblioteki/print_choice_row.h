@@ -11,7 +11,7 @@
 class WierszWyboruDruku : public WidokWiersza {
 public:
     // The row's elements, element 1 first, as a list's columns and sorts name them.
-    static constexpr int ZAZNACZONY = 1;   // marked for printing, e-mail or envelopes
+    static constexpr int ZAZNACZONY = 1;  // marked for printing, e-mail or envelopes
     static constexpr int NAZWA_SKR = 2;
     static constexpr int NUMER_FAKTURY = 3;
     static constexpr int ELEMENTY = NUMER_FAKTURY;

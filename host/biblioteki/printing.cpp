@@ -10,14 +10,14 @@
 #include <gmime/gmime.h>
 #include <unistd.h>
 
+#include "host/biblioteki/document_entry.h"
 #include "host/biblioteki/numbering_row.h"
 #include "host/biblioteki/print_choice_row.h"
+#include "host/biblioteki/reference.h"
+#include "host/biblioteki/warehouse_documents.h"
 #include "host/runtime/host.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
-#include "host/biblioteki/document_entry.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/warehouse_documents.h"
 #include "host/tables/tables.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +41,7 @@ std::string ustawienie(const std::string& nazwa) {
 
 struct Dokument {
     KluczDokumentu klucz;
-    std::string numerWiersza;   // the print choice row's number text
+    std::string numerWiersza;  // the print choice row's number text
 };
 
 // The selected rows' document keys, in row order.
@@ -303,8 +303,8 @@ std::string tekstSzablonu(Obiekt& edytor) {
     out += "\n";
 
     out += "Lp. " + padRight("Nazwa", SZEROKOSC_NAZWY_POZYCJI) +
-           kolumnySzablonu("Ilość", "J.m.", cenyBrutto ? "Cena brutto" : "Cena netto", "Rabat", "VAT",
-                           "Wartość netto", "Kwota VAT", "Wartość brutto") +
+           kolumnySzablonu("Ilość", "J.m.", cenyBrutto ? "Cena brutto" : "Cena netto", "Rabat", "VAT", "Wartość netto",
+                           "Kwota VAT", "Wartość brutto") +
            "\n";
     struct Linia {
         std::string nazwa, opis, jm, magazyn, index;
@@ -363,8 +363,10 @@ void DrukujAbonamentFaktury(const Wiersze& wybor, const Wiersze& numeracja, cons
     if (tryb != "D" && tryb != "M") throw RuntimeError("DrukujAbonamentFaktury: unknown mode \"" + tryb + "\"");
     ZlecenieWydruku z{tryb, {}};
     const auto dokumenty = wybraneDokumenty(wybor, numeracja);
-    if (tryb == "D") drukuj(dokumenty, z);
-    else wyslij(dokumenty, z);
+    if (tryb == "D")
+        drukuj(dokumenty, z);
+    else
+        wyslij(dokumenty, z);
     zlecenia().push_back(std::move(z));
 }
 
@@ -390,9 +392,9 @@ void DRUKUJABONAMENTABONAMENT(const std::shared_ptr<Obiekt>& edytor) {
     const double n = e->numerDokumentu().number();
     const std::string numer = n == 0 ? std::string("(nie zapisany)") : StrTrim(n);
     const std::string nazwa = pokazywane(*e, "oNazwa");
-    const fs::path plik = katalogWydrukow() / "abonamenty" /
-                          (bezpiecznaNazwaPliku("abonament " + (n == 0 ? std::string("nowy") : numer) + " " + nazwa) +
-                           ".txt");
+    const fs::path plik =
+        katalogWydrukow() / "abonamenty" /
+        (bezpiecznaNazwaPliku("abonament " + (n == 0 ? std::string("nowy") : numer) + " " + nazwa) + ".txt");
     ZlecenieWydruku z{"A", {}};
     if (zapisz(plik, tekstAbonamentu(*e, numer))) z.dokumenty.push_back({KluczDokumentu{}, plik, ""});
     zlecenia().push_back(std::move(z));

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/biblioteki/warehouse.h"
 #include "host/okna/core_typy.h"
 #include "host/runtime/value.h"
-#include "host/biblioteki/warehouse.h"
 
 // Where the files go: the host setting "KatalogWydrukow" when it is set, otherwise a folder of this
 // process under the system's temp folder. Invoices are written to its "faktury", e-mail messages to
@@ -41,7 +41,7 @@ void DRUKUJABONAMENTSZABLON(const std::shared_ptr<Obiekt>& edytor);
 struct WydrukDokumentu {
     KluczDokumentu klucz;
     std::filesystem::path plik;
-    std::string adres;   // the recipient's e-mail address (mode "M")
+    std::string adres;  // the recipient's e-mail address (mode "M")
 };
 
 // One call of the library: "D", "M", "K" (envelopes), "A" (a subscription) or "S" (a template), with the
@@ -56,8 +56,8 @@ const std::vector<ZlecenieWydruku>& zleceniaWydruku();
 // text, a list, a group, control characters or anything malformed give none, so that a message
 // never goes to more or other recipients than the field names.
 struct AdresEmail {
-    std::string nazwa;   // the display name; "" when the field gives none
-    std::string adres;   // the address itself (local part @ domain)
+    std::string nazwa;  // the display name; "" when the field gives none
+    std::string adres;  // the address itself (local part @ domain)
     bool operator==(const AdresEmail&) const = default;
 };
 std::optional<AdresEmail> adresEmail(std::string_view tekst);

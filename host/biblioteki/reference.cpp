@@ -122,7 +122,9 @@ WartosciPozycji FunkcjeMagazynu::wartosciPozycji(double cena, double rabat, doub
 
 namespace {
 WartosciPozycji wartoscSzablonu(const std::string& nazwaSzablonu, bool cenyBrutto) {
-    struct Linia { double cena, rabat, ilosc, stawka; };
+    struct Linia {
+        double cena, rabat, ilosc, stawka;
+    };
     std::vector<Linia> linie;
     {
         Zapytanie z("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)});
@@ -132,8 +134,8 @@ WartosciPozycji wartoscSzablonu(const std::string& nazwaSzablonu, bool cenyBrutt
     }
     WartosciPozycji suma;
     for (const Linia& l : linie) {
-        WartosciPozycji w = FunkcjeMagazynu::wartosciPozycji(l.cena, l.rabat, l.ilosc, STAWKIVAT::procent(l.stawka),
-                                                             cenyBrutto);
+        WartosciPozycji w =
+            FunkcjeMagazynu::wartosciPozycji(l.cena, l.rabat, l.ilosc, STAWKIVAT::procent(l.stawka), cenyBrutto);
         suma.netto = round2(suma.netto + w.netto);
         suma.vat = round2(suma.vat + w.vat);
         suma.brutto = round2(suma.brutto + w.brutto);

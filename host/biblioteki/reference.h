@@ -23,9 +23,9 @@ struct KONTRAHENT {
     static constexpr std::size_t NIP_KOD = 6;
     static constexpr std::size_t EMAIL = 7;
     static constexpr std::size_t LICZBA_DANYCH = EMAIL + 1;
-    static ValueList kopiuj();      // of the current KLIENT record (empty texts at end of file)
-    static ValueList pusteDane();   // empty customer data: as many empty texts
-    static ValueList dane(const std::string& nazwaSkr);   // of the customer with that short name
+    static ValueList kopiuj();                           // of the current KLIENT record (empty texts at end of file)
+    static ValueList pusteDane();                        // empty customer data: as many empty texts
+    static ValueList dane(const std::string& nazwaSkr);  // of the customer with that short name
 };
 
 // Country codes of tax numbers and of the country of taxation (table KRAJE).
@@ -35,7 +35,7 @@ struct KODKRAJU {
         std::string nazwa;
         bool ue = false;
     };
-    static std::vector<Kraj> kody();   // in code order
+    static std::vector<Kraj> kody();  // in code order
     // Adds the codes to a drop-down as its items, in code order.
     static void dodajDoPolaZwijanego(POLEZWIJANE& pole);
 };
@@ -64,9 +64,9 @@ struct KURSY {
 
 // VAT rates (table STAWKIVAT). A rate the table does not hold is its own percentage; -1 is exempt.
 struct STAWKIVAT {
-    static double procent(double stawka);        // -1 (exempt) gives 0
+    static double procent(double stawka);  // -1 (exempt) gives 0
     static double wartosc(double stawka) { return procent(stawka); }
-    static std::string tekst(double stawka);     // "23%", "zw"
+    static std::string tekst(double stawka);  // "23%", "zw"
 };
 
 // The net, VAT and gross value of one line, each rounded to 2 decimals.
@@ -79,8 +79,7 @@ struct WartosciPozycji {
 struct FunkcjeMagazynu {
     // Price × (1 − discount/100) × quantity is the line's gross value when prices are gross (the net
     // value is then taken out of it) and its net value otherwise.
-    static WartosciPozycji wartosciPozycji(double cena, double rabat, double ilosc, double procentVAT,
-                                           bool cenyBrutto);
+    static WartosciPozycji wartosciPozycji(double cena, double rabat, double ilosc, double procentVAT, bool cenyBrutto);
     // Totals of a template's SZABLONT lines, line by line as above.
     static double wartoscSzablonuNetto(const std::string& nazwaSzablonu, bool cenyBrutto);
     static double wartoscSzablonuBrutto(const std::string& nazwaSzablonu, bool cenyBrutto);

@@ -38,8 +38,7 @@ std::string POLEKLIENTA::tekstWidoku() const {
 // ---- payment form ----
 
 std::shared_ptr<POLEFORMYZAPLATY> POLEFORMYZAPLATY::nowy(const std::shared_ptr<Kontrolka>& rodzic,
-                                                         std::optional<Punkt> pozycja,
-                                                         std::optional<Rozmiar> rozmiar) {
+                                                         std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar) {
     auto p = std::make_shared<POLEFORMYZAPLATY>();
     p->zainicjujRejestr(rodzic, pozycja, rozmiar, "FORMYZAP", "NAZWA", "");
     return p;
@@ -50,9 +49,7 @@ void POLEFORMYZAPLATY::poWyszukaniu() {
     rozliczCalosc = wRekordzie("ROZLICZ").isLogical() && wRekordzie("ROZLICZ").logical();
 }
 
-Date POLEFORMYZAPLATY::ObliczTerminZaplaty(Date d) const {
-    return d.empty() ? d : d + static_cast<long>(termin);
-}
+Date POLEFORMYZAPLATY::ObliczTerminZaplaty(Date d) const { return d.empty() ? d : d + static_cast<long>(termin); }
 
 // ---- transport form ----
 

@@ -69,8 +69,7 @@ protected:
 class POLETRANSPORTU : public PoleRejestru {
 public:
     std::string nazwaKlasy() const override { return "POLETRANSPORTU"; }
-    static std::shared_ptr<POLETRANSPORTU> nowy(const std::shared_ptr<Kontrolka>& rodzic,
-                                                std::optional<Punkt> pozycja,
+    static std::shared_ptr<POLETRANSPORTU> nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                                 std::optional<Rozmiar> rozmiar = std::nullopt);
 
     double termin = 0;

@@ -74,7 +74,8 @@ void POLEKONTABANKOWEGO::wybierz(const Value& pozycja) {
     const auto konta = kontaFirmy();
     if (pozycja.isNumber()) {
         const long n = std::lround(pozycja.number());
-        if (n >= 1 && n <= static_cast<long>(konta.size())) return ustawDana(konta[static_cast<std::size_t>(n - 1)].konto);
+        if (n >= 1 && n <= static_cast<long>(konta.size()))
+            return ustawDana(konta[static_cast<std::size_t>(n - 1)].konto);
     } else if (pozycja.isText()) {
         for (const KontoFirmy& k : konta)
             if (trim(k.konto) == trim(pozycja.text())) return ustawDana(k.konto);

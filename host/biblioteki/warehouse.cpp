@@ -9,9 +9,9 @@
 #include <set>
 #include <thread>
 
+#include "host/biblioteki/reference.h"
 #include "host/okna/core_modul.h"
 #include "host/okna/core_przegladarki.h"
-#include "host/biblioteki/reference.h"
 #include "host/tables/catalogue.h"
 #include "host/tables/guards.h"
 #include "host/tables/tables.h"

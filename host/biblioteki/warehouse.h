@@ -23,7 +23,7 @@ struct NUMERACJAFAKTUR {
                                    const std::string& trzeciCzlon = "");
 
     struct Czesci {
-        std::string symbol;   // without trailing blanks
+        std::string symbol;  // without trailing blanks
         long numer = 0;
         int miesiac = 0;
         int rok = 0;
@@ -149,7 +149,7 @@ public:
     // False when the line does not belong to this invoice, its lock is refused, or it was booked
     // already by this transaction.
     bool wykonaj();
-    void zakoncz();    // ends the transaction: the next one starts with absolutnyRekord
+    void zakoncz();  // ends the transaction: the next one starts with absolutnyRekord
 
 private:
     KluczDokumentu klucz_;

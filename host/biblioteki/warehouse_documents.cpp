@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "host/biblioteki/reference.h"
 #include "host/runtime/host.h"
 #include "host/runtime/publics.h"
-#include "host/biblioteki/reference.h"
 #include "host/tables/tables.h"
 
 namespace {

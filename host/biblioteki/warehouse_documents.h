@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/biblioteki/warehouse.h"
 #include "host/okna/core_kontrolka.h"
 #include "host/runtime/value.h"
-#include "host/biblioteki/warehouse.h"
 
 // One line of a stored invoice (OBROTYP), texts without trailing blanks.
 struct PozycjaFaktury {
@@ -17,8 +17,8 @@ struct PozycjaFaktury {
     std::string opis;
     std::string jm;
     double ilosc = 0;
-    double cenaNetto = 0;   // per unit, after the discount
-    double stawkaVAT = 0;   // the rate as stored (-1 exempt)
+    double cenaNetto = 0;  // per unit, after the discount
+    double stawkaVAT = 0;  // the rate as stored (-1 exempt)
     double netto = 0;
     double vat = 0;
     double brutto = 0;
@@ -27,8 +27,8 @@ struct PozycjaFaktury {
 // A stored invoice (OBROTYD and its lines), texts without trailing blanks.
 struct FakturaSprzedazy {
     KluczDokumentu klucz;
-    std::string numer;        // FAKTURA
-    std::string kontrahent;   // NAZWA_SKR
+    std::string numer;       // FAKTURA
+    std::string kontrahent;  // NAZWA_SKR
     std::string nazwa;
     std::string adres;
     std::string kod;
@@ -45,7 +45,7 @@ struct FakturaSprzedazy {
     std::string uwagi;
     double zaplacono = 0;
     bool ksiegowany = false;
-    std::vector<PozycjaFaktury> pozycje;   // in line number order
+    std::vector<PozycjaFaktury> pozycje;  // in line number order
 
     double netto() const;
     double vat() const;

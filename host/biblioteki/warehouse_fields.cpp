@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/biblioteki/warehouse.h"
 #include "host/runtime/host.h"
 #include "host/runtime/publics.h"
-#include "host/biblioteki/warehouse.h"
 
 namespace {
 
@@ -71,8 +71,7 @@ void POLENUMERUFAKTURY::wpiszTekst(const std::string& tekst) {
     }
     auto c = NUMERACJAFAKTUR::rozbierz(t);
     if (!c) throw RuntimeError("not an invoice number: " + tekst);
-    if (c->symbol != trim(symbol_))
-        throw RuntimeError("not a number of the symbol " + trim(symbol_) + ": " + tekst);
+    if (c->symbol != trim(symbol_)) throw RuntimeError("not a number of the symbol " + trim(symbol_) + ": " + tekst);
     if ((c->miesiac == 0) != roczna)
         throw RuntimeError(std::string(roczna ? "the numbering is yearly: " : "the numbering is monthly: ") + tekst);
     numer_ = c->numer;

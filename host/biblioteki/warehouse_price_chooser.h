@@ -18,9 +18,8 @@ public:
     // The customer is the warehouse library's argument of the call; the chooser offers every level
     // whoever it is.
     static std::shared_ptr<WyborCenyPreferowanej> nowy(const std::shared_ptr<PoleBazowe>& pole,
-                                                       const std::string& nazwaKontrahenta,
-                                                       const std::string& magazyn, const std::string& index,
-                                                       bool cenyBrutto, double stawkaVAT);
+                                                       const std::string& nazwaKontrahenta, const std::string& magazyn,
+                                                       const std::string& index, bool cenyBrutto, double stawkaVAT);
     void init(const std::shared_ptr<PoleBazowe>& pole, const std::string& magazyn, const std::string& index,
               bool cenyBrutto, double stawkaVAT);
 

@@ -12,5 +12,5 @@
 #include "host/okna/core_przegladarki.h"
 #include "host/okna/core_szukanie.h"
 #include "host/okna/core_typy.h"
-#include "host/tables/expr.h"
 #include "host/runtime/messages.h"
+#include "host/tables/expr.h"

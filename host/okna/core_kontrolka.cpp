@@ -175,8 +175,10 @@ void Okno::setSize(Rozmiar r) { Kontrolka::setSize(r); }
 
 void Okno::zadanieZamkniecia() {
     if (isDestroyed()) return;
-    if (close) wywolajSlot(close);
-    else destroy();
+    if (close)
+        wywolajSlot(close);
+    else
+        destroy();
 }
 
 void Okno::wyczyscSloty() {
@@ -221,9 +223,7 @@ std::shared_ptr<Okno> Pulpit::dialogBlokujacy(const Okno& o) const {
     return nullptr;
 }
 
-bool Pulpit::przyjmujeWejscie(const Okno& o) const {
-    return indeks(o) >= 0 && o.isVisible() && !dialogBlokujacy(o);
-}
+bool Pulpit::przyjmujeWejscie(const Okno& o) const { return indeks(o) >= 0 && o.isVisible() && !dialogBlokujacy(o); }
 
 bool Pulpit::ustawFokus(const std::shared_ptr<Kontrolka>& k) {
     if (!k) return false;
@@ -349,7 +349,9 @@ void Pulpit::sledz(const std::shared_ptr<Kontrolka>& k) {
     wszystkie_.push_back(k);
 }
 
-void wyslijZdarzenie(int zdarzenie, const std::shared_ptr<Kontrolka>& cel) { Pulpit::instance().wyslij(zdarzenie, cel); }
+void wyslijZdarzenie(int zdarzenie, const std::shared_ptr<Kontrolka>& cel) {
+    Pulpit::instance().wyslij(zdarzenie, cel);
+}
 
 void STABLEEVENTS() { Pulpit::instance().przetworzZdarzenia(); }
 

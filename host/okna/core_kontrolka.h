@@ -216,7 +216,7 @@ public:
     void naWierzch(const Okno& o);
     void zniszczono(Okno& o, bool mialFokus);
     void schowano(Okno& o, bool mialFokus);
-    void utracilFokus(const Kontrolka& k);   // the owner was hidden or destroyed: no event
+    void utracilFokus(const Kontrolka& k);  // the owner was hidden or destroyed: no event
     void sledz(const std::shared_ptr<Kontrolka>& k);
 
 private:

@@ -41,9 +41,8 @@ public:
 class RAMKAGRUPUJACA : public RAMKA {
 public:
     std::string nazwaKlasy() const override { return "RAMKAGRUPUJACA"; }
-    static std::shared_ptr<RAMKAGRUPUJACA> nowy(const std::shared_ptr<Kontrolka>& rodzic,
-                                                std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar,
-                                                const std::string& podpis = "");
+    static std::shared_ptr<RAMKAGRUPUJACA> nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
+                                                std::optional<Rozmiar> rozmiar, const std::string& podpis = "");
     const std::string& podpis() const { return podpis_; }
     std::vector<std::string> linieWidoku() override;
 
@@ -55,11 +54,11 @@ private:
 class PRZYCISKZIKONA : public Kontrolka {
 public:
     std::string nazwaKlasy() const override { return "PRZYCISKZIKONA"; }
-    static std::shared_ptr<PRZYCISKZIKONA> nowy(const std::shared_ptr<Kontrolka>& rodzic,
-                                                std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar,
-                                                const std::string& podpis, std::optional<int> ikona = std::nullopt);
-    void init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
-              std::optional<Rozmiar> rozmiar, const std::string& podpis, std::optional<int> ikona);
+    static std::shared_ptr<PRZYCISKZIKONA> nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
+                                                std::optional<Rozmiar> rozmiar, const std::string& podpis,
+                                                std::optional<int> ikona = std::nullopt);
+    void init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar,
+              const std::string& podpis, std::optional<int> ikona);
 
     const std::string& podpis() const { return podpis_; }
     std::optional<int> ikona() const { return ikona_; }
@@ -92,8 +91,8 @@ private:
 class PROSTYPRZYCISK : public PRZYCISKZIKONA {
 public:
     std::string nazwaKlasy() const override { return "PROSTYPRZYCISK"; }
-    static std::shared_ptr<PROSTYPRZYCISK> nowy(const std::shared_ptr<Kontrolka>& rodzic,
-                                                std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar,
+    static std::shared_ptr<PROSTYPRZYCISK> nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
+                                                std::optional<Rozmiar> rozmiar,
                                                 std::optional<int> ikona = std::nullopt);
     std::vector<std::string> linieWidoku() override;
 
@@ -110,8 +109,8 @@ public:
     void init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja = std::nullopt);
 
     // Adds a button (caption, icon, the number the host's libraries receive, action) and returns it.
-    std::shared_ptr<PRZYCISKZIKONA> dodaj(const std::string& podpis, std::optional<int> ikona,
-                                          std::optional<int> numer, std::function<void()> akcja);
+    std::shared_ptr<PRZYCISKZIKONA> dodaj(const std::string& podpis, std::optional<int> ikona, std::optional<int> numer,
+                                          std::function<void()> akcja);
     // Lays the buttons out, the given number to a row (all in one row without it), from the top
     // left, and sizes the bar to them plus `dodatkowaPrzestrzen` on the right.
     void rozmiesc(std::optional<int> wRzedzie = std::nullopt);

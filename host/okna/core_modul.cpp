@@ -26,9 +26,7 @@ const bool zarejestrowany = [] {
 
 }  // namespace
 
-std::shared_ptr<Modul> Modul::nowy(const std::string& nazwa) {
-    return nowyObiekt<Modul>(nazwa);
-}
+std::shared_ptr<Modul> Modul::nowy(const std::string& nazwa) { return nowyObiekt<Modul>(nazwa); }
 
 void Modul::init(const std::string& nazwa) {
     nazwa_ = nazwa;

@@ -34,7 +34,8 @@ std::shared_ptr<OknoModalne> OknoModalne::nowy(Rozmiar rozmiar, const std::strin
     return nowyObiekt<OknoModalne>(rozmiar, tytul);
 }
 
-void OknoModalne::odczytajUstawienia(const std::string& klucz, const std::shared_ptr<PrzegladarkaBazowa>& przegladarka) {
+void OknoModalne::odczytajUstawienia(const std::string& klucz,
+                                     const std::shared_ptr<PrzegladarkaBazowa>& przegladarka) {
     auto u = zapisaneUstawieniaOkna(klucz);
     if (!u) return;
     setSize(u->rozmiar);
@@ -65,7 +66,8 @@ const TabelaCzlonkow& OknoModalne::klasa() {
 
 // ---- the list windows ----
 
-bool Plan::Init(const Value& rodzic, Rozmiar rozmiar, const std::string& tytul, const Value& liczba, const Value& numer) {
+bool Plan::Init(const Value& rodzic, Rozmiar rozmiar, const std::string& tytul, const Value& liczba,
+                const Value& numer) {
     if (odmowaInit) return false;
     rodzic_ = rodzic;
     liczba_ = liczba;
@@ -126,7 +128,9 @@ void OKNOPOSTEPU::init(long kroki, const std::string& tekst) {
     kroki_ = kroki;
 }
 
-std::string OKNOPOSTEPU::widok() { return "# " + tekst() + "\nkrok " + std::to_string(wykonane_) + " z " + std::to_string(kroki_) + "\n"; }
+std::string OKNOPOSTEPU::widok() {
+    return "# " + tekst() + "\nkrok " + std::to_string(wykonane_) + " z " + std::to_string(kroki_) + "\n";
+}
 
 const std::vector<std::shared_ptr<OKNOPOSTEPU>>& OKNOPOSTEPU::utworzone() { return postepy(); }
 

@@ -100,8 +100,7 @@ void POLELICZBY::wpiszTekst(const std::string& tekst) {
     if (ujemna && !zeZnakiem_) throw RuntimeError("the field takes no negative number: " + tekst);
     std::size_t znaczace = calkowite.find_first_not_of('0');
     std::size_t ile = znaczace == std::string::npos ? 0 : calkowite.size() - znaczace;
-    if (static_cast<int>(ile) > cyfry_)
-        throw RuntimeError("too many digits: " + tekst);
+    if (static_cast<int>(ile) > cyfry_) throw RuntimeError("too many digits: " + tekst);
     ustawDana(std::stod(t));
 }
 
@@ -146,14 +145,18 @@ std::shared_ptr<Kontrolka> CzescDaty::calePole() {
 }
 
 void CzescDaty::ustawDana(const Value& v) {
-    if (v.isNil()) wartosc_ = Value(0);
-    else if (v.isText()) wpiszTekst(v.text());
-    else wartosc_ = Value(static_cast<long>(std::lround(v.number())));
+    if (v.isNil())
+        wartosc_ = Value(0);
+    else if (v.isText())
+        wpiszTekst(v.text());
+    else
+        wartosc_ = Value(static_cast<long>(std::lround(v.number())));
 }
 
 void CzescDaty::wpiszTekst(const std::string& tekst) {
     std::string t = trim(tekst);
-    if (!t.empty() && !tylkoCyfry(t)) throw RuntimeError("not a " + std::string(rodzaj_ == Rok ? "year" : "number") + ": " + tekst);
+    if (!t.empty() && !tylkoCyfry(t))
+        throw RuntimeError("not a " + std::string(rodzaj_ == Rok ? "year" : "number") + ": " + tekst);
     if (t.size() > (rodzaj_ == Rok ? 4u : 2u)) throw RuntimeError("too many digits: " + tekst);
     auto pole = poleDaty();
     Value przed = pole ? pole->pobierzDana() : Value();
@@ -215,8 +218,8 @@ void PoleDaty::wpiszTekst(const std::string& tekst) {
         }
     }
     if (!biezaca.empty()) czesci.push_back(biezaca);
-    if (czesci.size() > 3 || (czesci.size() >= 1 && czesci[0].size() > 2) || (czesci.size() >= 2 && czesci[1].size() > 2) ||
-        (czesci.size() == 3 && czesci[2].size() > 4))
+    if (czesci.size() > 3 || (czesci.size() >= 1 && czesci[0].size() > 2) ||
+        (czesci.size() >= 2 && czesci[1].size() > 2) || (czesci.size() == 3 && czesci[2].size() > 4))
         throw RuntimeError("not a date: " + tekst);
     Value przed = pobierzDana();
     for (std::size_t i = 0; i < 3; ++i) Pole[i + 1]->ustawDana(i < czesci.size() ? std::stol(czesci[i]) : 0L);
@@ -261,7 +264,8 @@ void POLEZWIJANE::ustawDana(const Value& v) {
         return;
     }
     if (v.isText()) {
-        auto it = std::find_if(pozycje_.begin(), pozycje_.end(), [&](const std::string& p) { return trim(p) == trim(v.text()); });
+        auto it = std::find_if(pozycje_.begin(), pozycje_.end(),
+                               [&](const std::string& p) { return trim(p) == trim(v.text()); });
         wartosc_ = Value(it == pozycje_.end() ? 0L : static_cast<long>(it - pozycje_.begin()) + 1);
         return;
     }
@@ -354,8 +358,8 @@ std::string POLEZOPISEM::tekstWidoku() const {
 std::shared_ptr<POLEPRZEGLADARKI> POLEPRZEGLADARKI::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                          std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar,
                                                          const std::string& tabela, std::vector<std::string> pola,
-                                                         std::vector<std::string> naglowki,
-                                                         std::vector<int> szerokosci, ValueList pustyRekord) {
+                                                         std::vector<std::string> naglowki, std::vector<int> szerokosci,
+                                                         ValueList pustyRekord) {
     if (pola.empty()) throw RuntimeError("POLEPRZEGLADARKI needs a column");
     auto p = std::make_shared<POLEPRZEGLADARKI>();
     p->zainicjuj(rodzic, pozycja, rozmiar);

@@ -203,9 +203,8 @@ private:
 class POLEZAZNACZENIA : public PoleBazowe {
 public:
     std::string nazwaKlasy() const override { return "POLEZAZNACZENIA"; }
-    static std::shared_ptr<POLEZAZNACZENIA> nowy(const std::shared_ptr<Kontrolka>& rodzic,
-                                                 std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar,
-                                                 const std::string& podpis);
+    static std::shared_ptr<POLEZAZNACZENIA> nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
+                                                 std::optional<Rozmiar> rozmiar, const std::string& podpis);
     void init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar,
               const std::string& podpis);
     const std::string& podpis() const { return podpis_; }

@@ -78,14 +78,29 @@ void PrzegladarkaBazowa::uzytkownikWybiera() {
 
 bool PrzegladarkaBazowa::obsluzKlawisz(int kod) {
     switch (kod) {
-    case Klawisz::GORA: uzytkownikPrzesuwa(-1); return true;
-    case Klawisz::DOL: uzytkownikPrzesuwa(1); return true;
-    case Klawisz::PAGE_UP: uzytkownikPrzesuwa(-wierszeStrony()); return true;
-    case Klawisz::PAGE_DOWN: uzytkownikPrzesuwa(wierszeStrony()); return true;
-    case Klawisz::HOME: uzytkownikUstawia(1); return true;
-    case Klawisz::END: uzytkownikUstawia(LONG_MAX); return true;
-    case Klawisz::ENTER: uzytkownikWybiera(); return true;
-    default: return false;
+        case Klawisz::GORA:
+            uzytkownikPrzesuwa(-1);
+            return true;
+        case Klawisz::DOL:
+            uzytkownikPrzesuwa(1);
+            return true;
+        case Klawisz::PAGE_UP:
+            uzytkownikPrzesuwa(-wierszeStrony());
+            return true;
+        case Klawisz::PAGE_DOWN:
+            uzytkownikPrzesuwa(wierszeStrony());
+            return true;
+        case Klawisz::HOME:
+            uzytkownikUstawia(1);
+            return true;
+        case Klawisz::END:
+            uzytkownikUstawia(LONG_MAX);
+            return true;
+        case Klawisz::ENTER:
+            uzytkownikWybiera();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -111,8 +126,10 @@ WierszWidoku PrzegladarkaBazowa::narysujWiersz(long pozycja, bool biezacy, const
         std::string t = v.isNil() ? std::string() : v.display();
         std::size_t s = static_cast<std::size_t>(std::max(0, k.szerokosc));
         bool prawo = k.typ == "N" || (k.typ.empty() && v.isNumber());
-        if (rysowanaCala(k) && textWidth(t) > s) w.komorki.push_back(t);
-        else w.komorki.push_back(prawo ? padLeft(t, s) : padRight(t, s));
+        if (rysowanaCala(k) && textWidth(t) > s)
+            w.komorki.push_back(t);
+        else
+            w.komorki.push_back(prawo ? padLeft(t, s) : padRight(t, s));
         w.wartosci.push_back(std::move(v));
         w.kolory.push_back(k.kolor ? k.kolor() : koloryWiersza);
     }
@@ -361,8 +378,8 @@ void PROSTAPRZEGLADARKA::init(const std::shared_ptr<Kontrolka>& rodzic, const st
     nIndeks = Tables::instance().current().order();
 }
 
-void PROSTAPRZEGLADARKA::addColumn(BlokKolumny blok, int szerokosc, const std::string& naglowek,
-                                   const std::string& typ, const Value&, std::optional<int> porzadek) {
+void PROSTAPRZEGLADARKA::addColumn(BlokKolumny blok, int szerokosc, const std::string& naglowek, const std::string& typ,
+                                   const Value&, std::optional<int> porzadek) {
     Kolumna k;
     k.blok = std::move(blok);
     k.szerokosc = szerokosc;
@@ -436,8 +453,10 @@ bool PROSTAPRZEGLADARKA::przesun(long oIle) {
     WorkArea* a = Tables::instance().area(WorkSpace);
     if (!a) return false;
     long przed = a->eof() ? 0 : a->recNo();
-    if (a->eof()) a->goTop();
-    else a->skip(oIle);
+    if (a->eof())
+        a->goTop();
+    else
+        a->skip(oIle);
     if (a->eof()) a->goBottom();
     long po = a->eof() ? 0 : a->recNo();
     if (po == przed) return false;

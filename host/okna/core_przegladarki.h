@@ -16,12 +16,12 @@
 struct Kolumna {
     BlokKolumny blok;
     int szerokosc = 10;
-    std::string naglowek;        // lines separated by a carriage return
-    std::string typ;             // "C", "N", "D", ... as given; "U": drawn whole, never cut to the width
-    BlokKoloru kolor;            // array browsers: the colour callback of the column
-    std::optional<int> rodzaj;   // array browsers: the kind of column, as given (2: a picture)
-    std::optional<int> element;  // array browsers: the row element the column shows, for sorting
-    std::optional<int> porzadek; // table browsers: the index order the column sorts by
+    std::string naglowek;         // lines separated by a carriage return
+    std::string typ;              // "C", "N", "D", ... as given; "U": drawn whole, never cut to the width
+    BlokKoloru kolor;             // array browsers: the colour callback of the column
+    std::optional<int> rodzaj;    // array browsers: the kind of column, as given (2: a picture)
+    std::optional<int> element;   // array browsers: the row element the column shows, for sorting
+    std::optional<int> porzadek;  // table browsers: the index order the column sorts by
     bool ukryta = false;
 };
 
@@ -97,7 +97,7 @@ protected:
 
     ListaOd1<Kolumna> kolumny_;
     std::vector<WierszWidoku> ostatnie_;
-    int miejsceNaStronie_ = 0;   // the current row's line on the page, from 0
+    int miejsceNaStronie_ = 0;  // the current row's line on the page, from 0
     int skalowanie_ = 0;
     std::vector<int> zamrozone_;
 };
@@ -114,7 +114,7 @@ public:
 
     Wiersze aArray = noweWiersze();
     long nPos = 1;
-    int nWiersze = 1;   // lines of the headings
+    int nWiersze = 1;  // lines of the headings
     // The row at nPos (while drawing: the row drawn); an error when there is none.
     Wiersz wiersz() const;
     long iloscWierszy() const { return aArray ? static_cast<long>(aArray->size()) : 0; }
@@ -177,8 +177,8 @@ public:
               std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar, const std::string& alias);
 
     int WorkSpace = 0;
-    int wiersze = 1;   // lines of the headings
-    int nIndeks = 1;   // the active index order
+    int wiersze = 1;  // lines of the headings
+    int nIndeks = 1;  // the active index order
     // The row's colours, evaluated with the work area on the drawn row; nothing: default colours.
     BlokKoloru ColorBlock;
     std::shared_ptr<Kontrolka> wlasciciel() const { return wlasciciel_.lock(); }

@@ -6,17 +6,28 @@ namespace Klawisz {
 std::string nazwa(int kod) {
     if (kod >= F1 && kod <= F12) return "F" + std::to_string(kod - F1 + 1);
     switch (kod) {
-    case ENTER: return "Enter";
-    case ESCAPE: return "Esc";
-    case PAGE_UP: return "PgUp";
-    case PAGE_DOWN: return "PgDn";
-    case END: return "End";
-    case HOME: return "Home";
-    case GORA: return "Up";
-    case DOL: return "Down";
-    case INSERT: return "Ins";
-    case DELETE: return "Del";
-    default: return std::to_string(kod);
+        case ENTER:
+            return "Enter";
+        case ESCAPE:
+            return "Esc";
+        case PAGE_UP:
+            return "PgUp";
+        case PAGE_DOWN:
+            return "PgDn";
+        case END:
+            return "End";
+        case HOME:
+            return "Home";
+        case GORA:
+            return "Up";
+        case DOL:
+            return "Down";
+        case INSERT:
+            return "Ins";
+        case DELETE:
+            return "Del";
+        default:
+            return std::to_string(kod);
     }
 }
 }  // namespace Klawisz
@@ -71,4 +82,3 @@ bool mniejszaWartosc(const Value& a, const Value& b) {
     if (a.isLogical()) return !a.logical() && b.logical();
     return false;
 }
-

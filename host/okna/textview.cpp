@@ -24,7 +24,8 @@ public:
         if (static_cast<int>(linie_.size()) <= linia) linie_.resize(static_cast<std::size_t>(linia) + 1);
         auto& l = linie_[static_cast<std::size_t>(linia)];
         auto z = znaki(tekst);
-        if (l.size() < static_cast<std::size_t>(kolumna) + z.size()) l.resize(static_cast<std::size_t>(kolumna) + z.size(), " ");
+        if (l.size() < static_cast<std::size_t>(kolumna) + z.size())
+            l.resize(static_cast<std::size_t>(kolumna) + z.size(), " ");
         for (std::size_t i = 0; i < z.size(); ++i) l[static_cast<std::size_t>(kolumna) + i] = z[i];
     }
 

@@ -25,7 +25,7 @@ public:
 
     struct Zmienna {
         Czytaj czytaj;
-        Pisz pisz;   // empty for a read-only variable
+        Pisz pisz;  // empty for a read-only variable
     };
 
     // The table of a class's base; its members are reached after the class's own.
@@ -211,7 +211,7 @@ private:
     OpisCzlonkow& dodajMetode(const std::string& nazwa, F m) {
         tabela_.dodajMetode(nazwa, [m](Obiekt& o, const ValueList& args) {
             return czlonkowie_detail::wywolajZArgumentami<T, R, F, A...>(jako(o), m, args,
-                                                                          std::index_sequence_for<A...>{});
+                                                                         std::index_sequence_for<A...>{});
         });
         return *this;
     }

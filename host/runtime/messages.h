@@ -13,7 +13,7 @@ void POWIADOMIENIE(const std::string& text);
 struct MessageBox {
     enum Kind { Failure, Question, Information } kind;
     std::string text;
-    bool answer = false;   // for a question
+    bool answer = false;  // for a question
 };
 
 class Messages {

@@ -7,8 +7,8 @@
 namespace {
 
 ValueList nazwyMiesiecy() {
-    return {Value("Styczeń"),  Value("Luty"),     Value("Marzec"),   Value("Kwiecień"),
-            Value("Maj"),      Value("Czerwiec"), Value("Lipiec"),   Value("Sierpień"),
+    return {Value("Styczeń"),  Value("Luty"),        Value("Marzec"),   Value("Kwiecień"),
+            Value("Maj"),      Value("Czerwiec"),    Value("Lipiec"),   Value("Sierpień"),
             Value("Wrzesień"), Value("Październik"), Value("Listopad"), Value("Grudzień")};
 }
 
@@ -22,8 +22,8 @@ std::map<std::string, Value> domyslne() {
         {"cDomyslnyMagazyn", Value("01 ")},
         {"cDomyslnyMagazynNazwa", Value("Magazyn główny")},
         {"CenyBrutto", Value(false)},
-        {"aCenySprzedazy", Value(ValueList{Value("Detaliczna"), Value("Hurtowa"), Value("Specjalna"),
-                                           Value("Eksportowa")})},
+        {"aCenySprzedazy",
+         Value(ValueList{Value("Detaliczna"), Value("Hurtowa"), Value("Specjalna"), Value("Eksportowa")})},
         {"IloscIMPP", Value(3)},
         {"MagazynIMPP", Value(2)},
         // The tick pictures as the text view draws them.

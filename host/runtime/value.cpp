@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <ctime>
 #include <mutex>
 
@@ -38,8 +38,7 @@ Date fixedToday;
 }  // namespace
 
 bool isValidDay(int year, int month, int day) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= daysInMonth(year, month);
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
 }
 
 int daysInMonth(int year, int month) {
@@ -87,9 +86,21 @@ Date Date::fromDtos(std::string_view s) {
     return fromParts(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
 }
 
-int Date::year() const { int y = 0, m = 0, d = 0; if (!empty()) partsOf(serial_, y, m, d); return y; }
-int Date::month() const { int y = 0, m = 0, d = 0; if (!empty()) partsOf(serial_, y, m, d); return m; }
-int Date::day() const { int y = 0, m = 0, d = 0; if (!empty()) partsOf(serial_, y, m, d); return d; }
+int Date::year() const {
+    int y = 0, m = 0, d = 0;
+    if (!empty()) partsOf(serial_, y, m, d);
+    return y;
+}
+int Date::month() const {
+    int y = 0, m = 0, d = 0;
+    if (!empty()) partsOf(serial_, y, m, d);
+    return m;
+}
+int Date::day() const {
+    int y = 0, m = 0, d = 0;
+    if (!empty()) partsOf(serial_, y, m, d);
+    return d;
+}
 
 std::string Date::text() const {
     if (empty()) return "  .  .    ";
@@ -114,9 +125,7 @@ Date Date::operator+(long days) const {
     return Date(serial_ + days);
 }
 
-Date OSTATNIDZIENMIESIACA(int year, int month) {
-    return Date::fromParts(year, month, daysInMonth(year, month));
-}
+Date OSTATNIDZIENMIESIACA(int year, int month) { return Date::fromParts(year, month, daysInMonth(year, month)); }
 
 Date Today() {
     {
@@ -150,10 +159,12 @@ std::size_t offsetOfChar(std::string_view s, std::size_t count) {
     return i;
 }
 
-struct CasePair { const char* lower; const char* upper; };
+struct CasePair {
+    const char* lower;
+    const char* upper;
+};
 const CasePair polishLetters[] = {
-    {"ą", "Ą"}, {"ć", "Ć"}, {"ę", "Ę"}, {"ł", "Ł"}, {"ń", "Ń"},
-    {"ó", "Ó"}, {"ś", "Ś"}, {"ź", "Ź"}, {"ż", "Ż"},
+    {"ą", "Ą"}, {"ć", "Ć"}, {"ę", "Ę"}, {"ł", "Ł"}, {"ń", "Ń"}, {"ó", "Ó"}, {"ś", "Ś"}, {"ź", "Ź"}, {"ż", "Ż"},
 };
 }  // namespace
 
@@ -273,9 +284,9 @@ namespace {
 std::string roundedText(double n, int decimals) {
     if (!std::isfinite(n)) return n != n ? "nan" : n > 0 ? "inf" : "-inf";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(n));   // d.dddddddddddddde+XX
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(n));  // d.dddddddddddddde+XX
     std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 14);
-    int point = std::atoi(std::strchr(buf, 'e') + 1) + 1;   // digits before the decimal point
+    int point = std::atoi(std::strchr(buf, 'e') + 1) + 1;  // digits before the decimal point
     std::string whole, fraction;
     if (n == 0) {
         whole = "0";
@@ -296,8 +307,10 @@ std::string roundedText(double n, int decimals) {
             std::string all = whole + fraction;
             std::size_t i = all.size();
             while (i > 0 && all[i - 1] == '9') all[--i] = '0';
-            if (i == 0) all.insert(0, "1");
-            else ++all[i - 1];
+            if (i == 0)
+                all.insert(0, "1");
+            else
+                ++all[i - 1];
             whole = all.substr(0, all.size() - keep);
             fraction = all.substr(all.size() - keep);
         }
@@ -392,53 +405,62 @@ const Value::Object& Value::object() const {
 
 std::string Value::display() const {
     switch (v_.index()) {
-    case 0: return "NIL";
-    case 1: return std::get<bool>(v_) ? ".T." : ".F.";
-    case 2: {
-        double n = std::get<double>(v_);
-        if (n == std::floor(n) && std::fabs(n) < 1e15) return StrTrim(n);
-        std::string s = trim(Str(n, 0, 6));
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
-        return s;
-    }
-    case 3: return std::get<std::string>(v_);
-    case 4: return std::get<Date>(v_).text();
-    case 5: {
-        std::string out = "{";
-        bool first = true;
-        for (const auto& e : *std::get<List>(v_)) {
-            if (!first) out += ", ";
-            out += e.display();
-            first = false;
+        case 0:
+            return "NIL";
+        case 1:
+            return std::get<bool>(v_) ? ".T." : ".F.";
+        case 2: {
+            double n = std::get<double>(v_);
+            if (n == std::floor(n) && std::fabs(n) < 1e15) return StrTrim(n);
+            std::string s = trim(Str(n, 0, 6));
+            while (s.back() == '0') s.pop_back();
+            if (s.back() == '.') s.pop_back();
+            return s;
         }
-        return out + "}";
-    }
-    default: {
-        const auto& o = std::get<Object>(v_);
-        if (!o) return "NIL";
-        std::string out = "<";
-        out += o->nazwaKlasy();
-        out += '>';
-        return out;
-    }
+        case 3:
+            return std::get<std::string>(v_);
+        case 4:
+            return std::get<Date>(v_).text();
+        case 5: {
+            std::string out = "{";
+            bool first = true;
+            for (const auto& e : *std::get<List>(v_)) {
+                if (!first) out += ", ";
+                out += e.display();
+                first = false;
+            }
+            return out + "}";
+        }
+        default: {
+            const auto& o = std::get<Object>(v_);
+            if (!o) return "NIL";
+            std::string out = "<";
+            out += o->nazwaKlasy();
+            out += '>';
+            return out;
+        }
     }
 }
 
 bool Value::operator==(const Value& o) const {
     if (v_.index() != o.v_.index()) return false;
     switch (v_.index()) {
-    case 0: return true;
-    case 1: return std::get<bool>(v_) == std::get<bool>(o.v_);
-    case 2: return std::get<double>(v_) == std::get<double>(o.v_);
-    case 3: return std::get<std::string>(v_) == std::get<std::string>(o.v_);
-    case 4: return std::get<Date>(v_) == std::get<Date>(o.v_);
-    case 5: {
-        const auto& a = *std::get<List>(v_);
-        const auto& b = *std::get<List>(o.v_);
-        return a == b;
-    }
-    default: return std::get<Object>(v_) == std::get<Object>(o.v_);
+        case 0:
+            return true;
+        case 1:
+            return std::get<bool>(v_) == std::get<bool>(o.v_);
+        case 2:
+            return std::get<double>(v_) == std::get<double>(o.v_);
+        case 3:
+            return std::get<std::string>(v_) == std::get<std::string>(o.v_);
+        case 4:
+            return std::get<Date>(v_) == std::get<Date>(o.v_);
+        case 5: {
+            const auto& a = *std::get<List>(v_);
+            const auto& b = *std::get<List>(o.v_);
+            return a == b;
+        }
+        default:
+            return std::get<Object>(v_) == std::get<Object>(o.v_);
     }
 }
-

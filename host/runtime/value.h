@@ -13,17 +13,17 @@
 // A calendar day or the empty date. Held as a day count so that arithmetic is exact.
 class Date {
 public:
-    Date() = default;                                   // the empty date
-    static Date fromParts(int year, int month, int day); // empty when that day does not exist
-    static Date fromText(std::string_view text);         // "DD.MM.YYYY", blanks or dashes too
-    static Date fromDtos(std::string_view yyyymmdd);     // the sortable form; empty on blanks
+    Date() = default;                                     // the empty date
+    static Date fromParts(int year, int month, int day);  // empty when that day does not exist
+    static Date fromText(std::string_view text);          // "DD.MM.YYYY", blanks or dashes too
+    static Date fromDtos(std::string_view yyyymmdd);      // the sortable form; empty on blanks
 
     bool empty() const { return serial_ == 0; }
     int year() const;
     int month() const;
     int day() const;
-    std::string text() const;   // "DD.MM.YYYY", "  .  .    " for the empty date
-    std::string dtos() const;   // "YYYYMMDD", eight blanks for the empty date
+    std::string text() const;  // "DD.MM.YYYY", "  .  .    " for the empty date
+    std::string dtos() const;  // "YYYYMMDD", eight blanks for the empty date
 
     Date operator+(long days) const;
     Date operator-(long days) const { return *this + (-days); }
@@ -42,18 +42,18 @@ Date OSTATNIDZIENMIESIACA(int year, int month);
 
 // The runtime's clock; tests and the demo set it.
 Date Today();
-void setToday(Date d);        // the empty date goes back to the system clock
+void setToday(Date d);  // the empty date goes back to the system clock
 
 // Texts are UTF-8; widths count characters.
 std::size_t textWidth(std::string_view s);
-std::string padRight(std::string_view s, std::size_t width);   // cut or padded to exactly width
+std::string padRight(std::string_view s, std::size_t width);  // cut or padded to exactly width
 std::string padLeft(std::string_view s, std::size_t width);
 std::string leftChars(std::string_view s, std::size_t count);
 std::string trimRight(std::string_view s);
 std::string trimLeft(std::string_view s);
 std::string trim(std::string_view s);
 bool isBlank(std::string_view s);
-std::string lowerPl(std::string_view s);   // lower case, Polish letters included
+std::string lowerPl(std::string_view s);  // lower case, Polish letters included
 std::string upperPl(std::string_view s);
 std::string replaceAll(std::string s, std::string_view from, std::string_view to);
 
@@ -96,7 +96,7 @@ public:
     bool isDate() const { return v_.index() == 4; }
     bool isList() const { return v_.index() == 5; }
     bool isObject() const { return v_.index() == 6; }
-    char typeLetter() const;   // U L N C D A O
+    char typeLetter() const;  // U L N C D A O
 
     // Conversions: nothing gives the type's empty value; a wrong type is an error.
     bool logical() const;
@@ -106,7 +106,7 @@ public:
     const List& list() const;
     const Object& object() const;
 
-    std::string display() const;   // for messages and the text view
+    std::string display() const;  // for messages and the text view
     bool operator==(const Value& o) const;
 
 private:
