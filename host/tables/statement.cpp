@@ -63,6 +63,12 @@ long long Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+unsigned Connection::dataVersion() const {
+    unsigned v = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+    return v;
+}
+
 // ---- statements ----
 
 Statement::Statement(const Connection& connection, std::string_view sql, Lifetime lifetime)

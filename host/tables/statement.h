@@ -47,6 +47,9 @@ public:
     long long lastInsertRowid() const;
     // Whether a transaction is open on the connection.
     bool inTransaction() const;
+    // A number that changes whenever the database changes, by any connection; up to date while a
+    // transaction is open.
+    unsigned dataVersion() const;
     sqlite3* handle() const { return db_; }
 
 private:
