@@ -212,6 +212,10 @@ std::string encodeKeyPart(const FieldDef& field, const KeyPart& part, const Valu
     return out;
 }
 
+void encodeKeyPart(std::string& out, const FieldDef& field, const KeyPart& part, const Value& value) {
+    appendKeyPart(out, field, part, value);
+}
+
 bool fitsKeyPart(const FieldDef& field, const KeyPart& part, const Value& value) {
     if (part.derive) return false;
     switch (field.type) {
@@ -229,14 +233,7 @@ bool fitsKeyPart(const FieldDef& field, const KeyPart& part, const Value& value)
 }
 
 void recordKey(std::string& key, const TableDef& def, int order, const std::vector<Value>& values) {
-    const OrderDef& o = def.orders.at(static_cast<std::size_t>(order - 1));
-    key.clear();
-    for (const auto& p : o.parts) {
-        const auto i = static_cast<std::size_t>(p.index);
-        appendKeyPart(key, def.fields[i], p, values[i]);
-    }
-    const std::size_t end = key.find_last_not_of(' ');
-    key.resize(end == std::string::npos ? 0 : end + 1);
+    recordKeyOf(key, def, order, [&](std::size_t i) -> const Value& { return values[i]; });
 }
 
 std::string recordKey(const TableDef& def, int order, const std::vector<Value>& values) {

@@ -80,6 +80,9 @@ TableStatements::TableStatements(const TableDef& def) {
     }
     insert.setSql("INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")");
     insertAt.setSql("INSERT INTO " + table + " (_recno, " + cols + ") VALUES (?, " + marks + ")");
+    // Most fields of an appended record are blank, and stay bound as such from one record to the next.
+    insert.keepBindings();
+    insertAt.keepBindings();
     const int orders = static_cast<int>(def.orders.size());
     seek.resize(static_cast<std::size_t>(orders));
     seekLast.resize(static_cast<std::size_t>(orders));
@@ -149,7 +152,7 @@ void Session::open() {
         }
         exec("PRAGMA synchronous=NORMAL");
     }
-    lockFile_ = std::make_unique<LockFile>(memory_ ? "/tmp/" + path_ + ".lock" : path_ + ".lock", memory_);
+    lockFile_ = std::make_unique<LockFile>(memory_ ? name_ : path_ + ".lock", memory_);
     if (memory_) memorySessions[name_].push_back(this);
 }
 
