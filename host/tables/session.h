@@ -33,6 +33,8 @@ struct TableStatements {
     std::vector<StatementSlot> after, before;            // the next record from (record number, key), per order from 0
     std::map<std::vector<bool>, StatementSlot> updates;  // by the set of fields written
     std::vector<Value> blanks;                           // the blank record
+    // Record buffers of work areas that closed, whose texts keep their storage for the next ones.
+    std::vector<std::vector<Value>> spareBuffers;
 };
 
 // State that the layer above keeps per session (its work areas); it ends before the connection.

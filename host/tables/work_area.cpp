@@ -21,6 +21,9 @@ constexpr const char* FORCED_LOCK_REFUSED =
 // what other workstations wrote since is seen.
 constexpr auto CURSOR_LIFETIME = std::chrono::milliseconds(100);
 
+// Record buffers kept per table for the work areas opened next.
+constexpr std::size_t SPARE_BUFFERS = 4;
+
 // FORCERECLOCK waits this long for a lock that another session holds.
 constexpr auto FORCE_LOCK_WAIT = std::chrono::seconds(2);
 constexpr auto FORCE_LOCK_PAUSE = std::chrono::milliseconds(20);
@@ -47,7 +50,12 @@ bool deleteRecord(Session& s, const TableDef& def, long recno) {
 
 WorkArea::WorkArea(Session& session, const TableDef& def, int number)
     : session_(session), def_(def), sql_(session.statements(def)), number_(number) {
-    buffer_.resize(def_.fields.size());
+    if (sql_.spareBuffers.empty()) {
+        buffer_.resize(def_.fields.size());
+    } else {
+        buffer_ = std::move(sql_.spareBuffers.back());
+        sql_.spareBuffers.pop_back();
+    }
     own_.assign(def_.fields.size(), false);
     dirty_.assign(def_.fields.size(), false);
     order_ = openOrder_ = def_.orders.empty() ? 0 : 1;
@@ -61,6 +69,7 @@ WorkArea::~WorkArea() {
     endCursor();
     if (pendingInsert_) session_.dropDeferred(this);
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
+    if (sql_.spareBuffers.size() < SPARE_BUFFERS) sql_.spareBuffers.push_back(std::move(buffer_));
 }
 
 void WorkArea::ready() const {
