@@ -1,5 +1,7 @@
 #include "host/tables/field_values.h"
 
+#include <cmath>
+
 #include "host/tables/statement.h"
 
 namespace host {
@@ -20,55 +22,100 @@ Value blankValue(const FieldDef& f) {
     return Value();
 }
 
-Value storable(const FieldDef& f, Value v) {
+namespace {
+
+// The text `v` holds, to be written in place; a value of another type becomes an empty text first.
+std::string& textStorage(Value& v) {
+    if (!v.isText()) v = Value(std::string());
+    // The value is the caller's own and not const: only its text is handed out to be written.
+    return const_cast<std::string&>(v.text());
+}
+
+// A fixed-width text: cut or padded to exactly `width` characters.
+void padInto(std::string& out, std::string_view t, std::size_t width) {
+    const std::size_t w = textWidth(t);
+    if (w > width) {
+        out = padRight(t, width);
+        return;
+    }
+    out.assign(t);
+    out.append(width - w, ' ');
+}
+
+}  // namespace
+
+void storeInto(Value& into, const FieldDef& f, const Value& v) {
     switch (f.type) {
-        case 'C': {
-            const auto width = static_cast<std::size_t>(f.width);
-            if (!v.isText()) return Value(padRight(v.isNil() ? std::string() : v.display(), width));
-            const std::string& t = v.text();
-            const std::size_t w = textWidth(t);
-            if (w == width) return v;  // as it is, moved
-            if (w > width) return Value(padRight(t, width));
-            std::string out;
-            out.reserve(t.size() + width - w);
-            out.append(t).append(width - w, ' ');
-            return Value(std::move(out));
-        }
+        case 'C':
+            if (v.isText())
+                padInto(textStorage(into), v.text(), static_cast<std::size_t>(f.width));
+            else
+                into = Value(padRight(v.isNil() ? std::string() : v.display(), static_cast<std::size_t>(f.width)));
+            return;
         case 'M':
-            return Value(v.isNil() ? std::string() : v.isText() ? v.text() : v.display());
+            if (v.isText())
+                textStorage(into).assign(v.text());
+            else
+                into = Value(v.isNil() ? std::string() : v.display());
+            return;
         case 'N':
-            return Value(v.isNil() ? 0.0 : v.number());
+            into = Value(v.isNil() ? 0.0 : v.number());
+            return;
         case 'D':
-            return Value(v.isNil() ? Date() : v.isText() ? Date::fromText(v.text()) : v.date());
+            into = Value(v.isNil() ? Date() : v.isText() ? Date::fromText(v.text()) : v.date());
+            return;
         // A condition text writes a logical as 1 or 0.
         case 'L':
-            return Value(v.isNil() ? false : v.isNumber() ? v.number() != 0 : v.logical());
+            into = Value(v.isNil() ? false : v.isNumber() ? v.number() != 0 : v.logical());
+            return;
     }
-    return v;
+    into = v;
+}
+
+Value storable(const FieldDef& f, const Value& v) {
+    Value out;
+    storeInto(out, f, v);
+    return out;
+}
+
+bool sameAsBlank(const Value& v, const Value& blank) {
+    // A negative zero is not the blank's zero.
+    if (v.isNumber()) return blank.isNumber() && v.number() == 0 && !std::signbit(v.number());
+    return v == blank;
+}
+
+// A column that holds nothing reads as the field's blank through what SQLite makes of NULL: an empty
+// text, zero, an empty date.
+void loadColumn(Value& into, const FieldDef& f, const Statement& st, int col) {
+    switch (f.type) {
+        case 'N':
+            into = Value(st.real(col));
+            return;
+        case 'L':
+            into = Value(st.integer(col) != 0);
+            return;
+        case 'D': {
+            const std::string_view t = st.text(col);
+            if (t.size() != 10) {
+                into = Value(Date());
+                return;
+            }
+            const char dtos[] = {t[0], t[1], t[2], t[3], t[5], t[6], t[8], t[9]};
+            into = Value(Date::fromDtos(std::string_view(dtos, sizeof dtos)));
+            return;
+        }
+        case 'C':
+            padInto(textStorage(into), st.text(col), static_cast<std::size_t>(f.width));
+            return;
+        default:
+            textStorage(into).assign(st.text(col));
+    }
 }
 
 Value columnValue(const FieldDef& f, const Statement& st, int col) {
-    if (st.isNull(col)) return blankValue(f);
-    switch (f.type) {
-        case 'N':
-            return Value(st.real(col));
-        case 'L':
-            return Value(st.integer(col) != 0);
-        case 'D': {
-            const std::string_view t = st.text(col);
-            if (t.size() != 10) return Value(Date());
-            std::string dtos;
-            dtos.reserve(8);
-            dtos.append(t.substr(0, 4)).append(t.substr(5, 2)).append(t.substr(8, 2));
-            return Value(Date::fromDtos(dtos));
-        }
-        default: {
-            const std::string_view t = st.text(col);
-            if (f.type == 'C' && textWidth(t) != static_cast<std::size_t>(f.width))
-                return Value(padRight(t, static_cast<std::size_t>(f.width)));
-            return Value(t);
-        }
-    }
+    Value v;
+    loadColumn(v, f, st, col);
+    return v;
 }
 
 bool sameStored(const Value& a, const Value& b) {

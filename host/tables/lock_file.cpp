@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <map>
-#include <mutex>
 
 #include "host/runtime/value.h"
 
@@ -13,9 +11,8 @@ namespace host {
 
 namespace {
 
-std::mutex usersMutex;
-// Holders of the lock file of each in-memory database; the last one removes it.
-std::map<std::string, int> temporaryUsers;
+// The locks of each in-memory database of the process, by its lock path.
+std::map<std::string, LockFile::Held> memoryLocks;
 
 struct flock byteRange(short type, long long offset) {
     struct flock fl;
@@ -29,37 +26,52 @@ struct flock byteRange(short type, long long offset) {
 
 }  // namespace
 
-LockFile::LockFile(std::string path, bool temporary) : path_(std::move(path)), temporary_(temporary) {
+LockFile::LockFile(std::string path, bool temporary) : path_(std::move(path)) {
+    if (temporary) {
+        held_ = &memoryLocks[path_];
+        ++held_->users;
+        return;
+    }
     // Open-file-description locks belong to this descriptor, not to the process.
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0) throw RuntimeError("cannot open the lock file " + path_ + ": " + std::strerror(errno));
-    if (temporary_) {
-        std::lock_guard<std::mutex> g(usersMutex);
-        ++temporaryUsers[path_];
-    }
 }
 
 LockFile::~LockFile() {
-    ::close(fd_);
-    if (!temporary_) return;
-    std::lock_guard<std::mutex> g(usersMutex);
-    if (--temporaryUsers[path_] == 0) {
-        temporaryUsers.erase(path_);
-        ::unlink(path_.c_str());
+    if (!held_) {
+        ::close(fd_);
+        return;
     }
+    // What it held dies with it, as a closed descriptor's locks do.
+    for (auto it = held_->bytes.begin(); it != held_->bytes.end();)
+        it = it->second == this ? held_->bytes.erase(it) : std::next(it);
+    if (--held_->users == 0) memoryLocks.erase(path_);
 }
 
 bool LockFile::take(long long offset) {
+    if (held_) {
+        const auto [it, taken] = held_->bytes.emplace(offset, this);
+        return taken || it->second == this;
+    }
     struct flock fl = byteRange(F_WRLCK, offset);
     return ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
 }
 
 void LockFile::release(long long offset) {
+    if (held_) {
+        auto it = held_->bytes.find(offset);
+        if (it != held_->bytes.end() && it->second == this) held_->bytes.erase(it);
+        return;
+    }
     struct flock fl = byteRange(F_UNLCK, offset);
     ::fcntl(fd_, F_OFD_SETLK, &fl);
 }
 
 bool LockFile::takenElsewhere(long long offset) const {
+    if (held_) {
+        auto it = held_->bytes.find(offset);
+        return it != held_->bytes.end() && it->second != this;
+    }
     struct flock fl = byteRange(F_WRLCK, offset);
     if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return false;
     return fl.l_type != F_UNLCK;

@@ -1,11 +1,10 @@
 #include "host/tables/names.h"
 
-#include <cctype>
-
 namespace host {
 
 namespace {
-char upperChar(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// Names are ASCII: only its letters have a case.
+char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
 std::string upperAscii(std::string_view s) {

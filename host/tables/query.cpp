@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 
 #include "host/runtime/host.h"
 #include "host/tables/common_functions.h"
@@ -46,17 +49,16 @@ std::string takeName(const std::string& s, std::size_t& i) {
     return s.substr(b, i - b);
 }
 
-Value takePlaceholder(const std::string& s, std::size_t& i, const ValueList& values) {
+// The number of a placeholder {n}.
+int takePlaceholder(const std::string& s, std::size_t& i) {
     const std::size_t e = s.find('}', i);
     if (e == std::string::npos) throw RuntimeError("query: unclosed placeholder in " + s);
     const std::string digits = s.substr(i + 1, e - i - 1);
     if (digits.empty() || digits.size() > MAX_PLACEHOLDER_DIGITS ||
         digits.find_first_not_of("0123456789") != std::string::npos)
         throw RuntimeError("query: bad placeholder {" + digits + "} in " + s);
-    const int n = std::atoi(digits.c_str());
     i = e + 1;
-    if (n < 1 || n > static_cast<int>(values.size())) throw RuntimeError("query: no value for {" + digits + "}");
-    return values[static_cast<std::size_t>(n - 1)];
+    return std::atoi(digits.c_str());
 }
 
 Value takeText(const std::string& s, std::size_t& i) {
@@ -95,12 +97,64 @@ Value takeNumber(const std::string& s, std::size_t& i) {
     return Value(n);
 }
 
-Value takeValue(const std::string& s, std::size_t& i, const ValueList& values) {
+// A query text as parsed once: its table and its conditions, each a field and a literal value or the
+// number of the placeholder that gives it.
+struct QueryShape {
+    struct Condition {
+        std::string field;
+        int placeholder = 0;  // 0: the literal
+        Value literal;
+    };
+    std::string table;
+    std::vector<Condition> conditions;
+};
+
+void takeValue(const std::string& s, std::size_t& i, QueryShape::Condition& c) {
     skipBlanks(s, i);
     if (i >= s.size()) throw RuntimeError("query: a value expected in " + s);
-    if (s[i] == '{') return takePlaceholder(s, i, values);
-    if (s[i] == '\'') return takeText(s, i);
-    return takeNumber(s, i);
+    if (s[i] == '{')
+        c.placeholder = takePlaceholder(s, i);
+    else if (s[i] == '\'')
+        c.literal = takeText(s, i);
+    else
+        c.literal = takeNumber(s, i);
+}
+
+QueryShape parseShape(const std::string& text) {
+    QueryShape q;
+    std::size_t i = 0;
+    if (takeWord(text, i, "FROM")) q.table = takeName(text, i);
+    skipBlanks(text, i);
+    if (i < text.size()) {
+        if (!takeWord(text, i, "WHERE")) throw RuntimeError("query: WHERE expected in " + text);
+        do {
+            QueryShape::Condition c;
+            c.field = takeName(text, i);
+            skipBlanks(text, i);
+            if (i < text.size() && text[i] == '=') {
+                ++i;
+                if (i < text.size() && text[i] == '=') ++i;
+            } else {
+                throw RuntimeError("query: = expected after " + c.field);
+            }
+            takeValue(text, i, c);
+            q.conditions.push_back(std::move(c));
+        } while (takeWord(text, i, "AND"));
+        skipBlanks(text, i);
+        if (i < text.size()) throw RuntimeError("query: unexpected text at " + text.substr(i));
+    }
+    return q;
+}
+
+// Query texts are mostly the program's own and few: each is parsed once, up to this many of them.
+constexpr std::size_t MAX_SHAPES = 512;
+
+const QueryShape& shapeOf(const std::string& text) {
+    static std::unordered_map<std::string, QueryShape> shapes;
+    if (auto it = shapes.find(text); it != shapes.end()) return it->second;
+    QueryShape q = parseShape(text);
+    if (shapes.size() >= MAX_SHAPES) shapes.clear();
+    return shapes.emplace(text, std::move(q)).first->second;
 }
 
 std::string literal(const Value& v) {
@@ -141,28 +195,45 @@ int keyOrderFor(const TableDef& def, const std::vector<bool>& named, const std::
     return best;
 }
 
+// The SELECT of the record numbers whose key in `order` (when not 0) and whose `compared` fields are
+// the values bound, in that order; made once for each such shape.
+const std::string& selectSql(const TableDef& def, int order, const std::vector<int>& compared, bool firstOnly) {
+    using Shape = std::tuple<const TableDef*, int, std::vector<int>, bool>;
+    static std::map<Shape, std::string> made;
+    Shape shape{&def, order, compared, firstOnly};
+    if (auto it = made.find(shape); it != made.end()) return it->second;
+    std::string where;
+    if (order > 0) where = keyColumn(order) + "=?";
+    for (int idx : compared) {
+        const FieldDef& f = def.fields[static_cast<std::size_t>(idx)];
+        where += where.empty() ? "" : " AND ";
+        if (f.type == 'C' || f.type == 'M')
+            where += "rtrim(" + quoteIdent(f.name) + ",' ')=?";
+        else
+            where += quoteIdent(f.name) + "=?";
+    }
+    std::string sql = "SELECT _recno FROM " + quoteIdent(def.name);
+    if (!where.empty()) sql += " WHERE " + where;
+    sql += " ORDER BY _recno";
+    if (firstOnly) sql += " LIMIT 1";
+    return made.emplace(std::move(shape), std::move(sql)).first->second;
+}
+
 }  // namespace
 
 ParsedQuery parseQuery(const std::string& text, const ValueList& values) {
+    const QueryShape& shape = shapeOf(text);
     ParsedQuery q;
-    std::size_t i = 0;
-    if (takeWord(text, i, "FROM")) q.table = takeName(text, i);
-    skipBlanks(text, i);
-    if (i < text.size()) {
-        if (!takeWord(text, i, "WHERE")) throw RuntimeError("query: WHERE expected in " + text);
-        do {
-            std::string field = takeName(text, i);
-            skipBlanks(text, i);
-            if (i < text.size() && text[i] == '=') {
-                ++i;
-                if (i < text.size() && text[i] == '=') ++i;
-            } else {
-                throw RuntimeError("query: = expected after " + field);
-            }
-            q.conditions.emplace_back(field, takeValue(text, i, values));
-        } while (takeWord(text, i, "AND"));
-        skipBlanks(text, i);
-        if (i < text.size()) throw RuntimeError("query: unexpected text at " + text.substr(i));
+    q.table = shape.table;
+    q.conditions.reserve(shape.conditions.size());
+    for (const auto& c : shape.conditions) {
+        if (c.placeholder == 0) {
+            q.conditions.emplace_back(c.field, c.literal);
+            continue;
+        }
+        if (c.placeholder < 1 || c.placeholder > static_cast<int>(values.size()))
+            throw RuntimeError("query: no value for {" + std::to_string(c.placeholder) + "}");
+        q.conditions.emplace_back(c.field, values[static_cast<std::size_t>(c.placeholder - 1)]);
     }
     return q;
 }
@@ -188,33 +259,26 @@ std::vector<long> runQuery(const ParsedQuery& q, bool firstOnly) {
         named[idx] = true;
     }
     const int order = keyOrderFor(def, named, values);
-    std::vector<bool> covered(def.fields.size(), false);
-    std::vector<Value> binds;
-    std::string where;
-    if (order > 0) {
-        for (const auto& p : def.orders[static_cast<std::size_t>(order - 1)].parts)
-            covered[static_cast<std::size_t>(p.index)] = true;
-        where = keyColumn(order) + "=?";
-        binds.emplace_back(recordKey(def, order, values));
+    std::vector<int> compared;  // the named fields that the key does not cover
+    {
+        std::vector<bool> covered(def.fields.size(), false);
+        if (order > 0)
+            for (const auto& p : def.orders[static_cast<std::size_t>(order - 1)].parts)
+                covered[static_cast<std::size_t>(p.index)] = true;
+        for (std::size_t idx = 0; idx < def.fields.size(); ++idx)
+            if (named[idx] && !covered[idx]) compared.push_back(static_cast<int>(idx));
     }
-    for (std::size_t idx = 0; idx < def.fields.size(); ++idx) {
-        if (!named[idx] || covered[idx]) continue;
-        const FieldDef& f = def.fields[idx];
-        where += where.empty() ? "" : " AND ";
-        if (f.type == 'C' || f.type == 'M') {
-            where += "rtrim(" + quoteIdent(f.name) + ",' ')=?";
-            binds.emplace_back(trimRight(values[idx].text()));
-        } else {
-            where += quoteIdent(f.name) + "=?";
-            binds.push_back(values[idx]);
-        }
+    auto st = s.statement(selectSql(def, order, compared, firstOnly));
+    int n = 1;
+    if (order > 0) st->bindText(n++, recordKey(def, order, values));
+    for (int idx : compared) {
+        const Value& v = values[static_cast<std::size_t>(idx)];
+        const char type = def.fields[static_cast<std::size_t>(idx)].type;
+        if (type == 'C' || type == 'M')
+            st->bindText(n++, trimRight(v.text()));
+        else
+            st->bind(n++, v);
     }
-    std::string sql = "SELECT _recno FROM " + quoteIdent(def.name);
-    if (!where.empty()) sql += " WHERE " + where;
-    sql += " ORDER BY _recno";
-    if (firstOnly) sql += " LIMIT 1";
-    auto st = s.statement(sql);
-    for (std::size_t i = 0; i < binds.size(); ++i) st->bind(static_cast<int>(i + 1), binds[i]);
     std::vector<long> out;
     while (st->step()) out.push_back(static_cast<long>(st->integer(0)));
     return out;

@@ -98,8 +98,20 @@ std::size_t decimalsOf(const std::string& text) {
     return point == std::string::npos ? 0 : text.size() - point - 1;
 }
 
+// A whole number below EXACT_WHOLE_LIMIT, digit by digit; the end of what was written.
+char* wholeDigits(char* out, double n) {
+    return std::to_chars(out, out + 20, static_cast<long long>(n == 0 ? 0 : n)).ptr;
+}
+
+bool isExactWhole(double n) { return n == std::floor(n) && std::fabs(n) < EXACT_WHOLE_LIMIT; }
+
 bool numberFits(double n, int width, int decimals) {
     if (!std::isfinite(n)) return false;
+    if (isExactWhole(n)) {
+        char digits[24];
+        const auto whole = static_cast<std::size_t>(wholeDigits(digits, n) - digits);
+        return whole + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0) <= static_cast<std::size_t>(width);
+    }
     const std::string t = naturalText(n);
     if (decimalsOf(t) > static_cast<std::size_t>(decimals)) return false;
     const std::size_t whole = t.find('.') == std::string::npos ? t.size() : t.find('.');
@@ -112,9 +124,9 @@ void appendAligned(std::string& out, std::string_view t, int width) {
 }
 
 void appendNumberKey(std::string& out, double n, int width, int decimals) {
-    if (n == std::floor(n) && std::fabs(n) < EXACT_WHOLE_LIMIT) {
+    if (isExactWhole(n)) {
         char digits[40];
-        char* end = std::to_chars(digits, digits + 20, static_cast<long long>(n == 0 ? 0 : n)).ptr;
+        char* end = wholeDigits(digits, n);
         if (decimals > 0) {
             *end++ = '.';
             for (int i = 0; i < decimals && end < digits + sizeof digits; ++i) *end++ = '0';
@@ -200,6 +212,10 @@ std::string encodeKeyPart(const FieldDef& field, const KeyPart& part, const Valu
     return out;
 }
 
+void encodeKeyPart(std::string& out, const FieldDef& field, const KeyPart& part, const Value& value) {
+    appendKeyPart(out, field, part, value);
+}
+
 bool fitsKeyPart(const FieldDef& field, const KeyPart& part, const Value& value) {
     if (part.derive) return false;
     switch (field.type) {
@@ -217,14 +233,7 @@ bool fitsKeyPart(const FieldDef& field, const KeyPart& part, const Value& value)
 }
 
 void recordKey(std::string& key, const TableDef& def, int order, const std::vector<Value>& values) {
-    const OrderDef& o = def.orders.at(static_cast<std::size_t>(order - 1));
-    key.clear();
-    for (const auto& p : o.parts) {
-        const auto i = static_cast<std::size_t>(p.index);
-        appendKeyPart(key, def.fields[i], p, values[i]);
-    }
-    const std::size_t end = key.find_last_not_of(' ');
-    key.resize(end == std::string::npos ? 0 : end + 1);
+    recordKeyOf(key, def, order, [&](std::size_t i) -> const Value& { return values[i]; });
 }
 
 std::string recordKey(const TableDef& def, int order, const std::vector<Value>& values) {

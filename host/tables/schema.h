@@ -72,6 +72,8 @@ private:
 
 // Encodes a value as one part of an index key.
 std::string encodeKeyPart(const FieldDef& field, const KeyPart& part, const Value& value);
+// The same, appended to `out`.
+void encodeKeyPart(std::string& out, const FieldDef& field, const KeyPart& part, const Value& value);
 // Whether the value fits its key part exactly, so that equal keys mean equal values.
 bool fitsKeyPart(const FieldDef& field, const KeyPart& part, const Value& value);
 // The key of a record of the table in order n (from 1), from its field values in field order, as
@@ -79,5 +81,17 @@ bool fitsKeyPart(const FieldDef& field, const KeyPart& part, const Value& value)
 std::string recordKey(const TableDef& def, int order, const std::vector<Value>& values);
 // The same, into storage the caller reuses.
 void recordKey(std::string& key, const TableDef& def, int order, const std::vector<Value>& values);
+// The same, from the value of each field by its position, as `value(position)` gives it.
+template <class Fields>
+void recordKeyOf(std::string& key, const TableDef& def, int order, const Fields& value) {
+    const OrderDef& o = def.orders.at(static_cast<std::size_t>(order - 1));
+    key.clear();
+    for (const auto& p : o.parts) {
+        const auto i = static_cast<std::size_t>(p.index);
+        encodeKeyPart(key, def.fields[i], p, value(i));
+    }
+    const std::size_t end = key.find_last_not_of(' ');
+    key.resize(end == std::string::npos ? 0 : end + 1);
+}
 
 }  // namespace host

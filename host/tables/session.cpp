@@ -67,6 +67,9 @@ TableStatements::TableStatements(const TableDef& def) {
     const std::string select = "SELECT _recno" + columns + " FROM " + table;
     byRecno.setSql(select + " WHERE _recno=?1");
     maxRecno.setSql("SELECT COALESCE(MAX(_recno),0) FROM " + table);
+    // A number given out once is never given again, even when its record is gone.
+    lastGiven.setSql("SELECT max(COALESCE((SELECT seq FROM sqlite_sequence WHERE name='" + def.name +
+                     "'),0), COALESCE((SELECT MAX(_recno) FROM " + table + "),0))");
     count.setSql("SELECT COUNT(*) FROM " + table);
     remove.setSql("DELETE FROM " + table + " WHERE _recno=?1");
     std::string cols = columns.substr(2), marks = "?";
@@ -77,7 +80,9 @@ TableStatements::TableStatements(const TableDef& def) {
     }
     insert.setSql("INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")");
     insertAt.setSql("INSERT INTO " + table + " (_recno, " + cols + ") VALUES (?, " + marks + ")");
-    sequence.setSql("SELECT seq FROM sqlite_sequence WHERE name='" + def.name + "'");
+    // Most fields of an appended record are blank, and stay bound as such from one record to the next.
+    insert.keepBindings();
+    insertAt.keepBindings();
     const int orders = static_cast<int>(def.orders.size());
     seek.resize(static_cast<std::size_t>(orders));
     seekLast.resize(static_cast<std::size_t>(orders));
@@ -147,7 +152,7 @@ void Session::open() {
         }
         exec("PRAGMA synchronous=NORMAL");
     }
-    lockFile_ = std::make_unique<LockFile>(memory_ ? "/tmp/" + path_ + ".lock" : path_ + ".lock", memory_);
+    lockFile_ = std::make_unique<LockFile>(memory_ ? name_ : path_ + ".lock", memory_);
     if (memory_) memorySessions[name_].push_back(this);
 }
 
@@ -178,12 +183,20 @@ TableStatements& Session::statements(const TableDef& def) {
 
 void Session::exec(const std::string& sql) {
     beforeWrite();
+    // It may append records the reserved numbers do not know of.
+    reservedVersion_.reset();
     connection_->exec(sql);
+}
+
+void Session::control(const std::string& sql) {
+    beforeWrite();
+    statement(sql)->step();
 }
 
 sqlite3* Session::db() const { return connection_->handle(); }
 
 sqlite3_stmt* Session::prepare(const std::string& sql) {
+    reservedVersion_.reset();
     StatementSlot::Use use = statement(sql);
     return use->handle();  // reset when the use ends here; the cache keeps it
 }
@@ -265,28 +278,29 @@ std::vector<std::string> Session::heldLocks() const {
 // ---- transactions ----
 
 void Session::beginTransaction() {
-    beforeWrite();
     if (savepoints_.empty()) {
-        exec("BEGIN IMMEDIATE");
+        control("BEGIN IMMEDIATE");
         savepoints_.emplace_back();
+        // Another connection wrote since this session's last commit: its numbers are not known.
+        if (!reservedVersion_ || connection_->dataVersion() != *reservedVersion_) reserved_.clear();
         return;
     }
     const std::string name = "t" + std::to_string(savepoints_.size());
-    exec("SAVEPOINT " + name);
+    control("SAVEPOINT " + name);
     savepoints_.push_back(name);
 }
 
 void Session::commitTransaction() {
     if (savepoints_.empty()) throw RuntimeError("no transaction of the table engine is open");
-    beforeWrite();
     if (savepoints_.size() > 1) {
-        exec("RELEASE " + savepoints_.back());
+        control("RELEASE " + savepoints_.back());
         savepoints_.pop_back();
         return;
     }
-    exec("COMMIT");
+    control("COMMIT");
     savepoints_.clear();
-    reserved_.clear();
+    // The next numbers stay right while no one else writes.
+    reservedVersion_ = connection_->dataVersion();
     // The records appended inside are seen by everyone now; their locks must hold against everyone.
     for (auto& [key, lock] : locks_)
         if (lock.unseen) lock.unseen = !lockFile_->take(recordOffset(key.first, key.second));
@@ -300,29 +314,24 @@ void Session::rollbackTransaction() {
     // A failed statement (a full disk) may have rolled back the whole transaction already.
     const bool open = connection_->inTransaction();
     if (savepoints_.size() > 1) {
-        if (open) exec("ROLLBACK TO " + savepoints_.back() + "; RELEASE " + savepoints_.back());
+        if (open) {
+            control("ROLLBACK TO " + savepoints_.back());
+            control("RELEASE " + savepoints_.back());
+        }
         savepoints_.pop_back();
         return;
     }
-    if (open) exec("ROLLBACK");
+    if (open) control("ROLLBACK");
     savepoints_.clear();
     reserved_.clear();
+    reservedVersion_.reset();
 }
 
 long Session::reserveRecno(const TableDef& def) {
     long& next = reserved_[&def];
     if (next == 0) {
-        TableStatements& t = statements(def);
-        long last = 0;
-        {
-            auto st = t.sequence.take(*connection_);
-            if (st->step()) last = static_cast<long>(st->integer(0));
-        }
-        {
-            auto st = t.maxRecno.take(*connection_);
-            if (st->step()) last = std::max(last, static_cast<long>(st->integer(0)));
-        }
-        next = last + 1;
+        auto st = statements(def).lastGiven.take(*connection_);
+        next = (st->step() ? static_cast<long>(st->integer(0)) : 0) + 1;
     }
     return next++;
 }

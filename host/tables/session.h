@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,13 +25,16 @@ struct WynikOdczytu {
 // The statements that work areas use on one table, prepared once per session and reused.
 struct TableStatements {
     explicit TableStatements(const TableDef& def);
-    StatementSlot byRecno, insert, insertAt, maxRecno, count, remove, sequence;
+    StatementSlot byRecno, insert, insertAt, maxRecno, count, remove;
+    StatementSlot lastGiven;  // the highest record number the table ever gave out
     std::vector<StatementSlot> seek;                     // per order, from order 1
     std::vector<StatementSlot> seekLast;                 // per order, from order 1
     std::vector<StatementSlot> first, last;              // per order, from order 0 (record-number order)
     std::vector<StatementSlot> after, before;            // the next record from (record number, key), per order from 0
     std::map<std::vector<bool>, StatementSlot> updates;  // by the set of fields written
     std::vector<Value> blanks;                           // the blank record
+    // Record buffers of work areas that closed, whose texts keep their storage for the next ones.
+    std::vector<std::vector<Value>> spareBuffers;
 };
 
 // State that the layer above keeps per session (its work areas); it ends before the connection.
@@ -90,7 +94,8 @@ public:
     void commitTransaction();
     void rollbackTransaction();
     // A record number for an append inside the transaction: the table's next one, never given out
-    // before in this transaction.
+    // before in this transaction. Known without a statement while the database is as this session's
+    // last commit left it.
     long reserveRecno(const TableDef& def);
     // Work areas whose appended record waits for its INSERT; reads of the table write them first.
     void deferInsert(WorkArea* area);
@@ -115,6 +120,8 @@ public:
 private:
     Session(const std::string& path, bool memory, const std::string& name);
     void open();
+    // A statement of transaction control: prepared once, and what the work areas step ends first.
+    void control(const std::string& sql);
     void leaveMemorySessions();
 
     std::string path_;
@@ -131,6 +138,7 @@ private:
     std::map<std::pair<std::string, long>, Lock> locks_;
     std::vector<std::string> savepoints_;
     std::unordered_map<const TableDef*, long> reserved_;  // the next record number per table
+    std::optional<unsigned> reservedVersion_;             // the database's version when reserved_ was right
     std::vector<WorkArea*> deferred_;
     std::vector<WorkArea*> cursors_;
     std::map<std::string, long long> sections_;

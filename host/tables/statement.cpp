@@ -63,6 +63,12 @@ long long Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+unsigned Connection::dataVersion() const {
+    unsigned v = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+    return v;
+}
+
 // ---- statements ----
 
 Statement::Statement(const Connection& connection, std::string_view sql, Lifetime lifetime)
@@ -85,8 +91,20 @@ void Statement::fail(const std::string& what) const {
     throw DatabaseError(what + ": " + sqlite3_errmsg(connection_.handle()), code_, extendedCode_);
 }
 
-void Statement::beforeBind() {
+void Statement::beforeBind(int index) {
     if (used_) reset();
+    if (keep_ && index >= 1 && static_cast<std::size_t>(index) <= stable_.size())
+        stable_[static_cast<std::size_t>(index - 1)] = nullptr;
+}
+
+void Statement::bindStable(int index, const Value& value) {
+    if (stable_.empty()) stable_.resize(static_cast<std::size_t>(sqlite3_bind_parameter_count(st_)));
+    if (index < 1 || static_cast<std::size_t>(index) > stable_.size())
+        throw RuntimeError("no parameter " + std::to_string(index));
+    const auto i = static_cast<std::size_t>(index - 1);
+    if (stable_[i] == &value) return;
+    bind(index, value, Copy::No);
+    stable_[i] = &value;
 }
 
 void Statement::bind(int index, const Value& v, Copy copy) {
@@ -128,23 +146,23 @@ void Statement::bind(int index, const Value& v, Copy copy) {
 }
 
 void Statement::bindInteger(int index, long long n) {
-    beforeBind();
+    beforeBind(index);
     sqlite3_bind_int64(st_, index, n);
 }
 
 void Statement::bindReal(int index, double n) {
-    beforeBind();
+    beforeBind(index);
     sqlite3_bind_double(st_, index, n);
 }
 
 void Statement::bindText(int index, std::string_view text, Copy copy) {
-    beforeBind();
+    beforeBind(index);
     sqlite3_bind_text(st_, index, text.data(), static_cast<int>(text.size()),
                       copy == Copy::Yes ? SQLITE_TRANSIENT : SQLITE_STATIC);
 }
 
 void Statement::bindNull(int index) {
-    beforeBind();
+    beforeBind(index);
     sqlite3_bind_null(st_, index);
 }
 
@@ -174,7 +192,7 @@ bool Statement::write() {
 void Statement::reset() {
     if (!st_) return;
     sqlite3_reset(st_);
-    sqlite3_clear_bindings(st_);
+    if (!keep_) sqlite3_clear_bindings(st_);
     used_ = false;
     onRow_ = false;
 }
@@ -213,6 +231,7 @@ StatementSlot::Use StatementSlot::take(const Connection& connection) {
             return Use(this, i);
         }
     statements_.push_back(std::make_unique<Statement>(connection, sql_));
+    if (keep_) statements_.back()->keepBindings();
     busy_.push_back(true);
     return Use(this, statements_.size() - 1);
 }

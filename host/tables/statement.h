@@ -47,6 +47,9 @@ public:
     long long lastInsertRowid() const;
     // Whether a transaction is open on the connection.
     bool inTransaction() const;
+    // A number that changes whenever the database changes, by any connection; up to date while a
+    // transaction is open.
+    unsigned dataVersion() const;
     sqlite3* handle() const { return db_; }
 
 private:
@@ -54,8 +57,9 @@ private:
 };
 
 // A prepared statement, finalized when the object ends. A use binds values, steps and ends with
-// reset(), which also clears the bindings; a Statement that is bound again after a use resets itself
-// first, so a stale row or binding never leaks into the next use.
+// reset(), which also clears the bindings unless they are kept; a Statement that is bound again after
+// a use resets itself first, so a stale row never leaks into the next use, nor a binding of a
+// statement whose bindings are not kept.
 class Statement {
 public:
     enum class Lifetime { Once, Cached };
@@ -73,6 +77,9 @@ public:
     void bindReal(int index, double n);
     void bindText(int index, std::string_view text, Copy copy = Copy::Yes);
     void bindNull(int index);
+    // For a statement whose bindings are kept (StatementSlot::keepBindings): binds a value that stays
+    // where it is, unchanged, while the statement lives, unless the parameter is bound to it already.
+    void bindStable(int index, const Value& value);
 
     // One step: true on a row, false when done. Any error throws DatabaseError, a refusal too.
     bool step();
@@ -80,6 +87,8 @@ public:
     // refused it. Other errors throw DatabaseError.
     bool write();
     void reset();
+    // From now on a reset leaves the bindings as they are, so that a use binds only what changed.
+    void keepBindings() { keep_ = true; }
 
     // Whether a step gave a row that has not been reset yet.
     bool onRow() const { return onRow_; }
@@ -103,7 +112,7 @@ public:
     sqlite3_stmt* handle() const { return st_; }
 
 private:
-    void beforeBind();
+    void beforeBind(int index);
     [[noreturn]] void fail(const std::string& what) const;
 
     const Connection& connection_;
@@ -111,6 +120,8 @@ private:
     std::string sql_;
     std::string rest_;
     std::vector<std::array<char, 10>> dates_;  // the texts of dates bound, by parameter
+    bool keep_ = false;
+    std::vector<const Value*> stable_;  // what each parameter is bound to by bindStable, by parameter
     bool used_ = false;                        // stepped since the last reset
     bool onRow_ = false;
     int code_ = 0;
@@ -129,9 +140,12 @@ public:
 
     class Use;
     Use take(const Connection& connection);
+    // Its statements keep their bindings from one use to the next (see Statement::bindStable).
+    void keepBindings() { keep_ = true; }
 
 private:
     std::string sql_;
+    bool keep_ = false;
     std::vector<std::unique_ptr<Statement>> statements_;
     std::vector<bool> busy_;
 };

@@ -21,6 +21,9 @@ constexpr const char* FORCED_LOCK_REFUSED =
 // what other workstations wrote since is seen.
 constexpr auto CURSOR_LIFETIME = std::chrono::milliseconds(100);
 
+// Record buffers kept per table for the work areas opened next.
+constexpr std::size_t SPARE_BUFFERS = 4;
+
 // FORCERECLOCK waits this long for a lock that another session holds.
 constexpr auto FORCE_LOCK_WAIT = std::chrono::seconds(2);
 constexpr auto FORCE_LOCK_PAUSE = std::chrono::milliseconds(20);
@@ -47,7 +50,13 @@ bool deleteRecord(Session& s, const TableDef& def, long recno) {
 
 WorkArea::WorkArea(Session& session, const TableDef& def, int number)
     : session_(session), def_(def), sql_(session.statements(def)), number_(number) {
-    buffer_ = sql_.blanks;
+    if (sql_.spareBuffers.empty()) {
+        buffer_.resize(def_.fields.size());
+    } else {
+        buffer_ = std::move(sql_.spareBuffers.back());
+        sql_.spareBuffers.pop_back();
+    }
+    own_.assign(def_.fields.size(), false);
     dirty_.assign(def_.fields.size(), false);
     order_ = openOrder_ = def_.orders.empty() ? 0 : 1;
 }
@@ -60,6 +69,7 @@ WorkArea::~WorkArea() {
     endCursor();
     if (pendingInsert_) session_.dropDeferred(this);
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
+    if (sql_.spareBuffers.size() < SPARE_BUFFERS) sql_.spareBuffers.push_back(std::move(buffer_));
 }
 
 void WorkArea::ready() const {
@@ -119,11 +129,13 @@ void WorkArea::land(Statement& st) {
         blankAppend_ = false;
     }
     recno_ = found;
+    if (!found) {
+        blank();
+        return;
+    }
     for (std::size_t i = 0; i < def_.fields.size(); ++i)
-        if (found)
-            buffer_[i] = columnValue(def_.fields[i], st, static_cast<int>(i + 1));
-        else
-            buffer_[i] = sql_.blanks[i];
+        loadColumn(buffer_[i], def_.fields[i], st, static_cast<int>(i + 1));
+    std::fill(own_.begin(), own_.end(), true);
 }
 
 long WorkArea::lastRecnoPlusOne() const {
@@ -142,7 +154,11 @@ void WorkArea::load(long recno) {
     land(*st);
 }
 
-std::string WorkArea::keyOf(int order) const { return recordKey(def_, order, buffer_); }
+std::string WorkArea::keyOf(int order) const {
+    std::string key;
+    recordKeyOf(key, def_, order, [this](std::size_t i) -> const Value& { return valueOf(i); });
+    return key;
+}
 
 void WorkArea::setOrder(int order) {
     if (order < 0 || order > static_cast<int>(def_.orders.size()))
@@ -153,7 +169,7 @@ void WorkArea::setOrder(int order) {
 bool WorkArea::passesFilter() {
     if (filterPredicate_ && !filterPredicate_(*this)) return false;
     for (const auto& [idx, value] : filterFields_)
-        if (!sameStored(buffer_[static_cast<std::size_t>(idx)], value)) return false;
+        if (!sameStored(valueOf(static_cast<std::size_t>(idx)), value)) return false;
     return true;
 }
 
@@ -377,23 +393,15 @@ void WorkArea::clearFilter() {
 
 Value WorkArea::get(std::string_view field) const {
     ready();
-    return buffer_[static_cast<std::size_t>(index(field))];
+    return valueOf(static_cast<std::size_t>(index(field)));
 }
 
 void WorkArea::put(std::string_view field, const Value& value) {
     const auto idx = static_cast<std::size_t>(index(field));
-    const FieldDef& f = def_.fields[idx];
-    // A value that is stored as it is goes into the buffer's own storage.
-    const bool asItIs =
-        (f.type == 'N' && value.isNumber()) || (f.type == 'M' && value.isText()) || (f.type == 'D' && value.isDate()) ||
-        (f.type == 'L' && value.isLogical()) ||
-        (f.type == 'C' && value.isText() && textWidth(value.text()) == static_cast<std::size_t>(f.width));
-    if (!asItIs) {
-        put(field, Value(value));
-        return;
-    }
     if (!writable()) return;
-    buffer_[idx] = value;
+    // Into the buffer's own storage.
+    storeInto(buffer_[idx], def_.fields[idx], value);
+    own_[idx] = true;
     dirty_[idx] = true;
     anyDirty_ = true;
 }
@@ -407,13 +415,7 @@ bool WorkArea::writable() {
     return true;
 }
 
-void WorkArea::put(std::string_view field, Value&& value) {
-    const auto idx = static_cast<std::size_t>(index(field));
-    if (!writable()) return;
-    buffer_[idx] = storable(def_.fields[idx], std::move(value));
-    dirty_[idx] = true;
-    anyDirty_ = true;
-}
+void WorkArea::put(std::string_view field, Value&& value) { put(field, static_cast<const Value&>(value)); }
 
 int WorkArea::fieldPos(std::string_view field) const { return def_.fieldIndex(field) + 1; }
 
@@ -448,12 +450,18 @@ void WorkArea::flush() {
 }
 
 void WorkArea::bindRecord(Statement& st, int first) {
+    auto value = [this](std::size_t i) -> const Value& { return valueOf(i); };
     int n = first;
-    for (const Value& v : buffer_) st.bind(n++, v, Statement::Copy::No);
+    // The statement keeps its bindings: a blank one that it holds already is not bound again.
+    for (std::size_t i = 0; i < buffer_.size(); ++i, ++n)
+        if (own_[i] && !sameAsBlank(buffer_[i], sql_.blanks[i]))
+            st.bind(n, buffer_[i], Statement::Copy::No);
+        else
+            st.bindStable(n, sql_.blanks[i]);
     // The keys stay where they are until the statement has run.
     keys_.resize(def_.orders.size());
     for (std::size_t o = 0; o < def_.orders.size(); ++o) {
-        recordKey(keys_[o], def_, static_cast<int>(o + 1), buffer_);
+        recordKeyOf(keys_[o], def_, static_cast<int>(o + 1), value);
         st.bindText(n++, keys_[o], Statement::Copy::No);
     }
 }
@@ -495,7 +503,7 @@ bool WorkArea::writePending() {
         if (dirty_[i]) st->bind(n++, buffer_[i], Statement::Copy::No);
     keys_.resize(orders.size());
     for (std::size_t k = 0; k < orders.size(); ++k) {
-        recordKey(keys_[k], def_, orders[k], buffer_);
+        recordKeyOf(keys_[k], def_, orders[k], [this](std::size_t i) -> const Value& { return valueOf(i); });
         st->bindText(n++, keys_[k], Statement::Copy::No);
     }
     st->bindInteger(n, recno_);
@@ -509,8 +517,7 @@ void WorkArea::drop() {
     lockedHere_ = false;
     recno_ = 0;
     forceRefused_ = 0;
-    // Copied over what the buffer holds, so that its texts keep their storage.
-    for (std::size_t i = 0; i < buffer_.size(); ++i) buffer_[i] = sql_.blanks[i];
+    blank();
 }
 
 void WorkArea::discardAfterRollback() {
@@ -530,7 +537,7 @@ bool WorkArea::append() {
     flush();
     endCursor();
     read_ = true;
-    for (std::size_t i = 0; i < buffer_.size(); ++i) buffer_[i] = sql_.blanks[i];
+    blank();
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
     lockedHere_ = false;
     bof_ = false;
@@ -576,12 +583,14 @@ bool WorkArea::lock() {
     if (anyDirty_) return true;
     const long here = recno_;
     std::vector<Value> before = buffer_;
+    std::vector<bool> ownBefore = own_;
     load(here);
     if (recno_ != 0) return true;
     // Another session deleted it: the lock is refused, and the work area stays where the record
     // stood, so that a loop of lock, write and skip goes on with the next record.
     recno_ = here;
     buffer_ = std::move(before);
+    own_ = std::move(ownBefore);
     return false;
 }
 

@@ -2,6 +2,7 @@
 // buffer.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -97,6 +98,10 @@ private:
     // The same before a statement that does not move the work area.
     void beforeCount() const;
     std::string keyOf(int order) const;
+    // A field of the current record: the buffer's when it holds the field, else the blank.
+    const Value& valueOf(std::size_t i) const { return own_[i] ? buffer_[i] : sql_.blanks[i]; }
+    // The current record is blank (end of file, or appended and not written to yet).
+    void blank() { std::fill(own_.begin(), own_.end(), false); }
     long lastRecnoPlusOne() const;
     void settle(bool forward);
     // Steps a statement that selects _recno and every field, and makes its row (or end of file) current.
@@ -123,6 +128,7 @@ private:
     long recno_ = 0;
     bool bof_ = false;
     std::vector<Value> buffer_;
+    std::vector<bool> own_;  // which fields buffer_ holds; the others are blank
     std::vector<bool> dirty_;
     bool anyDirty_ = false;
     bool lockedHere_ = false;
