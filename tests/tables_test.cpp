@@ -1,6 +1,7 @@
 #include "harness/test_hooks.h"
 #include "host/runtime/messages.h"
 #include "host/tables/catalogue.h"
+#include "host/tables/guards.h"
 #include "tests/fixture.h"
 
 #include <sys/wait.h>
@@ -10,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -647,6 +650,73 @@ TEST_F(Tables_, LockOfARecordDeletedElsewhereIsRefusedAndTheSkipGoesOn) {
     DbSkip();
     EXPECT_EQ(FieldGet("NUMER").number(), 3);
     ZamknijZbior();
+    expectNoLeaks();
+}
+
+// A seek may read the fields of the record it found later than the record number, but they are what
+// it found: whatever this workstation or another one writes after the seek is not what it reads.
+TEST_F(Tables_, FoundRecordReadsAsItWasFound) {
+    auto other = Tables::instance().session().another();
+    auto rename = [] {
+        OtwartyZbior z("ABONR");
+        DbGoTop();
+        ASSERT_TRUE(RECLOCK());
+        FieldPut("NAZWA", "nowa");
+        FieldPut("OPIS", "nowy");
+        RECUNLOCK();
+    };
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"another workstation deletes it",
+         [&] { Tables::instance().asSession(*other, [] { XQLDELETE("FROM ABONR WHERE NUMER={1}", {1}); }); }},
+        {"another workstation writes it", [&] { Tables::instance().asSession(*other, rename); }},
+        {"another work area writes it", rename},
+    };
+    for (const auto& [what, write] : writes)
+        for (bool oneFieldFirst : {false, true}) {
+            const long r = add("ABONR", {{"NUMER", 1}, {"NAZWA", "stara"}, {"OPIS", "stary"}});
+            {
+                OtwartyZbior z("ABONR");
+                ASSERT_TRUE(DbSeek(1));
+                if (oneFieldFirst) {
+                    EXPECT_EQ(FieldGet("NUMER").number(), 1) << what;
+                }
+                write();
+                EXPECT_EQ(RecNo(), r) << what;
+                EXPECT_EQ(trimRight(FieldGet("NAZWA").text()), "stara")
+                    << what << ", one field first " << oneFieldFirst;
+                EXPECT_EQ(trimRight(FieldGet("OPIS").text()), "stary") << what << ", one field first " << oneFieldFirst;
+            }
+            XQLDELETE("FROM ABONR WHERE NUMER={1}", {1});
+        }
+    expectNoLeaks();
+}
+
+// An appended record holds only what was written to it, whatever the record appended before it held.
+TEST_F(Tables_, RecordsAppendedOneAfterAnotherAreBlankWhereNotWritten) {
+    for (bool inTransaction : {false, true}) {
+        {
+            std::optional<Transakcja> t;
+            if (inTransaction) t.emplace();
+            add("ABONR", {{"NUMER", 1},
+                          {"NAZWA", "pełna"},
+                          {"DZIEN", 15},
+                          {"DATA_NASR", Date::fromParts(2025, 3, 14)},
+                          {"UWAGI", "uwagi"}});
+            add("ABONR", {{"NUMER", 2}});
+            if (t) {
+                ASSERT_TRUE(t->zatwierdz());
+            }
+        }
+        const auto stored = rekordy("ABONR");
+        ASSERT_EQ(stored.size(), 2u) << inTransaction;
+        EXPECT_EQ(trimRight(stored[0].at("NAZWA").text()), "pełna") << inTransaction;
+        EXPECT_EQ(stored[1].at("NUMER"), Value(2)) << inTransaction;
+        EXPECT_EQ(stored[1].at("NAZWA"), Value(std::string(100, ' '))) << inTransaction;
+        EXPECT_EQ(stored[1].at("DZIEN"), Value(0)) << inTransaction;
+        EXPECT_TRUE(stored[1].at("DATA_NASR").date().empty()) << inTransaction;
+        EXPECT_EQ(stored[1].at("UWAGI"), Value("")) << inTransaction;
+        EXPECT_EQ(XQLDELETE("FROM ABONR WHERE NUMER={1}", {1}) + XQLDELETE("FROM ABONR WHERE NUMER={1}", {2}), 2);
+    }
     expectNoLeaks();
 }
 

@@ -203,6 +203,56 @@ TEST_F(Transakcja_, RefusedAppendInsideLeavesNothing) {
     expectNoLeaks();
 }
 
+// A transaction knows the next record numbers from the one before, but not past what anyone appended
+// between them: this workstation outside a transaction, or another one.
+TEST_F(Transakcja_, RecordNumbersFollowWhatWasAppendedBetweenTransactions) {
+    auto inTransaction = [](double numer) {
+        Transakcja t;
+        appendNumber(numer);
+        EXPECT_FALSE(NetErr()) << numer;
+        EXPECT_TRUE(t.zatwierdz()) << numer;
+    };
+    inTransaction(1);
+    inTransaction(2);
+    Tables::instance().asSession(*other_, [&] { inTransaction(3); });
+    inTransaction(4);
+    appendNumber(5);
+    inTransaction(6);
+    Tables::instance().asSession(*other_, [&] { appendNumber(7); });
+    inTransaction(8);
+    // Numbers given out by a transaction rolled back are given out again.
+    {
+        Transakcja t;
+        appendNumber(0);
+    }
+    inTransaction(9);
+    // In record order: each got a number past those before it.
+    EXPECT_EQ(numbers(), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    expectNoLeaks();
+}
+
+// Inside a transaction a seek reads the record's fields when they are asked for: no other workstation
+// can write them in between, and what this one writes is not what it found.
+TEST_F(Transakcja_, FoundRecordReadsAsItWasFoundInsideATransaction) {
+    add("ABONR", {{"NUMER", 1}, {"NAZWA", "stara"}});
+    {
+        Transakcja t;
+        OtwartyZbior z("ABONR");
+        ASSERT_TRUE(DbSeek(1));
+        {
+            OtwartyZbior inny("ABONR");
+            DbGoTop();
+            ASSERT_TRUE(RECLOCK());
+            FieldPut("NAZWA", "nowa");
+            RECUNLOCK();
+        }
+        EXPECT_EQ(trimRight(FieldGet("NAZWA").text()), "stara");
+        EXPECT_TRUE(t.zatwierdz());
+    }
+    EXPECT_EQ(trimRight(rekordy("ABONR").at(0).at("NAZWA").text()), "nowa");
+    expectNoLeaks();
+}
+
 // Another workstation cannot write while a transaction is open: its test of a free number stays
 // true until the commit.
 TEST_F(Transakcja_, NoOtherWorkstationWritesWhileOneIsOpen) {

@@ -13,7 +13,8 @@ bool openContext(std::string_view alias, std::optional<int> order, const Value& 
     bool found = false;
     try {
         if (order) wa.setOrder(*order);
-        found = wa.seek(key);
+        // A test of existence reads no field.
+        found = wa.seek(key, keep);
     } catch (...) {
         t.closeArea(wa.number());
         t.select(previous);

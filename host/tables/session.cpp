@@ -86,6 +86,9 @@ TableStatements::TableStatements(const TableDef& def) {
     const int orders = static_cast<int>(def.orders.size());
     seek.resize(static_cast<std::size_t>(orders));
     seekLast.resize(static_cast<std::size_t>(orders));
+    seekRecno.resize(static_cast<std::size_t>(orders));
+    seekLastRecno.resize(static_cast<std::size_t>(orders));
+    fieldByRecno.resize(def.fields.size());
     first.resize(static_cast<std::size_t>(orders + 1));
     last.resize(static_cast<std::size_t>(orders + 1));
     after.resize(static_cast<std::size_t>(orders + 1));
@@ -102,10 +105,14 @@ TableStatements::TableStatements(const TableDef& def) {
         after[i].setSql(select + " WHERE " + from + ">" + here + orderBy(o, true));
         before[i].setSql(select + " WHERE " + from + "<" + here + orderBy(o, false));
         if (o == 0) continue;
-        seek[i - 1].setSql(select + " WHERE " + k + "=?1 AND _recno>?2 ORDER BY _recno LIMIT 1");
+        const std::string exact = " WHERE " + k + "=?1 AND _recno>?2 ORDER BY _recno LIMIT 1";
         // Every text that begins with the prefix lies below the prefix followed by a byte that no
         // UTF-8 text holds.
-        seekLast[i - 1].setSql(select + " WHERE " + k + ">=?1 AND " + k + "<?2" + orderBy(o, false) + " LIMIT 1");
+        const std::string lastOf = " WHERE " + k + ">=?1 AND " + k + "<?2" + orderBy(o, false) + " LIMIT 1";
+        seek[i - 1].setSql(select + exact);
+        seekLast[i - 1].setSql(select + lastOf);
+        seekRecno[i - 1].setSql("SELECT _recno FROM " + table + exact);
+        seekLastRecno[i - 1].setSql("SELECT _recno FROM " + table + lastOf);
     }
 }
 
@@ -196,6 +203,7 @@ void Session::control(const std::string& sql) {
 sqlite3* Session::db() const { return connection_->handle(); }
 
 sqlite3_stmt* Session::prepare(const std::string& sql) {
+    beforeWrite();
     reservedVersion_.reset();
     StatementSlot::Use use = statement(sql);
     return use->handle();  // reset when the use ends here; the cache keeps it
@@ -374,11 +382,27 @@ void Session::endCursorsForRead(const WorkArea* except) {
     if (savepoints_.empty()) endCursors(except);
 }
 
+void Session::noteUnread(WorkArea* area) { unread_.push_back(area); }
+
+void Session::forgetUnread(WorkArea* area) {
+    unread_.erase(std::remove(unread_.begin(), unread_.end(), area), unread_.end());
+}
+
+void Session::readUnread() {
+    if (unread_.empty()) return;
+    const std::vector<WorkArea*> waiting = unread_;
+    for (WorkArea* a : waiting) a->readAll();
+}
+
 void Session::beforeWrite() {
+    readUnread();
     endCursors();
     if (!memory_) return;
     for (Session* s : memorySessions[name_])
-        if (s != this) s->endCursors();
+        if (s != this) {
+            s->readUnread();
+            s->endCursors();
+        }
 }
 
 // ---- multi-user sections ----

@@ -26,11 +26,14 @@ struct WynikOdczytu {
 struct TableStatements {
     explicit TableStatements(const TableDef& def);
     StatementSlot byRecno, insert, insertAt, maxRecno, count, remove;
-    StatementSlot lastGiven;  // the highest record number the table ever gave out
-    std::vector<StatementSlot> seek;                     // per order, from order 1
-    std::vector<StatementSlot> seekLast;                 // per order, from order 1
-    std::vector<StatementSlot> first, last;              // per order, from order 0 (record-number order)
-    std::vector<StatementSlot> after, before;            // the next record from (record number, key), per order from 0
+    // The highest record number the table ever gave out.
+    StatementSlot lastGiven;
+    // Per order from order 1; the Recno ones select only the record number.
+    std::vector<StatementSlot> seek, seekLast, seekRecno, seekLastRecno;
+    // Per order from order 0 (record-number order); after and before step from (record number, key).
+    std::vector<StatementSlot> first, last, after, before;
+    // One field of a record, per field, made when first used.
+    std::vector<StatementSlot> fieldByRecno;
     std::map<std::vector<bool>, StatementSlot> updates;  // by the set of fields written
     std::vector<Value> blanks;                           // the blank record
     // Record buffers of work areas that closed, whose texts keep their storage for the next ones.
@@ -110,8 +113,12 @@ public:
     void closeCursor(WorkArea* area);
     void endCursors(const WorkArea* except = nullptr);
     void endCursorsForRead(const WorkArea* except);
+    // Work areas on a record whose fields they have not read yet (see WorkArea).
+    void noteUnread(WorkArea* area);
+    void forgetUnread(WorkArea* area);
     // Before anything that writes: every cursor ends, also those of the other sessions of an in-memory
-    // database of this process, whose reads would hold off the write.
+    // database of this process, whose reads would hold off the write; and every work area of theirs
+    // and this session's reads the record it found, as it was when it found it.
     void beforeWrite();
 
     void attach(std::unique_ptr<SessionAttachment> a) { attachment_ = std::move(a); }
@@ -123,6 +130,7 @@ private:
     // A statement of transaction control: prepared once, and what the work areas step ends first.
     void control(const std::string& sql);
     void leaveMemorySessions();
+    void readUnread();
 
     std::string path_;
     std::string name_;  // what the connection opens: the path, or the URI of the in-memory database
@@ -141,6 +149,7 @@ private:
     std::optional<unsigned> reservedVersion_;             // the database's version when reserved_ was right
     std::vector<WorkArea*> deferred_;
     std::vector<WorkArea*> cursors_;
+    std::vector<WorkArea*> unread_;
     std::map<std::string, long long> sections_;
     // Declared last so that it ends first: work areas flush and unlock through the session.
     std::unique_ptr<SessionAttachment> attachment_;

@@ -120,12 +120,13 @@ private:
     std::string sql_;
     std::string rest_;
     std::vector<std::array<char, 10>> dates_;  // the texts of dates bound, by parameter
-    bool keep_ = false;
-    std::vector<const Value*> stable_;  // what each parameter is bound to by bindStable, by parameter
     bool used_ = false;                        // stepped since the last reset
     bool onRow_ = false;
     int code_ = 0;
     int extendedCode_ = 0;
+    bool keep_ = false;
+    // What each parameter is bound to by bindStable, by parameter.
+    std::vector<const Value*> stable_;
 };
 
 // The statements of one SQL text: one when they are used one at a time, more when uses overlap

@@ -67,6 +67,7 @@ WorkArea::~WorkArea() {
     } catch (...) {
     }
     endCursor();
+    settled();
     if (pendingInsert_) session_.dropDeferred(this);
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
     if (sql_.spareBuffers.size() < SPARE_BUFFERS) sql_.spareBuffers.push_back(std::move(buffer_));
@@ -116,7 +117,7 @@ void WorkArea::beforeCount() const {
     beforeRead();
 }
 
-void WorkArea::land(Statement& st) {
+void WorkArea::land(Statement& st, bool fields) {
     if (cursor_ && &*cursor_ != &st) endCursor();
     const long found = st.step() ? static_cast<long>(st.integer(0)) : 0;
     if (lockedHere_ && recno_ != 0 && found != recno_) {
@@ -129,8 +130,13 @@ void WorkArea::land(Statement& st) {
         blankAppend_ = false;
     }
     recno_ = found;
-    if (!found) {
+    settled();
+    if (!found || !fields) {
         blank();
+        if (found) {
+            unread_ = true;
+            session_.noteUnread(this);
+        }
         return;
     }
     for (std::size_t i = 0; i < def_.fields.size(); ++i)
@@ -154,7 +160,50 @@ void WorkArea::load(long recno) {
     land(*st);
 }
 
+void WorkArea::settled() {
+    if (!unread_) return;
+    unread_ = false;
+    session_.forgetUnread(this);
+}
+
+bool WorkArea::mayDefer() const {
+    return filterFields_.empty() && !filterPredicate_ && (session_.inMemory() || session_.transactionDepth() > 0);
+}
+
+void WorkArea::readAll() const {
+    if (!unread_) return;
+    // The object is never const itself: a const reader only reads what it found.
+    auto* self = const_cast<WorkArea*>(this);
+    self->settled();
+    auto st = sql_.byRecno.take(session_.connection());
+    st->bindInteger(1, recno_);
+    // Nothing wrote since it was found, so it is there.
+    if (!st->step()) return;
+    for (std::size_t i = 0; i < def_.fields.size(); ++i)
+        loadColumn(self->buffer_[i], def_.fields[i], *st, static_cast<int>(i + 1));
+    std::fill(self->own_.begin(), self->own_.end(), true);
+}
+
+void WorkArea::readField(std::size_t i) const {
+    if (!unread_ || own_[i]) return;
+    if (std::find(own_.begin(), own_.end(), true) != own_.end()) {
+        readAll();
+        return;
+    }
+    StatementSlot& slot = sql_.fieldByRecno[i];
+    if (slot.empty())
+        slot.setSql("SELECT " + quoteIdent(def_.fields[i].name) + " FROM " + quoteIdent(def_.name) +
+                    " WHERE _recno=?1");
+    auto* self = const_cast<WorkArea*>(this);
+    auto st = slot.take(session_.connection());
+    st->bindInteger(1, recno_);
+    if (!st->step()) return;
+    loadColumn(self->buffer_[i], def_.fields[i], *st, 0);
+    self->own_[i] = true;
+}
+
 std::string WorkArea::keyOf(int order) const {
+    readAll();
     std::string key;
     recordKeyOf(key, def_, order, [this](std::size_t i) -> const Value& { return valueOf(i); });
     return key;
@@ -167,6 +216,8 @@ void WorkArea::setOrder(int order) {
 }
 
 bool WorkArea::passesFilter() {
+    if (!filterPredicate_ && filterFields_.empty()) return true;
+    readAll();
     if (filterPredicate_ && !filterPredicate_(*this)) return false;
     for (const auto& [idx, value] : filterFields_)
         if (!sameStored(valueOf(static_cast<std::size_t>(idx)), value)) return false;
@@ -321,7 +372,7 @@ void WorkArea::skip(long n) {
     }
 }
 
-bool WorkArea::seek(const Value& key) {
+bool WorkArea::seek(const Value& key, bool fieldsNeeded) {
     read_ = true;
     bof_ = false;
     if (order_ == 0) throw RuntimeError("seek needs an active order on " + def_.name);
@@ -336,12 +387,14 @@ bool WorkArea::seek(const Value& key) {
     flush();
     endCursor();
     beforeRead();
+    const bool defer = !fieldsNeeded || mayDefer();
     long after = 0;
     for (;;) {
-        auto st = sql_.seek[static_cast<std::size_t>(order_ - 1)].take(session_.connection());
+        auto st =
+            (defer ? sql_.seekRecno : sql_.seek)[static_cast<std::size_t>(order_ - 1)].take(session_.connection());
         st->bindText(1, k);
         st->bindInteger(2, after);
-        land(*st);
+        land(*st, !defer);
         if (recno_ == 0 || passesFilter()) return recno_ != 0;
         after = recno_;
     }
@@ -356,10 +409,12 @@ bool WorkArea::seekLast(std::string_view prefix) {
     endCursor();
     beforeRead();
     {
-        auto st = sql_.seekLast[static_cast<std::size_t>(order_ - 1)].take(session_.connection());
+        const bool defer = mayDefer();
+        auto st = (defer ? sql_.seekLastRecno : sql_.seekLast)[static_cast<std::size_t>(order_ - 1)].take(
+            session_.connection());
         st->bindText(1, p);
         st->bindText(2, p + '\xff');
-        land(*st);
+        land(*st, !defer);
     }
     while (recno_ != 0 && !passesFilter()) {
         moveFrom(true, false, order_);
@@ -393,7 +448,9 @@ void WorkArea::clearFilter() {
 
 Value WorkArea::get(std::string_view field) const {
     ready();
-    return valueOf(static_cast<std::size_t>(index(field)));
+    const auto i = static_cast<std::size_t>(index(field));
+    readField(i);
+    return valueOf(i);
 }
 
 void WorkArea::put(std::string_view field, const Value& value) {
@@ -408,6 +465,7 @@ void WorkArea::put(std::string_view field, const Value& value) {
 
 bool WorkArea::writable() {
     ready();
+    readAll();
     if (recno_ == 0) throw RuntimeError("write at end of file of " + def_.name);
     if (forceRefused_ == recno_) return false;
     if (!lockedHere_ && !session_.holdsLock(def_.name, recno_))
@@ -517,6 +575,7 @@ void WorkArea::drop() {
     lockedHere_ = false;
     recno_ = 0;
     forceRefused_ = 0;
+    settled();
     blank();
 }
 
@@ -537,6 +596,7 @@ bool WorkArea::append() {
     flush();
     endCursor();
     read_ = true;
+    settled();
     blank();
     if (lockedHere_ && recno_ != 0) session_.unlockRecord(def_.name, recno_);
     lockedHere_ = false;
@@ -582,6 +642,13 @@ bool WorkArea::lock() {
     // The record as it is now, not as it was read before the lock.
     if (anyDirty_) return true;
     const long here = recno_;
+    if (unread_) {
+        // Read once, now that it is locked.
+        load(here);
+        if (recno_ != 0) return true;
+        recno_ = here;
+        return false;
+    }
     std::vector<Value> before = buffer_;
     std::vector<bool> ownBefore = own_;
     load(here);

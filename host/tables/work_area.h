@@ -17,10 +17,14 @@
 namespace host {
 
 // A work area reads no row until one is asked for: it opens at the top of its first order, and that
-// top is read by the first operation that needs a record. Skipping keeps a stepping SQL cursor open
-// between moves while nothing else runs in the session, for a moment at most; anything else (another
-// work area, a query, a write, a lock) ends it first, so every other read outside a transaction sees
-// the database as it is, and a skip sees it as it was at most that moment ago.
+// top is read by the first operation that needs a record. A seek finds only the record number where
+// nothing else can write the record unseen (an in-memory database, whose sessions are all in this
+// process, or inside a transaction): the first field asked for is read alone, a second one reads the
+// rest, and anything that writes makes it read the record first, so that it reads what it found.
+// Skipping keeps a stepping SQL cursor open between moves while nothing else runs in the session, for
+// a moment at most; anything else (another work area, a query, a write, a lock) ends it first, so
+// every other read outside a transaction sees the database as it is, and a skip sees it as it was at
+// most that moment ago.
 class WorkArea {
 public:
     WorkArea(Session& session, const TableDef& def, int number);
@@ -36,7 +40,9 @@ public:
     int order() const { return order_; }
     void setOrder(int order);  // 0: record-number order
 
-    bool seek(const Value& key);  // exact on the whole key of the active order
+    // Exact on the whole key of the active order. Without `fieldsNeeded` (an existence test) it reads
+    // only the record number.
+    bool seek(const Value& key, bool fieldsNeeded = true);
     // The last record in the active order whose key begins with `prefix` (as the key parts encode it).
     bool seekLast(std::string_view prefix);
     void skip(long n = 1);
@@ -80,6 +86,9 @@ public:
     void discardAfterRollback();
     // Ends the stepping cursor (the session asks before anything else runs).
     void endCursor();
+    // Reads the fields of the record it found when it has not read them yet (the session asks before
+    // anything writes).
+    void readAll() const;
 
     // Positions by record number list (query results).
     void setMatches(std::vector<long> recnos);
@@ -89,6 +98,11 @@ private:
     // Reads the top record of the opening order when nothing was read yet.
     void ready() const;
     void load(long recno);
+    void readField(std::size_t i) const;
+    // Whether a seek may leave the fields unread.
+    bool mayDefer() const;
+    // The fields read or blank again: nothing is left to read.
+    void settled();
     bool passesFilter();
     void moveFrom(bool fromHere, bool forward, int order);
     void stepCursor();
@@ -104,8 +118,9 @@ private:
     void blank() { std::fill(own_.begin(), own_.end(), false); }
     long lastRecnoPlusOne() const;
     void settle(bool forward);
-    // Steps a statement that selects _recno and every field, and makes its row (or end of file) current.
-    void land(Statement& st);
+    // Steps a statement that selects _recno and every field (or, without `fields`, only _recno), and
+    // makes its row (or end of file) current.
+    void land(Statement& st, bool fields = true);
     void loadMatch(long step);
     int index(std::string_view field) const;
     // Whether a field of the current record may be written now: throws at end of file and without a
@@ -124,7 +139,8 @@ private:
     int number_;
     int order_ = 1;
     int openOrder_ = 1;
-    bool read_ = false;  // a record (or end of file) has been read
+    bool read_ = false;    // a record (or end of file) has been read
+    bool unread_ = false;  // on recno_, whose fields not in own_ are not read yet
     long recno_ = 0;
     bool bof_ = false;
     std::vector<Value> buffer_;
