@@ -3,8 +3,8 @@
 // (b) seek by an order key / one indexed SELECT;
 // (c) skip through the table in an order / step one SELECT.
 // Writes go in one transaction per invoice's worth of records on both sides, as a careful program
-// writes them; the raw side binds native values and reads every column, as the engine fills its
-// record buffer. Each runs on a database file (as users run it) and in memory (as the tests do). Engine
+// writes them; the raw side binds native values. Reads take every field on both sides, as a program
+// that shows or copies the record would, so a seek or skip that leaves its fields unread gains nothing. Each runs on a database file (as users run it) and in memory (as the tests do). Engine
 // and raw cases alternate, several times over; the ratio printed at the end is the median of the
 // ratios of the repetitions.
 #include <benchmark/benchmark.h>
@@ -137,7 +137,7 @@ std::string fieldList() {
     return cols;
 }
 
-// Reads every column of the row, as the engine fills its record buffer.
+// Reads every column of the row.
 long touchRow(sqlite3_stmt* st) {
     long sum = 0;
     const int n = sqlite3_column_count(st);
@@ -148,6 +148,25 @@ long touchRow(sqlite3_stmt* st) {
             sum += static_cast<long>(sqlite3_column_double(st, c));
     }
     return sum;
+}
+
+// Reads every field of the current record, as touchRow does a row.
+long touchRecord(const std::vector<std::string>& names) {
+    long sum = 0;
+    for (const auto& n : names) {
+        const Value v = FieldGet(n);
+        if (v.isText())
+            sum += static_cast<long>(v.text().size()) + (v.text().empty() ? 0 : v.text()[0]);
+        else if (v.isNumber())
+            sum += static_cast<long>(v.number());
+    }
+    return sum;
+}
+
+std::vector<std::string> fieldNames() {
+    std::vector<std::string> out;
+    for (const auto& f : Catalogue::instance().get("OBROTYD").fields) out.push_back(f.name);
+    return out;
 }
 
 // A text cut or padded with blanks to `width` characters, into storage that is reused row by row.
@@ -293,11 +312,16 @@ void seekEngine(benchmark::State& state) {
     Tables::instance().openDatabase(freshPathOf(state.range(0) != 0));
     appendRaw(Tables::instance().session(), RECORDS);
     const auto keys = shuffledKeys();
+    const auto names = fieldNames();
     OTWORZZBIOR("OBROTYD");
     OrdSetFocus(1);
+    long sum = 0;
     for (auto _ : state)
-        for (const auto& k : keys)
+        for (const auto& k : keys) {
             if (!DbSeek(Value(k))) state.SkipWithError("a key was not found");
+            sum += touchRecord(names);
+        }
+    benchmark::DoNotOptimize(sum);
     ZamknijZbior();
     Tables::instance().close();
     state.SetItemsProcessed(state.iterations() * RECORDS);
@@ -327,13 +351,19 @@ void seekRaw(benchmark::State& state) {
 void skipEngine(benchmark::State& state) {
     Tables::instance().openDatabase(freshPathOf(state.range(0) != 0));
     appendRaw(Tables::instance().session(), RECORDS);
+    const auto names = fieldNames();
     OTWORZZBIOR("OBROTYD");
     OrdSetFocus(1);
+    long sum = 0;
     for (auto _ : state) {
         long n = 0;
-        for (DbGoTop(); !Eof(); DbSkip()) ++n;
+        for (DbGoTop(); !Eof(); DbSkip()) {
+            sum += touchRecord(names);
+            ++n;
+        }
         if (n != RECORDS) state.SkipWithError("skipped past a record");
     }
+    benchmark::DoNotOptimize(sum);
     ZamknijZbior();
     Tables::instance().close();
     state.SetItemsProcessed(state.iterations() * RECORDS);

@@ -167,7 +167,8 @@ void WorkArea::settled() {
 }
 
 bool WorkArea::mayDefer() const {
-    return filterFields_.empty() && !filterPredicate_ && (session_.inMemory() || session_.transactionDepth() > 0);
+    return !readsWhatItFinds_ && filterFields_.empty() && !filterPredicate_ &&
+           (session_.inMemory() || session_.transactionDepth() > 0);
 }
 
 void WorkArea::readAll() const {
@@ -187,6 +188,7 @@ void WorkArea::readAll() const {
 void WorkArea::readField(std::size_t i) const {
     if (!unread_ || own_[i]) return;
     if (std::find(own_.begin(), own_.end(), true) != own_.end()) {
+        readsWhatItFinds_ = true;
         readAll();
         return;
     }

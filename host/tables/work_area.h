@@ -141,6 +141,8 @@ private:
     int openOrder_ = 1;
     bool read_ = false;    // a record (or end of file) has been read
     bool unread_ = false;  // on recno_, whose fields not in own_ are not read yet
+    // A record it found was then read field after field: its seeks read the whole record at once.
+    mutable bool readsWhatItFinds_ = false;
     long recno_ = 0;
     bool bof_ = false;
     std::vector<Value> buffer_;
