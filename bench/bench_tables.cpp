@@ -4,9 +4,10 @@
 // (c) skip through the table in an order / step one SELECT.
 // Writes go in one transaction per invoice's worth of records on both sides, as a careful program
 // writes them; the raw side binds native values. Reads take every field on both sides, as a program
-// that shows or copies the record would, so a seek or skip that leaves its fields unread gains nothing. Each runs on a database file (as users run it) and in memory (as the tests do). Engine
-// and raw cases alternate, several times over; the ratio printed at the end is the median of the
-// ratios of the repetitions.
+// that shows or copies the record would, so a seek or skip that leaves its fields unread gains
+// nothing. Each runs on a database file (as users run it) and in memory (as the tests do). Engine and
+// raw cases alternate, several times over; the ratio printed at the end is the median of the ratios
+// of the repetitions.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

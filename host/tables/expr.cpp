@@ -24,8 +24,8 @@ constexpr double MAX_DAYS = 3660000;
 
 struct Node {
     enum Kind { Literal, Field, Today, If, Empty, Not, And, Or, Compare, Plus, Minus, Negate, Call } kind;
-    Value value;       // Literal
-    std::string name;  // Field; the operator of Compare
+    Value value;                // Literal
+    std::string name;           // Field; the operator of Compare
     FunkcjaWyrazenia function;  // Call
     std::vector<std::unique_ptr<Node>> args;
     int depth = 1;
