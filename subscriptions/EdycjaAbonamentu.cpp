@@ -550,40 +550,33 @@ PrzegladarkaAbonamentu& EdycjaAbonamentu::lista() const {
 
 const TabelaCzlonkow& EdycjaAbonamentu::klasa() {
     using E = EdycjaAbonamentu;
-    static const TabelaCzlonkow t =
-        OpisCzlonkow<E>(&WprowadzanieDokumentowMagazynu::klasa())
-            .nowy(&E::nowy)
-            .tylkoDoOdczytu("oNazwa", &E::oNazwa)
-            .tylkoDoOdczytu("oNazwaSzablonu", &E::oNazwaSzablonu)
-            .tylkoDoOdczytu("oOpis", &E::oOpis)
-            .tylkoDoOdczytu("oTypCyklicznosci", &E::oTypCyklicznosci)
-            .tylkoDoOdczytu("oIloscDni", &E::oIloscDni)
-            .tylkoDoOdczytu("oKazdegoDnia", &E::oKazdegoDnia)
-            .tylkoDoOdczytu("oIlosc", &E::oIlosc)
-            .tylkoDoOdczytu("oWartosc", &E::oWartosc)
-            .tylkoDoOdczytu("oOkno", &E::oOkno)
-            .metoda("drawingAreaResize",
-                    [](E& e, const ValueList& a) {
-                        e.drawingAreaResize(Konwersja<Rozmiar>::z(a.size() > 0 ? a[0] : Value()),
-                                            Konwersja<Rozmiar>::z(a.size() > 1 ? a[1] : Value()));
-                        return Value(e.shared_from_this());
-                    })
-            .metoda("setinputfocus", &E::setinputfocus)
-            .metoda("dodaj", &E::dodaj)
-            .metoda("wybierzKontrahenta", &E::wybierzKontrahenta)
-            .metoda("zamknijWyborKontrahenta", &E::zamknijWyborKontrahenta)
-            .metoda("zapiszNaglowek", &E::zapiszNaglowek)
-            .metoda("usun", &E::usun)
-            .metoda("drukuj", &E::drukuj)
-            .metoda("zakoncz", &E::zakoncz)
-            .metoda("anuluj", &E::anuluj)
-            .metoda("blokadaNaglowka", &E::blokadaNaglowka)
-            .metoda("aktualizujPrzegladarke", &E::aktualizujPrzegladarke)
-            .metoda("usunNaglowek", &E::usunNaglowek)
-            .metoda("aktualizuj", &E::aktualizuj)
-            .metoda("zmianaTypuCyklicznosci", &E::zmianaTypuCyklicznosci)
-            .metoda("zmianaWaluty", &E::zmianaWaluty)
-            .metoda("wstawTowar", &E::wstawTowar)
-            .zbuduj();
+    static const TabelaCzlonkow t = OpisCzlonkow<E>(&WprowadzanieDokumentowMagazynu::klasa())
+                                        .nowy(&E::nowy)
+                                        .tylkoDoOdczytu("oNazwa", &E::oNazwa)
+                                        .tylkoDoOdczytu("oNazwaSzablonu", &E::oNazwaSzablonu)
+                                        .tylkoDoOdczytu("oOpis", &E::oOpis)
+                                        .tylkoDoOdczytu("oTypCyklicznosci", &E::oTypCyklicznosci)
+                                        .tylkoDoOdczytu("oIloscDni", &E::oIloscDni)
+                                        .tylkoDoOdczytu("oKazdegoDnia", &E::oKazdegoDnia)
+                                        .tylkoDoOdczytu("oIlosc", &E::oIlosc)
+                                        .tylkoDoOdczytu("oWartosc", &E::oWartosc)
+                                        .tylkoDoOdczytu("oOkno", &E::oOkno)
+                                        .metoda("setinputfocus", &E::setinputfocus)
+                                        .metoda("dodaj", &E::dodaj)
+                                        .metoda("wybierzKontrahenta", &E::wybierzKontrahenta)
+                                        .metoda("zamknijWyborKontrahenta", &E::zamknijWyborKontrahenta)
+                                        .metoda("zapiszNaglowek", &E::zapiszNaglowek)
+                                        .metoda("usun", &E::usun)
+                                        .metoda("drukuj", &E::drukuj)
+                                        .metoda("zakoncz", &E::zakoncz)
+                                        .metoda("anuluj", &E::anuluj)
+                                        .metoda("blokadaNaglowka", &E::blokadaNaglowka)
+                                        .metoda("aktualizujPrzegladarke", &E::aktualizujPrzegladarke)
+                                        .metoda("usunNaglowek", &E::usunNaglowek)
+                                        .metoda("aktualizuj", &E::aktualizuj)
+                                        .metoda("zmianaTypuCyklicznosci", &E::zmianaTypuCyklicznosci)
+                                        .metoda("zmianaWaluty", &E::zmianaWaluty)
+                                        .metoda("wstawTowar", &E::wstawTowar)
+                                        .zbuduj();
     return t;
 }

@@ -658,12 +658,6 @@ const TabelaCzlonkow& EdycjaSzablonuFaktury::klasa() {
             .nowy(&E::nowy)
             .zmienna("lPokazWszystkie", &E::lPokazWszystkie)
             .metoda("init", &E::init)
-            .metoda("drawingAreaResize",
-                    [](E& e, const ValueList& a) {
-                        e.drawingAreaResize(Konwersja<Rozmiar>::z(a.size() > 0 ? a[0] : Value()),
-                                            Konwersja<Rozmiar>::z(a.size() > 1 ? a[1] : Value()));
-                        return Value(e.shared_from_this());
-                    })
             .metoda("setInputFocus", &E::powrotFokusu)
             .metoda("wypelnijDomyslneDaneKontrahenta", &E::wypelnijDomyslneDaneKontrahenta)
             .metoda("DodajTowar", &E::DodajTowar)
