@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,24 +106,33 @@ bool wszystkoZapisane(int klientow) {
            ileRekordow("TRANSAKC") == klientow * LINIE && ileRekordow("ABONH") == klientow;
 }
 
+// A run of the subscription with its header values and every customer on the list.
+struct Przebieg {
+    std::shared_ptr<RealizujAbonament> run = RealizujAbonament::nowy();
+    std::shared_ptr<StrukturaSzablonu> wartosci = StrukturaSzablonu::nowy(SZABLON);
+    std::shared_ptr<Przegladarka> lista = Przegladarka::nowy(nullptr);
+
+    explicit Przebieg(int klientow) {
+        run->numer = 1;
+        run->nazwaSzablonu = SZABLON;
+        for (int i = 1; i <= klientow; ++i)
+            lista->aArray->push_back(WierszNumeracji::automatyczny(padRight(klient(i), 15)));
+    }
+    void wykonaj() { run->utworzFaktury(wartosci, lista); }
+};
+
 void Run_Module(benchmark::State& state, int klientow, bool plik) {
     for (auto _ : state) {
         state.PauseTiming();
         przygotuj(klientow, plik);
-        auto run = RealizujAbonament::nowy();
-        run->numer = 1;
-        run->nazwaSzablonu = SZABLON;
-        auto wartosci = StrukturaSzablonu::nowy(SZABLON);
-        auto lista = Przegladarka::nowy(nullptr);
-        for (int i = 1; i <= klientow; ++i)
-            lista->aArray->push_back(WierszNumeracji::automatyczny(padRight(klient(i), 15)));
+        auto przebieg = std::make_unique<Przebieg>(klientow);
         state.ResumeTiming();
 
-        run->utworzFaktury(wartosci, lista);
+        przebieg->wykonaj();
 
         state.PauseTiming();
         if (!wszystkoZapisane(klientow)) state.SkipWithError("the run did not write every invoice");
-        run.reset();
+        przebieg.reset();
         zakoncz();
         state.ResumeTiming();
     }
@@ -371,17 +381,11 @@ int liczPolecenie(unsigned, void* ctx, void* p, void* x) {
 // Run under `strace -f -e trace=fcntl,write` to count the fcntl calls between the markers.
 void policz(int klientow, bool wypisz) {
     przygotuj(klientow, true);
-    auto run = RealizujAbonament::nowy();
-    run->numer = 1;
-    run->nazwaSzablonu = SZABLON;
-    auto wartosci = StrukturaSzablonu::nowy(SZABLON);
-    auto lista = Przegladarka::nowy(nullptr);
-    for (int i = 1; i <= klientow; ++i)
-        lista->aArray->push_back(WierszNumeracji::automatyczny(padRight(klient(i), 15)));
+    auto przebieg = std::make_unique<Przebieg>(klientow);
     Licznik l;
     sqlite3_trace_v2(Tables::instance().session().db(), SQLITE_TRACE_STMT, liczPolecenie, &l);
     std::fputs("=== run begins\n", stderr);
-    run->utworzFaktury(wartosci, lista);
+    przebieg->wykonaj();
     std::fputs("=== run ends\n", stderr);
     sqlite3_trace_v2(Tables::instance().session().db(), 0, nullptr, nullptr);
     if (!wszystkoZapisane(klientow)) std::printf("the run did not write every invoice\n");
@@ -392,7 +396,7 @@ void policz(int klientow, bool wypisz) {
         klientow, (l.odczyty + l.zapisy + l.transakcje) / n, l.odczyty / n, l.zapisy / n, l.transakcje / n);
     if (wypisz)
         for (const auto& [tekst, ile] : l.polecenia) std::printf("%8.2f  %s\n", ile / n, tekst.c_str());
-    run.reset();
+    przebieg.reset();
     zakoncz();
 }
 
