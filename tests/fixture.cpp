@@ -50,6 +50,26 @@ std::vector<std::map<std::string, Value>> rekordy(const char* table) {
     return out;
 }
 
+void dodajUslugeAbonamentu() {
+    dodajRekord("TOWAR", {{"MAGAZYN", "01"},
+                          {"INDEX", "ABON-1"},
+                          {"NAZWA", "Abonament"},
+                          {"JM", "usł"},
+                          {"TOWAR", false},
+                          {"STAWKAVAT", 23}});
+}
+
+void dodajKlientaAlfa() {
+    dodajRekord("KLIENT", {{"NAZWA_SKR", "ALFA"},
+                           {"NAZWA_PEL", "Alfa sp. z o.o."},
+                           {"ADRES", "ul. Długa 1"},
+                           {"KOD", "30-001"},
+                           {"MIASTO", "Kraków"},
+                           {"NIP", "6760000001"},
+                           {"NIP_KOD", "PL"},
+                           {"PRZED_HAND", "Nowak"}});
+}
+
 void dodajPozycje(const KluczDokumentu& k, double cena, double ilosc, double stawka, double rabat,
                   const std::string& nazwa, const std::string& opis) {
     WSTAWTOWAR w(k.rok, k.symbol, k.miesiac, k.numer);

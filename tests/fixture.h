@@ -25,6 +25,11 @@ long dodajRekord(const char* table, const std::vector<std::pair<const char*, Val
 // Every record of a table as field → value maps, in record order.
 std::vector<std::map<std::string, Value>> rekordy(const char* table);
 
+// The sample goods the invoice tests bill: service "ABON-1" of warehouse "01" at 23%.
+void dodajUslugeAbonamentu();
+// Customer "ALFA" with every field an invoice header copies.
+void dodajKlientaAlfa();
+
 // Inserts service "ABON" of warehouse "01" as a line of that invoice and books its transaction.
 void dodajPozycje(const KluczDokumentu& k, double cena, double ilosc, double stawka, double rabat = 0,
                   const std::string& nazwa = "", const std::string& opis = "");

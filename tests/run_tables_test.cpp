@@ -48,12 +48,7 @@ protected:
         HostTest::SetUp();
         setToday(MARZEC);
         UstawZmiennaPubliczna("oFirma.MetodaKasowa", true);
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"},
-                              {"INDEX", "ABON-1"},
-                              {"NAZWA", "Abonament"},
-                              {"JM", "usł"},
-                              {"TOWAR", false},
-                              {"STAWKAVAT", 23}});
+        dodajUslugeAbonamentu();
         dodajRekord("TOWAR", {{"MAGAZYN", "01"},
                               {"INDEX", "SERW"},
                               {"NAZWA", "Serwis"},
@@ -84,14 +79,7 @@ protected:
                                  {"CENA", 120},
                                  {"ILOSC", 1},
                                  {"STAWKAVAT", 8}});
-        dodajRekord("KLIENT", {{"NAZWA_SKR", "ALFA"},
-                               {"NAZWA_PEL", "Alfa sp. z o.o."},
-                               {"ADRES", "ul. Długa 1"},
-                               {"KOD", "30-001"},
-                               {"MIASTO", "Kraków"},
-                               {"NIP", "6760000001"},
-                               {"NIP_KOD", "PL"},
-                               {"PRZED_HAND", "Nowak"}});
+        dodajKlientaAlfa();
         dodajRekord("KLIENT", {{"NAZWA_SKR", "BETA"}, {"NAZWA_PEL", "Beta SA"}, {"NIP", "6760000002"}});
         dodajRekord("ABONR", {{"NUMER", 1},
                               {"NAZWA", "Serwis miesięczny"},

@@ -42,12 +42,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         setToday(MARZEC);
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"},
-                              {"INDEX", "ABON-1"},
-                              {"NAZWA", "Abonament"},
-                              {"JM", "usł"},
-                              {"TOWAR", false},
-                              {"STAWKAVAT", 23}});
+        dodajUslugeAbonamentu();
         dodajRekord("SZABLONF", {{"NAZWA_SZ", "Serwis"},
                                  {"CENA_BRT", false},
                                  {"WARTOSC_D", 100},
@@ -61,14 +56,7 @@ protected:
                                  {"CENA", 100},
                                  {"ILOSC", 1},
                                  {"STAWKAVAT", 23}});
-        dodajRekord("KLIENT", {{"NAZWA_SKR", "ALFA"},
-                               {"NAZWA_PEL", "Alfa sp. z o.o."},
-                               {"ADRES", "ul. Długa 1"},
-                               {"KOD", "30-001"},
-                               {"MIASTO", "Kraków"},
-                               {"NIP", "6760000001"},
-                               {"NIP_KOD", "PL"},
-                               {"PRZED_HAND", "Nowak"}});
+        dodajKlientaAlfa();
         dodajRekord("KLIENT", {{"NAZWA_SKR", "BETA"}, {"NAZWA_PEL", "Beta SA"}, {"NIP", "6760000002"}});
         dodajRekord("KLIENT", {{"NAZWA_SKR", "GAMMA"}, {"NAZWA_PEL", "Gamma s.c."}, {"NIP", "6760000003"}});
         dodajRekord("ABONR", {{"NUMER", 1},

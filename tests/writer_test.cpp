@@ -22,12 +22,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         setToday(Date::fromParts(2025, 3, 14));
-        dodajRekord("TOWAR", {{"MAGAZYN", "01"},
-                              {"INDEX", "ABON-1"},
-                              {"NAZWA", "Abonament"},
-                              {"JM", "usł"},
-                              {"TOWAR", false},
-                              {"STAWKAVAT", 23}});
+        dodajUslugeAbonamentu();
         dodajRekord("TOWAR", {{"MAGAZYN", "01"},
                               {"INDEX", "SERW"},
                               {"NAZWA", "Serwis"},
