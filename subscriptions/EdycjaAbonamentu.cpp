@@ -184,10 +184,7 @@ void EdycjaAbonamentu::drawingAreaResize(Rozmiar stary, Rozmiar nowy) {
 EdycjaAbonamentu& EdycjaAbonamentu::setinputfocus() {
     aktualizujPrzegladarke();
     aktualizuj();
-    if (hasInputFocus())
-        ustawFokus(Przegladarka);
-    else
-        Przegladarka->setInputFocus();
+    fokusNaPrzegladarke();
     return *this;
 }
 

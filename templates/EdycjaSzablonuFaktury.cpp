@@ -377,10 +377,7 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::powrotFokusu() {
     lista();
     aktualizujPrzegladarke();
     aktualizuj();
-    if (hasInputFocus())
-        ustawFokus(Przegladarka);
-    else
-        Przegladarka->setInputFocus();
+    fokusNaPrzegladarke();
     return *this;
 }
 

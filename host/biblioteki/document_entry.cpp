@@ -121,6 +121,13 @@ void WprowadzanieDokumentowMagazynu::show() {
     if (pierwsze && isVisible()) Pulpit::instance().aktywuj(std::static_pointer_cast<Okno>(shared_from_this()));
 }
 
+void WprowadzanieDokumentowMagazynu::fokusNaPrzegladarke() {
+    if (hasInputFocus())
+        ustawFokus(Przegladarka);
+    else
+        Przegladarka->setInputFocus();
+}
+
 void WprowadzanieDokumentowMagazynu::setInputFocus() {
     Plan::setInputFocus();
     if (!isDestroyed()) fokusDokumentu();

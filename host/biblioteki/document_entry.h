@@ -84,6 +84,9 @@ public:
 protected:
     virtual void fokusDokumentu() {}
     virtual void zamkniecieDokumentu() { destroy(); }
+    // The lines browser takes the focus: set within the window when it holds the focus, else the
+    // browser asks the window system for it.
+    void fokusNaPrzegladarke();
 
 private:
     enum class ZapisNotatek { Zapisano, BrakNaglowka, Zablokowany, Blad };
