@@ -4,8 +4,10 @@
 // customer one BEGIN IMMEDIATE ... COMMIT holding the read of the customer, the invoice, its lines,
 // their goods transactions, the history record and the customer's date; then the subscription's date.
 // Module and raw cases alternate, REPETITIONS of each, on a database file and in memory; the ratios
-// printed at the end are the medians of the repetitions. With `--count N [--sql]` it runs once over N
-// customers on a file and counts the statements an invoice costs (and lists them).
+// printed at the end are the medians of the repetitions. Beside them the run of 1,000 customers with
+// 10,000 invoice numbers marked taken, of other years or of the run's own year, symbol and month below
+// its numbers, against the same run without. With `--count N [--sql]` it runs once over N customers on
+// a file and counts the statements an invoice costs (and lists them).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -46,8 +48,23 @@ void dopisz(const char* tabela, const std::vector<std::pair<const char*, Value>>
     ZamknijZbior();
 }
 
+// Invoice numbers marked taken before the run: none, of other years, or of the run's own period
+// below the numbers it gives.
+enum class Zajete { Brak, InneLata, WlasnyOkres };
+constexpr int ZAJETYCH = 10000;
+
+void oznaczZajete(Zajete zajete) {
+    if (zajete == Zajete::Brak) return;
+    Wstawienie numer(Tables::instance().session().db(), "NUMERYZ");
+    for (int i = 0; i < ZAJETYCH; ++i) {
+        // Years on both sides of the run's in the key's order.
+        const int rok = zajete == Zajete::InneLata ? (i % 2 ? 2015 : 2026) + i % 10 : 2025;
+        numer.wstaw({{"ROK", rok}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", i + 1}});
+    }
+}
+
 // A fresh host and database with the template, its services and a subscription of n customers.
-void przygotuj(int klientow, bool plik) {
+void przygotuj(int klientow, bool plik, Zajete zajete = Zajete::Brak) {
     resetHost();
     setToday(DZIS);
     Tables::instance().openDatabase(freshPath(plik, "run.db"));
@@ -85,6 +102,7 @@ void przygotuj(int klientow, bool plik) {
                           {"PRZED_HAND", "Nowak"}});
         dopisz("ABON", {{"NUMER", 1}, {"NAZWA_SKR", klient(i)}});
     }
+    oznaczZajete(zajete);
     Tables::instance().session().exec("COMMIT");
 }
 
@@ -121,10 +139,10 @@ struct Przebieg {
     void wykonaj() { run->utworzFaktury(wartosci, lista); }
 };
 
-void Run_Module(benchmark::State& state, int klientow, bool plik) {
+void Run_Module(benchmark::State& state, int klientow, bool plik, Zajete zajete) {
     for (auto _ : state) {
         state.PauseTiming();
-        przygotuj(klientow, plik);
+        przygotuj(klientow, plik, zajete);
         auto przebieg = std::make_unique<Przebieg>(klientow);
         state.ResumeTiming();
 
@@ -405,6 +423,9 @@ std::string nazwa(const char* strona, int klientow, bool plik, int powtorzenie) 
            "/rep:" + std::to_string(powtorzenie);
 }
 
+const char* const ZAJETE_INNYCH_LAT = "Run_Module_TakenOtherYears";
+const char* const ZAJETE_WLASNE = "Run_Module_TakenOwnPeriod";
+
 double mediana(std::vector<double> v) {
     if (v.empty()) return -1;
     std::sort(v.begin(), v.end());
@@ -424,12 +445,20 @@ int main(int argc, char** argv) {
     for (bool plik : {true, false})
         for (int r = 1; r <= REPETITIONS; ++r)
             for (int klientow : {MALY, DUZY}) {
-                benchmark::RegisterBenchmark(nazwa("Run_Module", klientow, plik, r).c_str(), Run_Module, klientow, plik)
+                benchmark::RegisterBenchmark(nazwa("Run_Module", klientow, plik, r).c_str(), Run_Module, klientow, plik,
+                                             Zajete::Brak)
                     ->Iterations(1)
                     ->Unit(benchmark::kMillisecond);
                 benchmark::RegisterBenchmark(nazwa("Run_Raw", klientow, plik, r).c_str(), Run_Raw, klientow, plik)
                     ->Iterations(1)
                     ->Unit(benchmark::kMillisecond);
+                if (klientow != MALY) continue;
+                for (auto [strona, zajete] :
+                     {std::pair{ZAJETE_INNYCH_LAT, Zajete::InneLata}, std::pair{ZAJETE_WLASNE, Zajete::WlasnyOkres}})
+                    benchmark::RegisterBenchmark(nazwa(strona, klientow, plik, r).c_str(), Run_Module, klientow, plik,
+                                                 zajete)
+                        ->Iterations(1)
+                        ->Unit(benchmark::kMillisecond);
             }
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
@@ -468,6 +497,17 @@ int main(int argc, char** argv) {
                         b <= 10.5 ? "met"
                         : b <= 12 ? "within the bar"
                                   : "MISSED");
+        for (auto [strona, opis] : {std::pair{ZAJETE_INNYCH_LAT, "other years"}, {ZAJETE_WLASNE, "own period"}}) {
+            std::vector<double> doBez;
+            for (int r = 1; r <= REPETITIONS; ++r) {
+                const double z = czas(strona, MALY, plik, r), bez = czas("Run_Module", MALY, plik, r);
+                if (z > 0 && bez > 0) doBez.push_back(z / bez);
+            }
+            const double c = mediana(doBez);
+            if (c > 0)
+                std::printf("10,000 taken numbers (%-11s) / none  %-7s %6.2f  [1.1] %s\n", opis, gdzie, c,
+                            c <= 1.1 ? "met" : "MISSED");
+        }
     }
     std::filesystem::remove_all(benchTempDir());
     return 0;

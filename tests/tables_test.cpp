@@ -343,6 +343,89 @@ TEST_F(Tables_, ParsedConditionsRoundTripEveryKindOfValue) {
     expectNoLeaks();
 }
 
+// Conditions that give the beginning of a key find their matches in that key's range, and only
+// them: a shorter name that its blanks end, a key whose later parts are blank, the neighbouring
+// months and symbols all stay apart.
+TEST_F(Tables_, ConditionsThatBeginAKeySearchItsRange) {
+    const Date d1 = Date::fromParts(2024, 3, 1), d2 = Date::fromParts(2024, 4, 1);
+    const long alfa1 = add("ABONH", {{"NUMER", 1}, {"NAZWA_SKR", "ALFA"}, {"DATA", d1}});
+    add("ABONH", {{"NUMER", 1}, {"NAZWA_SKR", "ALFAX"}, {"DATA", d1}});
+    const long alfaBezDaty = add("ABONH", {{"NUMER", 2}, {"NAZWA_SKR", "ALFA"}});
+    add("ABONH", {{"NUMER", 1}, {"NAZWA_SKR", "ALF"}, {"DATA", d2}});
+    const long alfa2 = add("ABONH", {{"NUMER", 3}, {"NAZWA_SKR", "ALFA"}, {"DATA", d2}});
+    auto dokument = [&](int rok, const char* symbol, int miesiac, long numer) {
+        return add("OBROTYD", {{"ROK", rok}, {"SYMBOL", symbol}, {"MIESIAC", miesiac}, {"NUMER", numer}});
+    };
+    const long marzec = dokument(2024, "FA", 1, 7);
+    const long listopad = dokument(2024, "FA", 11, 7);
+    dokument(2024, "FAK", 1, 7);
+    dokument(2023, "FA", 1, 7);
+    const long marzec2 = dokument(2024, "FA ", 1, 2);
+    const long rocznaA = dokument(2024, "A", 0, 1);
+    struct Case {
+        const char* query;
+        ValueList values;
+        std::vector<long> found;
+    } cases[] = {
+        {"FROM ABONH WHERE NAZWA_SKR={1}", {"ALFA"}, {alfa1, alfaBezDaty, alfa2}},
+        {"FROM ABONH WHERE NAZWA_SKR={1}", {"ALFA   "}, {alfa1, alfaBezDaty, alfa2}},
+        {"FROM ABONH WHERE NAZWA_SKR={1} AND NUMER={2}", {"ALFA", 3}, {alfa2}},
+        {"FROM ABONH WHERE NAZWA_SKR={1}", {""}, {}},
+        {"FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3}", {2024, "FA ", 1}, {marzec, marzec2}},
+        {"FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3}", {2024, "FA", 0}, {}},
+        {"FROM OBROTYD WHERE ROK={1} AND SYMBOL={2}", {2024, "A"}, {rocznaA}},
+        {"FROM OBROTYD WHERE MIESIAC={1} AND ROK={2} AND SYMBOL={3}", {11, 2024, "FA"}, {listopad}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.query) + " " + c.values[0].display();
+        std::vector<long> found;
+        if (XQL(c.query, c.values)) {
+            while (XQLNEXT()) found.push_back(RecNo());
+            XQLCLOSE();
+        }
+        EXPECT_EQ(found, c.found) << what;
+        EXPECT_EQ(XQLEXISTS(c.query, c.values), !c.found.empty()) << what;
+        const auto plan = host::queryPlan(parseQuery(c.query, c.values));
+        ASSERT_FALSE(plan.empty()) << what;
+        EXPECT_NE(plan[0].find("SEARCH"), std::string::npos) << what << ": " << plan[0];
+    }
+    expectNoLeaks();
+}
+
+// The queries of the module and of the host libraries, on tables that grow with use, each find
+// their matches through an index.
+TEST_F(Tables_, QueriesOfGrowingTablesSearchAnIndex) {
+    struct Case {
+        const char* query;
+        ValueList values;
+    } cases[] = {
+        {"FROM KLIENT WHERE NAZWA_SKR={1}", {"ALFA"}},
+        {"FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", {"01", "USL"}},
+        {"FROM SZABLONF WHERE NAZWA_SZ={1}", {"Szablon"}},
+        {"FROM SZABLONF WHERE NAZWA_SKR={1}", {"ALFA"}},
+        {"FROM SZABLONT WHERE NAZWA_SZ={1}", {"Szablon"}},
+        {"FROM ABONR WHERE NUMER={1}", {1}},
+        {"FROM ABONR WHERE NAZWA={1}", {"Abonament"}},
+        {"FROM ABON WHERE NAZWA_SKR={1}", {"ALFA"}},
+        {"FROM ABONH WHERE NAZWA_SKR={1}", {"ALFA"}},
+        {"FROM OBROTYD WHERE NAZWA_SKR={1}", {"ALFA"}},
+        {"FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", {2024, "FA ", 3, 1}},
+        {"FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3}", {2024, "FA ", 3}},
+        {"FROM OBROTYP WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", {2024, "FA ", 3, 1}},
+        {"FROM TRANSAKC WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", {2024, "FA ", 3, 1}},
+        {"FROM NUMERYZ WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", {2024, "FA ", 3, 1}},
+        {"FROM NUMERYZ WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3}", {2024, "FA ", 3}},
+        {"FROM KURSY WHERE WALUTA={1}", {"EUR"}},
+    };
+    for (const auto& c : cases) {
+        const auto plan = host::queryPlan(parseQuery(c.query, c.values));
+        ASSERT_FALSE(plan.empty()) << c.query;
+        for (const auto& krok : plan) EXPECT_EQ(krok.find("SCAN"), std::string::npos) << c.query << ": " << krok;
+        // Not an index of a field that a whole year of lines shares, say.
+        EXPECT_NE(plan[0].find("_k"), std::string::npos) << c.query << ": " << plan[0];
+    }
+}
+
 TEST_F(Tables_, AnotherWorkstationIsRefusedLocksDeletesAndSections) {
     long r1 = add("ABONR", {{"NUMER", 1}});
     long r2 = add("ABONR", {{"NUMER", 2}});

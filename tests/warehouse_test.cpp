@@ -155,6 +155,63 @@ TEST_F(Warehouse_, WarehouseDocumentNumberFollowsTheDocumentKey) {
     expectNoLeaks();
 }
 
+// The numbering seeks the top of its own year, symbol and month: numbers of the periods around it,
+// before and after it in the key's order, play no part.
+TEST_F(Warehouse_, NextFreeNumbersCountOnlyTheirOwnPeriod) {
+    for (int rok : {2023, 2025})
+        for (long n : {40, 41}) {
+            oznaczNumerZajety(rok, "FA ", 3, n);
+            invoice(rok, "FA ", 3, n, NUMERACJAFAKTUR::tekstNumeru(rok, "FA ", 3, n));
+        }
+    for (int miesiac : {2, 4, 0, 11})
+        for (const char* symbol : {"FA ", "FAK", "F  "}) {
+            if (miesiac != 11 && std::string(symbol) == "FA ") continue;
+            oznaczNumerZajety(2024, symbol, miesiac, 50);
+            invoice(2024, symbol, miesiac, 50, NUMERACJAFAKTUR::tekstNumeru(2024, symbol, miesiac, 50));
+        }
+    EXPECT_EQ(NUMERACJAFAKTUR::kolejnyWolny(2024, "FA ", 3), 1);
+    EXPECT_EQ(NUMERACJAFAKTUR::pierwszyWolny(2024, "FA ", 3), 1);
+    EXPECT_EQ(NUMERACJAFAKTUR::kolejnyWolny(2024, "FA ", 1), 1);
+    EXPECT_EQ(NUMERACJADOKUMENTOWMAGAZYNU::kolejnyWolny({2024, "FA ", 3, 1}), 1);
+
+    for (long n = 1; n <= 30; ++n) oznaczNumerZajety(2024, "FA ", 3, n);
+    invoice(2024, "FA ", 3, 12, "FA/12/03/2024");
+    EXPECT_EQ(NUMERACJAFAKTUR::kolejnyWolny(2024, "FA ", 3), 31);
+    EXPECT_EQ(NUMERACJAFAKTUR::pierwszyWolny(2024, "FA ", 3, 7), 31);
+    EXPECT_EQ(NUMERACJAFAKTUR::kolejnyWolny(2024, "FA", 3), 31);  // the symbol without its blank
+    EXPECT_EQ(NUMERACJADOKUMENTOWMAGAZYNU::kolejnyWolny({2024, "FA ", 3, 1}), 13);
+    expectNoLeaks();
+}
+
+// Numbers the key's number part cannot order (wider than it, below 1, with a fraction) never make
+// the numbering give a taken number.
+TEST_F(Warehouse_, NumbersOutOfTheKeysOrderAreNeverGivenAgain) {
+    struct Case {
+        std::vector<double> zajete;
+        long kolejny;
+        long pierwszyOd5;
+    } cases[] = {
+        {{5, -5}, 6, 6},
+        {{7, 0.5, -1}, 8, 5},
+        {{7, 123456789}, 123456790, 5},
+        {{99999999, 100000000}, 100000001, 5},
+        {{5, 6, 123456789}, 123456790, 7},
+    };
+    int miesiac = 0;
+    for (const auto& c : cases) {
+        ++miesiac;
+        for (double n : c.zajete) {
+            add("NUMERYZ", {{"ROK", 2024}, {"SYMBOL", "FA "}, {"MIESIAC", miesiac}, {"NUMER", n}});
+            add("OBROTYD", {{"ROK", 2024}, {"SYMBOL", "WZ "}, {"MIESIAC", miesiac}, {"NUMER", n}});
+        }
+        EXPECT_EQ(NUMERACJAFAKTUR::kolejnyWolny(2024, "FA ", miesiac), c.kolejny) << miesiac;
+        EXPECT_EQ(NUMERACJAFAKTUR::pierwszyWolny(2024, "FA ", miesiac, 5), c.pierwszyOd5) << miesiac;
+        EXPECT_EQ(NUMERACJADOKUMENTOWMAGAZYNU::kolejnyWolny({2024, "WZ ", miesiac, 1}), c.kolejny) << miesiac;
+        EXPECT_TRUE(NUMERACJAFAKTUR::wolny(2024, "FA ", miesiac, c.kolejny)) << miesiac;
+    }
+    expectNoLeaks();
+}
+
 TEST_F(Warehouse_, LinesInsertedAndBookedFromTheWritersLineLoop) {
     service("01 ", "KONS", "Konsultacja", "z rejestru");
     service("01 ", "HOST", "Hosting");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <thread>
@@ -34,6 +35,57 @@ void fakturyOdNajwyzszej(int rok, const std::string& symbol, int miesiac, F dale
     }
 }
 
+// The beginning of a key in order 1 of a table keyed by the document key (OBROTYD, OBROTYP, NUMERYZ):
+// the parts of the values given, in their order.
+std::string poczatekKlucza(const char* tabela, const ValueList& wartosci) {
+    const TableDef& def = Catalogue::instance().get(tabela);
+    std::string klucz;
+    for (std::size_t i = 0; i < wartosci.size(); ++i) {
+        const KeyPart& p = def.orders.at(0).parts.at(i);
+        encodeKeyPart(klucz, *def.field(p.field), p, wartosci[i]);
+    }
+    return klucz;
+}
+
+// A number as the document key's number part orders it: a whole number from 1 that fits the part.
+// The part writes a wider number whole and a sign or a fraction as it stands, out of that order.
+bool wPorzadkuKlucza(const char* tabela, double numer) {
+    const TableDef& def = Catalogue::instance().get(tabela);
+    const KeyPart& p = def.orders.at(0).parts.at(3);
+    return numer >= 1 && numer == std::floor(numer) && host::fitsKeyPart(*def.field(p.field), p, Value(numer));
+}
+
+// The numbers of the records of the year, symbol and month in a table keyed by the document key
+// (OBROTYD, NUMERYZ), by a seek to the last key that begins with them and then down that order,
+// while `dalej` answers true for the number reached.
+template <class F>
+void numeryOdNajwyzszego(const char* tabela, int rok, const std::string& symbol, int miesiac, F dalej) {
+    OtwartyZbior z(tabela);
+    OrdSetFocus(1);
+    WorkArea& a = Tables::instance().current();
+    const std::string poczatek = trimRight(poczatekKlucza(tabela, {Value(rok), Value(symbol), Value(miesiac)}));
+    if (!a.seekLast(poczatek)) return;
+    const std::string sym = trim(symbol);
+    do {
+        const Value r = FieldGet("ROK"), s = FieldGet("SYMBOL"), m = FieldGet("MIESIAC"), n = FieldGet("NUMER");
+        if (poczatekKlucza(tabela, {r, s, m, n}).rfind(poczatek, 0) != 0) return;
+        // A year wider than its key part may begin a key like these: only the same period counts.
+        if (r.number() == rok && trim(s.text()) == sym && m.number() == miesiac && !dalej(n.number())) return;
+        DbSkip(-1);
+    } while (!Eof() && !a.bof());
+}
+
+// The highest number of the records of the year, symbol and month in such a table; 0 when none.
+// Numbers out of the key's order count when the walk down meets them before the highest in order.
+long najwyzszyNumer(const char* tabela, int rok, const std::string& symbol, int miesiac) {
+    double najwyzszy = 0;
+    numeryOdNajwyzszego(tabela, rok, symbol, miesiac, [&](double numer) {
+        if (numer == std::floor(numer)) najwyzszy = std::max(najwyzszy, numer);
+        return !wPorzadkuKlucza(tabela, numer);
+    });
+    return static_cast<long>(najwyzszy);
+}
+
 // Invoice numbers of the year, symbol and month from `od` up that are in use: stored invoices and
 // marked numbers.
 std::set<long> zajeteNumery(int rok, const std::string& symbol, int miesiac, long od) {
@@ -43,9 +95,10 @@ std::set<long> zajeteNumery(int rok, const std::string& symbol, int miesiac, lon
         zajete.insert(numer);
         return true;
     });
-    Zapytanie m("FROM NUMERYZ WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3}",
-                {Value(rok), Value(symbol), Value(miesiac)});
-    while (m.nastepny()) zajete.insert(static_cast<long>(FieldGet("NUMER").number()));
+    numeryOdNajwyzszego("NUMERYZ", rok, symbol, miesiac, [&](double numer) {
+        if (numer >= od && numer == std::floor(numer)) zajete.insert(static_cast<long>(numer));
+        return numer >= od || !wPorzadkuKlucza("NUMERYZ", numer);
+    });
     return zajete;
 }
 
@@ -66,18 +119,10 @@ long najwyzszaFaktura(int rok, const std::string& symbol, int miesiac) {
     return najwyzszy;
 }
 
-// The beginning of a document's key in order 1 of OBROTYD, and of OBROTYP, whose key goes on with
-// the line number.
+// A document's key in order 1 of OBROTYD, and the beginning of it in OBROTYP, whose key goes on
+// with the line number.
 std::string kluczDokumentu(const KluczDokumentu& k, const char* tabela = "OBROTYD") {
-    const TableDef& def = Catalogue::instance().get(tabela);
-    const Value wartosci[] = {Value(k.rok), Value(k.symbol), Value(k.miesiac), Value(k.numer)};
-    std::string klucz;
-    std::size_t i = 0;
-    for (const Value& w : wartosci) {
-        const KeyPart& p = def.orders.at(0).parts.at(i++);
-        klucz += encodeKeyPart(*def.field(p.field), p, w);
-    }
-    return klucz;
+    return poczatekKlucza(tabela, {Value(k.rok), Value(k.symbol), Value(k.miesiac), Value(k.numer)});
 }
 
 // Another workstation holds an invoice numbering only while it stores one invoice.
@@ -169,16 +214,17 @@ std::string NUMERACJAFAKTUR::tekstNumeru(int rok, const std::string& symbol, int
 long NUMERACJAFAKTUR::pierwszyWolny(int rok, const std::string& symbol, int miesiac, std::optional<long> od) {
     long n = std::max(1L, od.value_or(1));
     const std::set<long> zajete = zajeteNumery(rok, symbol, miesiac, n);
-    while (zajete.count(n)) ++n;
+    // A marked number out of its key's order is found by its own test.
+    while (zajete.count(n) || (!wPorzadkuKlucza("NUMERYZ", static_cast<double>(n)) && !wolny(rok, symbol, miesiac, n)))
+        ++n;
     return n;
 }
 
 long NUMERACJAFAKTUR::kolejnyWolny(int rok, const std::string& symbol, int miesiac) {
-    long najwyzszy = najwyzszaFaktura(rok, symbol, miesiac);
-    Zapytanie m("FROM NUMERYZ WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3}",
-                {Value(rok), Value(symbol), Value(miesiac)});
-    while (m.nastepny()) najwyzszy = std::max(najwyzszy, static_cast<long>(FieldGet("NUMER").number()));
-    return std::max(1L, najwyzszy + 1);
+    long n = std::max(
+        1L, std::max(najwyzszaFaktura(rok, symbol, miesiac), najwyzszyNumer("NUMERYZ", rok, symbol, miesiac)) + 1);
+    while (!wPorzadkuKlucza("NUMERYZ", static_cast<double>(n)) && !wolny(rok, symbol, miesiac, n)) ++n;
+    return n;
 }
 
 bool NUMERACJAFAKTUR::wolny(int rok, const std::string& symbol, int miesiac, long numer, std::optional<std::string>) {
@@ -196,11 +242,10 @@ bool NUMERACJADOKUMENTOWMAGAZYNU::wolny(const KluczDokumentu& klucz) {
 }
 
 long NUMERACJADOKUMENTOWMAGAZYNU::kolejnyWolny(const KluczDokumentu& klucz) {
-    long najwyzszy = 0;
-    Zapytanie z("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3}",
-                {Value(klucz.rok), Value(klucz.symbol), Value(klucz.miesiac)});
-    while (z.nastepny()) najwyzszy = std::max(najwyzszy, static_cast<long>(FieldGet("NUMER").number()));
-    return najwyzszy + 1;
+    KluczDokumentu k = klucz;
+    k.numer = najwyzszyNumer("OBROTYD", k.rok, k.symbol, k.miesiac) + 1;
+    while (!wPorzadkuKlucza("OBROTYD", static_cast<double>(k.numer)) && !wolny(k)) ++k.numer;
+    return k.numer;
 }
 
 // ---- invoice lines ----

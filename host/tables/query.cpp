@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -175,48 +176,75 @@ std::string literal(const Value& v) {
     return out;
 }
 
+// How the indexed key column of an order finds the matches of a query.
+struct KeyUse {
+    int order = 0;          // 0: no order fits, the fields themselves are compared
+    std::size_t parts = 0;  // its leading parts that condition fields give
+    bool whole = false;     // those are all its parts: the key is the matches' key
+};
+
 // The order whose key is made of condition fields only, covering the most of them, whose values all
-// fit their key parts exactly: its indexed key column then finds the matches. 0 when no order fits,
-// and the fields themselves are compared.
-int keyOrderFor(const TableDef& def, const std::vector<bool>& named, const std::vector<Value>& values) {
-    int best = 0;
-    std::size_t cover = 0;
+// fit their key parts exactly: its key column then finds the matches. Else the order whose key
+// begins with the most such fields: the matches lie in the range of keys that begin so.
+KeyUse keyOrderFor(const TableDef& def, const std::vector<bool>& named, const std::vector<Value>& values) {
+    KeyUse whole, prefix;
     for (std::size_t o = 0; o < def.orders.size(); ++o) {
         const auto& parts = def.orders[o].parts;
-        const bool fits = !parts.empty() && std::all_of(parts.begin(), parts.end(), [&](const KeyPart& p) {
+        std::size_t given = 0;
+        while (given < parts.size()) {
+            const KeyPart& p = parts[given];
             const auto i = static_cast<std::size_t>(p.index);
-            return named[i] && fitsKeyPart(def.fields[i], p, values[i]);
-        });
-        if (fits && parts.size() > cover) {
-            best = static_cast<int>(o + 1);
-            cover = parts.size();
+            if (!named[i] || !fitsKeyPart(def.fields[i], p, values[i])) break;
+            ++given;
         }
+        const int order = static_cast<int>(o + 1);
+        if (given == parts.size() && given > whole.parts)
+            whole = {order, given, true};
+        else if (given < parts.size() && given > prefix.parts)
+            prefix = {order, given, false};
     }
-    return best;
+    return whole.order ? whole : prefix;
 }
 
-// The SELECT of the record numbers whose key in `order` (when not 0) and whose `compared` fields are
-// the values bound, in that order; made once for each such shape.
-const std::string& selectSql(const TableDef& def, int order, const std::vector<int>& compared, bool firstOnly) {
-    using Shape = std::tuple<const TableDef*, int, std::vector<int>, bool>;
+// The SELECT of the record numbers whose key in `use` (when it has an order) and whose `compared`
+// fields are the values bound, in that order; made once for each such shape. A key's beginning is
+// a range: from it up to it followed by a byte that no UTF-8 text holds.
+const std::string& selectSql(const TableDef& def, const KeyUse& use, const std::vector<int>& compared, bool firstOnly) {
+    using Shape = std::tuple<const TableDef*, int, bool, std::vector<int>, bool>;
     static std::map<Shape, std::string> made;
-    Shape shape{&def, order, compared, firstOnly};
+    Shape shape{&def, use.order, use.whole, compared, firstOnly};
     if (auto it = made.find(shape); it != made.end()) return it->second;
     std::string where;
-    if (order > 0) where = keyColumn(order) + "=?";
+    if (use.order > 0) {
+        const std::string k = keyColumn(use.order);
+        where = use.whole ? k + "=?" : k + ">=? AND " + k + "<?";
+    }
     for (int idx : compared) {
         const FieldDef& f = def.fields[static_cast<std::size_t>(idx)];
         where += where.empty() ? "" : " AND ";
+        // With a key, an index of a field (a year, say) must not look better to SQLite than the key.
         if (f.type == 'C' || f.type == 'M')
             where += "rtrim(" + quoteIdent(f.name) + ",' ')=?";
         else
-            where += quoteIdent(f.name) + "=?";
+            where += (use.order > 0 ? "+" : "") + quoteIdent(f.name) + "=?";
     }
     std::string sql = "SELECT _recno FROM " + quoteIdent(def.name);
     if (!where.empty()) sql += " WHERE " + where;
     sql += " ORDER BY _recno";
     if (firstOnly) sql += " LIMIT 1";
     return made.emplace(std::move(shape), std::move(sql)).first->second;
+}
+
+// The beginning of the key in the order that `use` names: its given parts, without trailing blanks
+// (a record whose further parts are blank has a key cut there).
+std::string keyBeginning(const TableDef& def, const KeyUse& use, const std::vector<Value>& values) {
+    const auto& parts = def.orders[static_cast<std::size_t>(use.order - 1)].parts;
+    std::string key;
+    for (std::size_t n = 0; n < use.parts; ++n) {
+        const auto i = static_cast<std::size_t>(parts[n].index);
+        encodeKeyPart(key, def.fields[i], parts[n], values[i]);
+    }
+    return trimRight(key);
 }
 
 }  // namespace
@@ -238,11 +266,16 @@ ParsedQuery parseQuery(const std::string& text, const ValueList& values) {
     return q;
 }
 
-std::vector<long> runQuery(const ParsedQuery& q, bool firstOnly) {
+namespace {
+
+// The SELECT of a query's matches and its values in their order; nothing when no record can match.
+struct Select {
+    const std::string* sql = nullptr;
+    std::vector<Value> values;  // texts are bound as texts
+};
+
+std::optional<Select> selectOf(const ParsedQuery& q, bool firstOnly) {
     const TableDef& def = Catalogue::instance().get(q.table);
-    Session& s = Tables::instance().session();
-    s.writeDeferred(def);
-    s.endCursorsForRead(nullptr);
     std::vector<Value> values(def.fields.size());
     std::vector<bool> named(def.fields.size(), false);
     for (const auto& [field, value] : q.conditions) {
@@ -252,35 +285,75 @@ std::vector<long> runQuery(const ParsedQuery& q, bool firstOnly) {
         const FieldDef& f = def.fields[idx];
         // A text wider than its field is in no record.
         if (f.type == 'C' && value.isText() && textWidth(trimRight(value.text())) > static_cast<std::size_t>(f.width))
-            return {};
+            return std::nullopt;
         Value v = storable(f, value);
-        if (named[idx] && !(values[idx] == v)) return {};
+        if (named[idx] && !(values[idx] == v)) return std::nullopt;
         values[idx] = std::move(v);
         named[idx] = true;
     }
-    const int order = keyOrderFor(def, named, values);
-    std::vector<int> compared;  // the named fields that the key does not cover
+    const KeyUse use = keyOrderFor(def, named, values);
+    // The named fields that the key does not cover; a key's beginning only narrows the search, as
+    // different values may begin alike once their blanks are cut, so every named field is compared.
+    std::vector<int> compared;
     {
         std::vector<bool> covered(def.fields.size(), false);
-        if (order > 0)
-            for (const auto& p : def.orders[static_cast<std::size_t>(order - 1)].parts)
+        if (use.whole)
+            for (const auto& p : def.orders[static_cast<std::size_t>(use.order - 1)].parts)
                 covered[static_cast<std::size_t>(p.index)] = true;
         for (std::size_t idx = 0; idx < def.fields.size(); ++idx)
             if (named[idx] && !covered[idx]) compared.push_back(static_cast<int>(idx));
     }
-    auto st = s.statement(selectSql(def, order, compared, firstOnly));
-    int n = 1;
-    if (order > 0) st->bindText(n++, recordKey(def, order, values));
-    for (int idx : compared) {
-        const Value& v = values[static_cast<std::size_t>(idx)];
-        const char type = def.fields[static_cast<std::size_t>(idx)].type;
-        if (type == 'C' || type == 'M')
-            st->bindText(n++, trimRight(v.text()));
-        else
-            st->bind(n++, v);
+    Select out;
+    out.sql = &selectSql(def, use, compared, firstOnly);
+    if (use.whole) {
+        out.values.emplace_back(recordKey(def, use.order, values));
+    } else if (use.order > 0) {
+        const std::string from = keyBeginning(def, use, values);
+        out.values.emplace_back(from);
+        out.values.emplace_back(from + '\xff');
     }
+    for (int idx : compared) {
+        Value& v = values[static_cast<std::size_t>(idx)];
+        const char type = def.fields[static_cast<std::size_t>(idx)].type;
+        out.values.push_back(type == 'C' || type == 'M' ? Value(trimRight(v.text())) : std::move(v));
+    }
+    return out;
+}
+
+void bindAll(Statement& st, const std::vector<Value>& values) {
+    int n = 1;
+    for (const Value& v : values) {
+        if (v.isText())
+            st.bindText(n++, v.text());
+        else
+            st.bind(n++, v);
+    }
+}
+
+}  // namespace
+
+std::vector<long> runQuery(const ParsedQuery& q, bool firstOnly) {
+    Session& s = Tables::instance().session();
+    s.writeDeferred(Catalogue::instance().get(q.table));
+    s.endCursorsForRead(nullptr);
+    const std::optional<Select> select = selectOf(q, firstOnly);
+    if (!select) return {};
+    auto st = s.statement(*select->sql);
+    bindAll(*st, select->values);
     std::vector<long> out;
     while (st->step()) out.push_back(static_cast<long>(st->integer(0)));
+    return out;
+}
+
+std::vector<std::string> queryPlan(const ParsedQuery& q) {
+    const std::optional<Select> select = selectOf(q, false);
+    if (!select) return {};
+    Session& s = Tables::instance().session();
+    s.endCursorsForRead(nullptr);
+    auto st = s.statement("EXPLAIN QUERY PLAN " + *select->sql);
+    bindAll(*st, select->values);
+    std::vector<std::string> out;
+    while (st->step()) out.emplace_back(st->text(3));
     return out;
 }
 

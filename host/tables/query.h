@@ -19,5 +19,8 @@ ParsedQuery parseQuery(const std::string& text, const ValueList& values);
 
 // The record numbers of the matches of a parsed query, in record-number order.
 std::vector<long> runQuery(const ParsedQuery& q, bool firstOnly);
+// How SQLite finds those matches: the steps of its plan for that SELECT, as EXPLAIN QUERY PLAN gives
+// them ("SEARCH ... USING INDEX ..."); nothing when no record can match.
+std::vector<std::string> queryPlan(const ParsedQuery& q);
 
 }  // namespace host
