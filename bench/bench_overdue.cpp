@@ -1,7 +1,8 @@
 // Opening the overdue list, its whole pass (per subscription: the record lock, the next run date
 // from the stored last run date through the schedule, the write, the unlock and a progress step),
 // beside raw SQLite reading the same rows, computing the same dates in C++ and writing DATA_NASR of
-// every row through one prepared statement. 10,000 and 100,000 subscriptions on a database file.
+// every row through one prepared statement, in one transaction. 10,000 and 100,000 subscriptions on a
+// database file.
 // The two sides alternate, round after round, each on a fresh copy of the same database; the
 // median ratios, of wall-clock time and of CPU time, are printed at the end.
 #include <benchmark/benchmark.h>
@@ -174,6 +175,7 @@ void zapiszSurowo(sqlite3* db) {
         wiersze.push_back(w);
     }
     sqlite3_finalize(czytaj);
+    check(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     for (const Wiersz& w : wiersze) {
         const std::string data = tekstDaty(nastepnaRealizacji(w.cykl));
         sqlite3_bind_text(pisz, 1, data.c_str(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
@@ -181,6 +183,7 @@ void zapiszSurowo(sqlite3* db) {
         check(db, sqlite3_step(pisz), SQLITE_DONE);
         sqlite3_reset(pisz);
     }
+    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_finalize(pisz);
 }
 
@@ -232,10 +235,8 @@ void wypiszIlorazy(const std::map<std::string, double>& czasy, const char* rodza
         modulMediany.push_back(mediana(moduly));
         double q = mediana(ilorazy);
         if (q > 0)
-            std::printf("%-5s overdue list / raw SQLite, %7d subscriptions %6.2f  [2] {4} %s\n", rodzaj, n, q,
-                        q <= 2   ? "met"
-                        : q <= 4 ? "within the bar"
-                                 : "MISSED");
+            std::printf("%-5s overdue list / raw SQLite, %7d subscriptions %6.2f  [2.5] %s\n", rodzaj, n, q,
+                        q <= 2.5 ? "met" : "MISSED");
     }
     if (modulMediany[0] > 0 && modulMediany[1] > 0) {
         double q = modulMediany[1] / modulMediany[0];
@@ -250,7 +251,7 @@ int main(int argc, char** argv) {
     zarejestruj();
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
-    std::printf("\n(median of %d rounds, or of the rounds run; goal in brackets, the bar in braces)\n", RUNDY);
+    std::printf("\n(median of %d rounds, or of the rounds run; goal in brackets)\n", RUNDY);
     wypiszIlorazy(reporter.times, "wall");
     wypiszIlorazy(reporter.cpuTimes, "CPU");
     std::filesystem::remove_all(benchTempDir());

@@ -1,5 +1,7 @@
 #include "subscriptions/ZestawienieZaleglychAbonamentow.h"
 
+#include <chrono>
+
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"
 #include "subscriptions/Abonament.h"
@@ -11,6 +13,11 @@ namespace {
 // Today's date minus the next run date, when that date is set and lies before today; otherwise 0.
 const char* const ZALEGLE_DNI = "IF(!Empty(DATA_NASR).AND.Date()-DATA_NASR>0,Date()-DATA_NASR,0)";
 constexpr long KOLOR_ZALEGLEGO = RGB(217, 83, 79);
+
+// The opening pass stores its dates in transactions of at most this many records and this long, so
+// that another workstation's write waits for one of them a moment only.
+constexpr long REKORDOW_PARTII = 5000;
+constexpr auto CZAS_PARTII = std::chrono::milliseconds(50);
 
 bool bezKoloru() { return ZmiennaPubliczna("Opcje.tabelaBezKoloru").logical(); }
 
@@ -69,10 +76,15 @@ void ZestawienieZaleglychAbonamentow::init(const Value& rodzic) {
 void ZestawienieZaleglychAbonamentow::przygotuj() {
     DbSelect(WorkSpace);
     auto postep = OKNOPOSTEPU::nowy(RecCount(), "Trwa obliczanie terminu realizacji abonamentu");
+    // The dates are computed again at every opening: a pass that stops loses nothing.
+    ZapisPartiami zapis(REKORDOW_PARTII, CZAS_PARTII);
     for (DbGoTop(); !Eof(); DbSkip()) {
+        zapis.przedRekordem();
         zapiszDateKolejnejRealizacji();
         postep->zrob();
+        zapis.poRekordzie();
     }
+    zapis.zakoncz();
     show();
     postep->destroy();
     DbGoTop();

@@ -1,6 +1,13 @@
 // The overdue list: next run dates stored on opening and on the browser's focus, overdue rows coloured.
 #include "tests/fixture.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
 #include "harness/driver.h"
 #include "harness/sample_company.h"
 #include "host/okna/core.h"
@@ -228,6 +235,75 @@ TEST_F(Zalegle_, OnlyTheButtonRunsASubscription) {
     for (int k : {Klawisz::F2, Klawisz::F4, Klawisz::F6, Klawisz::F8, Klawisz::INSERT, Klawisz::DELETE})
         EXPECT_FALSE(s.klawisz(k)) << k;
     EXPECT_EQ(s.okna(), std::vector<std::shared_ptr<Okno>>{z});
+}
+
+// On a database file, another workstation that writes all the while the list stores its dates waits
+// for the pass's transactions and gets in between them: none of its writes fails, some land while the
+// pass runs, and the pass stores every date.
+TEST_F(Zalegle_, AnotherWorkstationWritesBetweenTheOpeningPassesTransactions) {
+    char tmpl[] = "/tmp/abon-zalegle-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string katalog = tmpl, plik = katalog + "/zalegle.db";
+    Tables::instance().openDatabase(plik);
+    constexpr int ABONAMENTOW = 20000;
+    Tables::instance().session().exec("BEGIN");
+    for (int i = 1; i <= ABONAMENTOW; ++i) abonament(i, "Abonament " + std::to_string(i), 1, 30, dzis - i % 60);
+    Tables::instance().session().exec("COMMIT");
+
+    using Zegar = std::chrono::steady_clock;
+    auto teraz = [] { return static_cast<long long>(Zegar::now().time_since_epoch().count()); };
+    int doStacji[2], odStacji[2];
+    ASSERT_EQ(::pipe(doStacji), 0);
+    ASSERT_EQ(::pipe(odStacji), 0);
+    const pid_t stacja = ::fork();
+    if (stacja == 0) {
+        // Each write's end as a time of the clock that both processes share; 0 for a failed one.
+        std::vector<long long> zapisy;
+        Session sesja(plik);
+        Tables::instance().asSession(sesja, [&] {
+            const char gotowa = 'g';
+            if (::write(odStacji[1], &gotowa, 1) != 1) ::_exit(2);
+            pollfd koniec{doStacji[0], POLLIN, 0};
+            while (::poll(&koniec, 1, 0) == 0) {
+                try {
+                    dodajRekord("ABONH", {{"NUMER", 1}, {"NAZWA_SKR", "INNA STACJA"}, {"DATA", dzis}});
+                    zapisy.push_back(teraz());
+                } catch (const DatabaseError&) {
+                    zapisy.push_back(0);
+                }
+                ::usleep(200);
+            }
+        });
+        const auto bajtow = static_cast<ssize_t>(zapisy.size() * sizeof(long long));
+        ::_exit(::write(odStacji[1], zapisy.data(), static_cast<std::size_t>(bajtow)) == bajtow ? 0 : 2);
+    }
+    ::close(doStacji[0]);
+    ::close(odStacji[1]);
+    char gotowa = 0;
+    ASSERT_EQ(::read(odStacji[0], &gotowa, 1), 1);
+
+    const long long przed = teraz();
+    auto z = ZestawienieZaleglychAbonamentow::nowy();
+    const long long po = teraz();
+    const char dosc = 'k';
+    ASSERT_EQ(::write(doStacji[1], &dosc, 1), 1);
+    std::vector<long long> zapisy;
+    long long t = 0;
+    while (::read(odStacji[0], &t, sizeof t) == static_cast<ssize_t>(sizeof t)) zapisy.push_back(t);
+    int stan = 0;
+    ASSERT_EQ(::waitpid(stacja, &stan, 0), stacja);
+    EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+
+    EXPECT_EQ(std::count(zapisy.begin(), zapisy.end(), 0LL), 0) << "a write of the other workstation failed";
+    EXPECT_GT(std::count_if(zapisy.begin(), zapisy.end(), [&](long long k) { return k > przed && k < po; }), 0)
+        << "the other workstation never wrote during the pass";
+    const auto daty = zapisaneDaty();
+    ASSERT_EQ(daty.size(), static_cast<std::size_t>(ABONAMENTOW));
+    EXPECT_EQ(std::count_if(daty.begin(), daty.end(), [](const auto& d) { return d.second.empty(); }), 0);
+    EXPECT_EQ(OKNOPOSTEPU::utworzone().at(0)->wykonane(), ABONAMENTOW);
+    z->destroy();
+    Tables::instance().openDatabase("");
+    std::filesystem::remove_all(katalog);
 }
 
 }  // namespace

@@ -273,4 +273,60 @@ TEST_F(Transakcja_, NoOtherWorkstationWritesWhileOneIsOpen) {
     expectNoLeaks();
 }
 
+// Inside a transaction a loop that locks, writes a field no key holds and skips visits every record
+// once in its order, and reads what this workstation wrote to the records ahead of it through another
+// work area; a lock reads again a record that another work area wrote after it was read.
+TEST_F(Transakcja_, WritesInsideATransactionLeaveTheLoopOverTheTableWhole) {
+    for (double n : {5, 3, 1, 4, 2}) add("ABONR", {{"NUMER", n}, {"NAZWA", "A" + StrTrim(n)}});
+    Transakcja t;
+    const int petla = OTWORZZBIOR("ABONR");
+    std::vector<double> odwiedzone;
+    std::vector<std::string> opisy;
+    for (DbGoTop(); !Eof(); DbSkip()) {
+        const double n = FieldGet("NUMER").number();
+        odwiedzone.push_back(n);
+        opisy.push_back(trimRight(FieldGet("OPIS").text()));
+        if (n == 2) {
+            // Another work area of this workstation writes the records ahead, one of them in a key.
+            OtwartyZbior inny("ABONR");
+            for (double dalej : {4.0, 3.0}) {
+                ASSERT_TRUE(DbSeek(Value(dalej)));
+                ASSERT_TRUE(RECLOCK());
+                FieldPut("OPIS", "z innego obszaru");
+                if (dalej == 3) FieldPut("NAZWA", "Z" + StrTrim(dalej));
+                RECUNLOCK();
+            }
+        }
+        DbSelect(petla);
+        ASSERT_TRUE(RECLOCK());
+        FieldPut("DATA_NASR", Date::fromParts(2025, 3, static_cast<int>(n)));
+        RECUNLOCK();
+    }
+    EXPECT_EQ(odwiedzone, (std::vector<double>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(opisy, (std::vector<std::string>{"", "", "z innego obszaru", "z innego obszaru", ""}));
+
+    // Read in the transaction, then written elsewhere in this workstation: the lock reads it again.
+    ASSERT_TRUE(DbSeek(Value(5.0)));
+    EXPECT_EQ(trimRight(FieldGet("NAZWA").text()), "A5");
+    {
+        OtwartyZbior inny("ABONR");
+        ASSERT_TRUE(DbSeek(Value(5.0)));
+        ASSERT_TRUE(RECLOCK());
+        FieldPut("NAZWA", "Z5");
+        RECUNLOCK();
+    }
+    DbSelect(petla);
+    ASSERT_TRUE(RECLOCK());
+    EXPECT_EQ(trimRight(FieldGet("NAZWA").text()), "Z5");
+    RECUNLOCK();
+    ZamknijZbior();
+    EXPECT_TRUE(t.zatwierdz());
+    std::vector<Date> daty;
+    for (const auto& r : rekordy("ABONR")) daty.push_back(r.at("DATA_NASR").date());
+    EXPECT_EQ(daty,
+              (std::vector<Date>{Date::fromParts(2025, 3, 5), Date::fromParts(2025, 3, 3), Date::fromParts(2025, 3, 1),
+                                 Date::fromParts(2025, 3, 4), Date::fromParts(2025, 3, 2)}));
+    expectNoLeaks();
+}
+
 }  // namespace

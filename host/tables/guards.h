@@ -2,9 +2,11 @@
 // close by hand: each releases what it holds on every way out, the caller's work area current again.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "host/tables/tables.h"
 
@@ -138,4 +140,45 @@ private:
     host::Session* sesja_;
     int poziom_ = 0;
     bool otwarta_ = true;
+};
+
+// The writes of a long pass over many records, one record after another, in transactions of at most
+// `rekordow` records and `czas` long (and one record's write), so that they are not one commit each:
+// another workstation's write waits for the open one at most so long, and between two of them the
+// database is left free for longer than a waiting connection's retry (BUSY_RETRY), so that it gets in
+// and never times out. Each record's lock stays the pass's own business. A pass that stops, or ends
+// by an exception, loses the writes of its open transaction only.
+class ZapisPartiami {
+public:
+    ZapisPartiami(long rekordow, std::chrono::milliseconds czas) : rekordow_(rekordow), czas_(czas) {}
+    ZapisPartiami(const ZapisPartiami&) = delete;
+    ZapisPartiami& operator=(const ZapisPartiami&) = delete;
+
+    // Before a record's write: a transaction is open.
+    void przedRekordem() {
+        if (partia_) return;
+        partia_.emplace();
+        wPartii_ = 0;
+        od_ = std::chrono::steady_clock::now();
+    }
+    // After it: a full transaction is committed, and the others get their moment.
+    void poRekordzie() {
+        if (!partia_ || (++wPartii_ < rekordow_ && std::chrono::steady_clock::now() - od_ < czas_)) return;
+        zakoncz();
+        std::this_thread::sleep_for(2 * host::BUSY_RETRY);
+    }
+    // Commits the open transaction; false when its writes were refused (and rolled back).
+    bool zakoncz() {
+        if (!partia_) return true;
+        const bool zapisano = partia_->zatwierdz();
+        partia_.reset();
+        return zapisano;
+    }
+
+private:
+    long rekordow_;
+    std::chrono::milliseconds czas_;
+    std::optional<Transakcja> partia_;
+    long wPartii_ = 0;
+    std::chrono::steady_clock::time_point od_;
 };

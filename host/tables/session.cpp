@@ -63,6 +63,19 @@ TableStatements::TableStatements(const TableDef& def) {
         columns += ", " + quoteIdent(f.name);
         blanks.push_back(blankValue(f));
     }
+    indexed.assign(def.fields.size(), false);
+    auto indexedField = [&](std::string_view name) {
+        if (const int i = def.fieldIndex(trim(name)); i >= 0) indexed[static_cast<std::size_t>(i)] = true;
+    };
+    for (const auto& o : def.orders)
+        for (const auto& p : o.parts) indexedField(p.field);
+    for (const auto& f : def.uniqueKey) indexedField(f);
+    for (const auto& lista : def.indexes)
+        for (std::size_t b = 0; b <= lista.size();) {
+            const std::size_t e = std::min(lista.find(',', b), lista.size());
+            indexedField(std::string_view(lista).substr(b, e - b));
+            b = e + 1;
+        }
     const std::string table = quoteIdent(def.name);
     const std::string select = "SELECT _recno" + columns + " FROM " + table;
     byRecno.setSql(select + " WHERE _recno=?1");
@@ -394,9 +407,11 @@ void Session::readUnread() {
     for (WorkArea* a : waiting) a->readAll();
 }
 
-void Session::beforeWrite() {
+void Session::beforeWrite(bool keysStay) {
+    // What was found unread is read as it was, before the write.
     readUnread();
-    endCursors();
+    ++writeSerial_;
+    if (!keysStay || savepoints_.empty()) endCursors();
     if (!memory_) return;
     for (Session* s : memorySessions[name_])
         if (s != this) {

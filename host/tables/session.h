@@ -38,6 +38,10 @@ struct TableStatements {
     std::vector<Value> blanks;                           // the blank record
     // Record buffers of work areas that closed, whose texts keep their storage for the next ones.
     std::vector<std::vector<Value>> spareBuffers;
+    // A record found by a seek was then read field after field: seeks read the whole record at once.
+    bool readsWhatItFinds = false;
+    // The fields that an index holds: those of the orders' keys, the unique key and the further indexes.
+    std::vector<bool> indexed;
 };
 
 // State that the layer above keeps per session (its work areas); it ends before the connection.
@@ -118,8 +122,13 @@ public:
     void forgetUnread(WorkArea* area);
     // Before anything that writes: every cursor ends, also those of the other sessions of an in-memory
     // database of this process, whose reads would hold off the write; and every work area of theirs
-    // and this session's reads the record it found, as it was when it found it.
-    void beforeWrite();
+    // and this session's reads the record it found, as it was when it found it. A write inside a
+    // transaction that changes no indexed column of its record (`keysStay`) leaves this session's
+    // cursors open: no index they step through changes, and the rows they read next are read then.
+    void beforeWrite(bool keysStay = false);
+    // Counts what this session began to write (beginning a transaction included): a record read while
+    // it stays the same, inside a transaction, is as the database holds it.
+    unsigned long long writeSerial() const { return writeSerial_; }
 
     void attach(std::unique_ptr<SessionAttachment> a) { attachment_ = std::move(a); }
     SessionAttachment* attached() const { return attachment_.get(); }
@@ -150,6 +159,7 @@ private:
     std::vector<WorkArea*> deferred_;
     std::vector<WorkArea*> cursors_;
     std::vector<WorkArea*> unread_;
+    unsigned long long writeSerial_ = 0;
     std::map<std::string, long long> sections_;
     // Declared last so that it ends first: work areas flush and unlock through the session.
     std::unique_ptr<SessionAttachment> attachment_;

@@ -9,10 +9,16 @@ namespace {
 // YYYY-MM-DD
 constexpr std::size_t DATE_TEXT = 10;
 
-// A busy database is waited for this long before its error is raised.
-constexpr int BUSY_TIMEOUT_MS = 5000;
-
 std::string message(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
+
+// A busy database is tried again every BUSY_RETRY, and its error raised after BUSY_TIMEOUT. SQLite's own
+// timeout tries ever more rarely, so that a writer with short pauses between long transactions would
+// keep it out.
+int onBusy(void*, int tries) {
+    if (tries >= BUSY_TIMEOUT / BUSY_RETRY) return 0;
+    sqlite3_sleep(static_cast<int>(BUSY_RETRY.count()));
+    return 1;
+}
 
 }  // namespace
 
@@ -26,7 +32,9 @@ bool DatabaseError::diskFull() const { return code_ == SQLITE_FULL; }
 // ---- connections ----
 
 Connection::Connection(const std::string& name, Mode mode, bool uri) {
-    int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // A connection is used by one thread at a time (the host's), so SQLite need not lock it.
+    int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                SQLITE_OPEN_NOMUTEX;
     if (uri) flags |= SQLITE_OPEN_URI;
     // A name that SQLite could read as a URI even without the flag is made a plain relative path.
     const std::string file = !uri && name.rfind("file:", 0) == 0 ? "./" + name : name;
@@ -39,7 +47,7 @@ Connection::Connection(const std::string& name, Mode mode, bool uri) {
         throw DatabaseError("cannot open the database " + name + ": " + why, rc & 0xFF, extended);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+    sqlite3_busy_handler(db_, onBusy, nullptr);
 }
 
 Connection::~Connection() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,12 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace host {
+
+// A connection that finds the database busy tries again this often, for BUSY_TIMEOUT at most: a
+// writer that leaves the database free for longer than one try between its transactions lets the
+// waiting ones in.
+constexpr auto BUSY_RETRY = std::chrono::milliseconds(1);
+constexpr auto BUSY_TIMEOUT = std::chrono::milliseconds(5000);
 
 // A failure of the database itself: busy past its timeout, an I/O error, a full disk, a damaged file.
 // A write refused by a key or a trigger is not one of these: that is a refusal (NetErr).

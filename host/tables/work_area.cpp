@@ -142,6 +142,7 @@ void WorkArea::land(Statement& st, bool fields) {
     for (std::size_t i = 0; i < def_.fields.size(); ++i)
         loadColumn(buffer_[i], def_.fields[i], st, static_cast<int>(i + 1));
     std::fill(own_.begin(), own_.end(), true);
+    readAt_ = session_.writeSerial();
 }
 
 long WorkArea::lastRecnoPlusOne() const {
@@ -167,7 +168,7 @@ void WorkArea::settled() {
 }
 
 bool WorkArea::mayDefer() const {
-    return !readsWhatItFinds_ && filterFields_.empty() && !filterPredicate_ &&
+    return !sql_.readsWhatItFinds && filterFields_.empty() && !filterPredicate_ &&
            (session_.inMemory() || session_.transactionDepth() > 0);
 }
 
@@ -183,12 +184,13 @@ void WorkArea::readAll() const {
     for (std::size_t i = 0; i < def_.fields.size(); ++i)
         loadColumn(self->buffer_[i], def_.fields[i], *st, static_cast<int>(i + 1));
     std::fill(self->own_.begin(), self->own_.end(), true);
+    self->readAt_ = session_.writeSerial();
 }
 
 void WorkArea::readField(std::size_t i) const {
     if (!unread_ || own_[i]) return;
     if (std::find(own_.begin(), own_.end(), true) != own_.end()) {
-        readsWhatItFinds_ = true;
+        sql_.readsWhatItFinds = true;
         readAll();
         return;
     }
@@ -486,8 +488,10 @@ void WorkArea::flush() {
         std::fill(dirty_.begin(), dirty_.end(), false);
         return;
     }
-    // Nothing steps through a table while it is written.
-    session_.beforeWrite();
+    // Nothing steps through an index that the write changes.
+    bool keysStay = !pendingInsert_;
+    for (std::size_t i = 0; keysStay && i < dirty_.size(); ++i) keysStay = !(dirty_[i] && sql_.indexed[i]);
+    session_.beforeWrite(keysStay);
     const bool written = pendingInsert_ ? insertPending() : writePending();
     hostState().lastWriteFailed = !written;
     if (written) {
@@ -641,8 +645,10 @@ bool WorkArea::lock() {
     if (lockedHere_) return true;
     if (!session_.lockRecord(def_.name, recno_)) return false;
     lockedHere_ = true;
-    // The record as it is now, not as it was read before the lock.
+    // The record as it is now, not as it was read before the lock; read inside a transaction since
+    // which nothing was written, it is so already.
     if (anyDirty_) return true;
+    if (!unread_ && session_.transactionDepth() > 0 && readAt_ == session_.writeSerial()) return true;
     const long here = recno_;
     if (unread_) {
         // Read once, now that it is locked.

@@ -20,7 +20,9 @@ namespace host {
 // top is read by the first operation that needs a record. A seek finds only the record number where
 // nothing else can write the record unseen (an in-memory database, whose sessions are all in this
 // process, or inside a transaction): the first field asked for is read alone, a second one reads the
-// rest, and anything that writes makes it read the record first, so that it reads what it found.
+// rest, and anything that writes makes it read the record first, so that it reads what it found. Once
+// a work area of the table has read a found record field after field, the seeks of the table's work
+// areas (a table context's, say, opened afresh each time) read the whole record at once.
 // Skipping keeps a stepping SQL cursor open between moves while nothing else runs in the session, for
 // a moment at most; anything else (another work area, a query, a write, a lock) ends it first, so
 // every other read outside a transaction sees the database as it is, and a skip sees it as it was at
@@ -141,9 +143,8 @@ private:
     int openOrder_ = 1;
     bool read_ = false;    // a record (or end of file) has been read
     bool unread_ = false;  // on recno_, whose fields not in own_ are not read yet
-    // A record it found was then read field after field: its seeks read the whole record at once.
-    mutable bool readsWhatItFinds_ = false;
     long recno_ = 0;
+    unsigned long long readAt_ = 0;  // the session's write serial when the record's fields were read
     bool bof_ = false;
     std::vector<Value> buffer_;
     std::vector<bool> own_;  // which fields buffer_ holds; the others are blank
