@@ -7,9 +7,13 @@
 // printed at the end are the medians of the repetitions. Beside them the run of 1,000 customers with
 // 10,000 invoice numbers marked taken, of other years or of the run's own year, symbol and month below
 // its numbers, against the same run without. With `--count N [--sql]` it runs once over N customers on
-// a file and counts the statements an invoice costs (and lists them).
+// a file and counts the statements an invoice costs (and lists them). Last, the peak resident memory
+// of the run of 10,000 customers on a file and of raw SQLite writing the same, each side in a process
+// of its own over a copy of one prepared database (`--peak module|raw N file` is that process).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -418,6 +422,44 @@ void policz(int klientow, bool wypisz) {
     zakoncz();
 }
 
+// ---- peak resident memory, each side in a process of its own ----
+
+// The process of one side: the run (or raw SQLite writing the same) over the database prepared in
+// `plik`; prints its peak resident memory in kilobytes and whether everything was written.
+int szczytStrony(const std::string& strona, int klientow, const std::string& plik) {
+    resetHost();
+    setToday(DZIS);
+    Tables::instance().openDatabase(plik);
+    if (strona == "module") {
+        Przebieg przebieg(klientow);
+        przebieg.wykonaj();
+    } else {
+        zapiszSurowo(Tables::instance().session(), klientow);
+    }
+    const bool zapisane = wszystkoZapisane(klientow);
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("%ld %d\n", u.ru_maxrss, zapisane ? 1 : 0);
+    zakoncz();
+    return 0;
+}
+
+// The peak of one side in kilobytes, from its own process on a fresh copy of `wzor`; -1 on failure.
+long szczyt(const char* strona, int klientow, const std::string& wzor) {
+    const std::string kopia = freshPath(true, std::string("szczyt-") + strona + ".db");
+    std::filesystem::copy_file(wzor, kopia);
+    const std::string polecenie = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' --peak " +
+                                  strona + " " + std::to_string(klientow) + " '" + kopia + "'";
+    FILE* p = ::popen(polecenie.c_str(), "r");
+    if (!p) return -1;
+    long kb = -1;
+    int zapisane = 0;
+    if (std::fscanf(p, "%ld %d", &kb, &zapisane) != 2 || !zapisane) kb = -1;
+    if (::pclose(p) != 0) kb = -1;
+    for (const char* ext : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(kopia + ext);
+    return kb;
+}
+
 std::string nazwa(const char* strona, int klientow, bool plik, int powtorzenie) {
     return std::string(strona) + "/customers:" + std::to_string(klientow) + "/file:" + (plik ? "1" : "0") +
            "/rep:" + std::to_string(powtorzenie);
@@ -436,6 +478,7 @@ double mediana(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--peak") return szczytStrony(argv[2], std::stoi(argv[3]), argv[4]);
     if (argc >= 3 && std::string(argv[1]) == "--count") {
         policz(std::stoi(argv[2]), argc > 3 && std::string(argv[3]) == "--sql");
         std::filesystem::remove_all(benchTempDir());
@@ -509,6 +552,23 @@ int main(int argc, char** argv) {
                             c <= 1.1 ? "met" : "MISSED");
         }
     }
+    // The sides take turns, each time in a new process.
+    przygotuj(DUZY, true);
+    const std::string wzor = Tables::instance().session().path();
+    zakoncz();
+    std::vector<double> modul, surowo, doSurowego;
+    for (int r = 1; r <= REPETITIONS; ++r) {
+        const long m = szczyt("module", DUZY, wzor), s = szczyt("raw", DUZY, wzor);
+        if (m > 0) modul.push_back(m / 1024.0);
+        if (s > 0) surowo.push_back(s / 1024.0);
+        if (m > 0 && s > 0) doSurowego.push_back(static_cast<double>(m) / s);
+    }
+    const double q = mediana(doSurowego);
+    if (q > 0)
+        std::printf("peak resident memory, 10,000 customers   file    %6.2f  [2] %s   (%.1f MB and %.1f MB)\n", q,
+                    q <= 2 ? "met" : "MISSED", mediana(modul), mediana(surowo));
+    else
+        std::printf("peak resident memory: a side failed\n");
     std::filesystem::remove_all(benchTempDir());
     return 0;
 }

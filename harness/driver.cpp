@@ -186,7 +186,7 @@ bool Sterownik::klawisz(int kod) {
         }
         for (auto k : {f, f->calePole()}) {
             if (k->keyboard) {
-                wywolajSlot(k->keyboard, kod);
+                k->uruchomSlot(k->keyboard, kod);
                 zareagowal = true;
                 break;
             }
@@ -262,8 +262,8 @@ void Sterownik::zmienRozmiar(std::shared_ptr<Okno> w, Rozmiar r) {
     Rozmiar stary = w->currentSize();
     w->setSize(r);
     w->drawingAreaResize(stary, r);
-    wywolajSlot(w->resize, stary, r);
-    if (auto a = w->drawingArea()) wywolajSlot(a->resize, stary, r);
+    w->uruchomSlot(w->resize, stary, r);
+    if (auto a = w->drawingArea()) a->uruchomSlot(a->resize, stary, r);
     dokoncz();
 }
 

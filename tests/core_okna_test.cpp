@@ -290,6 +290,57 @@ TEST_F(Okna_, DestroyedWindowStaysAValidObject) {
     EXPECT_THROW(s.wpisz(d->oNazwa, "x"), BladSterownika);
 }
 
+// The desktop lets go of a destroyed window once nothing posted for it waits, never while one of
+// its callbacks runs: a dialog that only the desktop holds reads its fields after destroying itself,
+// and is gone when that is over; one with a close request waiting stays until it is delivered.
+TEST_F(Okna_, DestroyedWindowIsLetGoWhenItsEventsAndCallbacksAreOver) {
+    std::weak_ptr<MalyDialog> zamkniety;
+    std::weak_ptr<PoleDaty> jegoPole;
+    {
+        auto d = MalyDialog::nowy();
+        zamkniety = d;
+        jegoPole = d->oData;
+        d->oOk->activate = [w = std::weak_ptr<MalyDialog>(d), raz = d.get()] {
+            raz->ok();
+            // Its own callback, after its destroy: the window and its controls are still there.
+            EXPECT_TRUE(raz->isDestroyed());
+            EXPECT_EQ(raz->oNazwa->pobierzDana().text(), "Abonament");
+            EXPECT_FALSE(w.expired());
+        };
+    }
+    s.wpisz("Nazwa", "Abonament");
+    s.odpowiedz(true);
+    s.nacisnij("OK");
+    EXPECT_TRUE(zamkniety.expired());
+    EXPECT_TRUE(jegoPole.expired());
+
+    // Destroyed by code while its close request waits: held until the request is delivered.
+    std::weak_ptr<MalyDialog> czeka;
+    {
+        auto d = MalyDialog::nowy();
+        czeka = d;
+        wyslijZdarzenie(ZDARZENIE_ZAMKNIJ, d);
+        d->destroy();
+    }
+    EXPECT_FALSE(czeka.expired());
+    STABLEEVENTS();
+    EXPECT_TRUE(czeka.expired());
+
+    // Hidden, destroyed by a caller that keeps it: valid for that caller only.
+    std::weak_ptr<PoleDaty> pole;
+    {
+        auto d = MalyDialog::nowy();
+        d->hide();
+        pole = d->oData;
+        d->destroy();
+        EXPECT_TRUE(d->isDestroyed());
+        EXPECT_EQ(d->tytul(), "Mały dialog");
+        EXPECT_FALSE(pole.expired());
+    }
+    EXPECT_TRUE(pole.expired());
+    EXPECT_TRUE(s.okna().empty());
+}
+
 TEST_F(Okna_, QuestionsTakeTheirAnswersFromTheQueue) {
     auto d = MalyDialog::nowy();
     s.wpisz("Nazwa", "Abonament");

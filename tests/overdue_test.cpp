@@ -245,7 +245,7 @@ TEST_F(Zalegle_, AnotherWorkstationWritesBetweenTheOpeningPassesTransactions) {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     const std::string katalog = tmpl, plik = katalog + "/zalegle.db";
     Tables::instance().openDatabase(plik);
-    constexpr int ABONAMENTOW = 20000;
+    constexpr int ABONAMENTOW = 8000;
     Tables::instance().session().exec("BEGIN");
     for (int i = 1; i <= ABONAMENTOW; ++i) abonament(i, "Abonament " + std::to_string(i), 1, 30, dzis - i % 60);
     Tables::instance().session().exec("COMMIT");

@@ -22,7 +22,7 @@ void OKNOWYBORUTOWARU::show() {
     OknoModalne::show();
     const Rozmiar teraz = currentSize();
     if (pierwsze && !isDestroyed() && teraz != rozmiarPoczatkowy_)
-        if (auto a = drawingArea()) wywolajSlot(a->resize, rozmiarPoczatkowy_, teraz);
+        if (auto a = drawingArea()) a->uruchomSlot(a->resize, rozmiarPoczatkowy_, teraz);
 }
 
 const TabelaCzlonkow& OKNOWYBORUTOWARU::klasa() {

@@ -126,7 +126,7 @@ void PrzegladarkaWyboru::uzytkownikSortuje(int kolumna) {
     Indeksuj(*porzadek);
     naSwoimMiejscu();
     przedZdarzeniem();
-    wywolajSlot(bOnReIndex);
+    uruchomSlot(bOnReIndex);
 }
 
 void PrzegladarkaWyboru::wyczyscSloty() {

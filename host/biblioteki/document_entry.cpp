@@ -136,7 +136,7 @@ void WprowadzanieDokumentowMagazynu::setInputFocus() {
 void WprowadzanieDokumentowMagazynu::zadanieZamkniecia() {
     if (isDestroyed()) return;
     if (close)
-        wywolajSlot(close);
+        uruchomSlot(close);
     else
         zamkniecieDokumentu();
 }

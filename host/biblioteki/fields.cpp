@@ -93,7 +93,7 @@ void PoleRejestru::wybierz(const Value& pozycja) {
     }
     if (!znaleziony) throw RuntimeError("no " + pozycja.display() + " in the register " + tabela_);
     poWyszukaniu();
-    wywolajSlot(itemSelected);
+    uruchomSlot(itemSelected);
 }
 
 void PoleRejestru::wpiszTekst(const std::string& tekst) {
@@ -103,7 +103,7 @@ void PoleRejestru::wpiszTekst(const std::string& tekst) {
     }
     bool bylo = !pustaWartosc(pobierzDana());
     ustawDana(Value(""));
-    if (bylo) wywolajSlot(itemSelected);
+    if (bylo) uruchomSlot(itemSelected);
 }
 
 std::string PoleRejestru::tekstWidoku() const {

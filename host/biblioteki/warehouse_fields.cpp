@@ -83,11 +83,11 @@ void POLENUMERUFAKTURY::wpiszTekst(const std::string& tekst) {
 bool POLENUMERUFAKTURY::obsluzKlawisz(int kod) {
     if (!aktywnaWOknie()) return false;
     if (kod == Klawisz::F5 && bPierwszyWolny) {
-        wywolajSlot(bPierwszyWolny);
+        uruchomSlot(bPierwszyWolny);
         return true;
     }
     if (kod == Klawisz::F6 && bKolejnyWolny) {
-        wywolajSlot(bKolejnyWolny);
+        uruchomSlot(bKolejnyWolny);
         return true;
     }
     return false;

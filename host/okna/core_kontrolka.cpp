@@ -75,9 +75,9 @@ bool Kontrolka::aktywnaWOknie() const {
     return true;
 }
 
-void Kontrolka::setInputFocus() { wywolajSlot(onSetInputFocus); }
+void Kontrolka::setInputFocus() { uruchomSlot(onSetInputFocus); }
 
-void Kontrolka::fokusUtracony() { wywolajSlot(killInputFocus); }
+void Kontrolka::fokusUtracony() { uruchomSlot(killInputFocus); }
 
 bool Kontrolka::hasInputFocus() const { return Pulpit::instance().fokus().get() == this; }
 
@@ -166,7 +166,7 @@ void Okno::destroy() {
     bool mialFokus = f && zawiera(f.get());
     oznaczZniszczone();
     if (mialFokus) Pulpit::instance().utracilFokus(*this);
-    wywolajSlot(onDestroy);
+    uruchomSlot(onDestroy);
     wyczyscSlotyDrzewa();
     Pulpit::instance().zniszczono(*this, mialFokus);
 }
@@ -176,7 +176,7 @@ void Okno::setSize(Rozmiar r) { Kontrolka::setSize(r); }
 void Okno::zadanieZamkniecia() {
     if (isDestroyed()) return;
     if (close)
-        wywolajSlot(close);
+        uruchomSlot(close);
     else
         destroy();
 }
@@ -265,10 +265,22 @@ void Pulpit::aktywuj(const std::shared_ptr<Okno>& o) {
 void Pulpit::wyslij(int zdarzenie, const std::shared_ptr<Kontrolka>& cel) {
     if (zdarzenie != ZDARZENIE_ZAMKNIJ) throw RuntimeError("unknown event " + std::to_string(zdarzenie));
     if (!std::dynamic_pointer_cast<Okno>(cel)) throw RuntimeError("a close request goes to a window");
-    std::weak_ptr<Kontrolka> w = cel;
-    kolejka_.push_back([w] {
-        auto o = std::dynamic_pointer_cast<Okno>(w.lock());
-        if (o && !o->isDestroyed()) o->zadanieZamkniecia();
+    auto okno = std::static_pointer_cast<Okno>(cel);
+    ++okno->zdarzeniaWKolejce_;
+    std::weak_ptr<Okno> w = okno;
+    kolejka_.push_back([this, w] {
+        auto o = w.lock();
+        if (!o) return;
+        // Delivered, also when the request fails: the window then waits for nothing.
+        struct Dostarczone {
+            Pulpit& pulpit;
+            Okno& okno;
+            ~Dostarczone() {
+                --okno.zdarzeniaWKolejce_;
+                if (okno.isDestroyed()) pulpit.zwolnijGotowe();
+            }
+        } dostarczone{*this, *o};
+        if (!o->isDestroyed()) o->zadanieZamkniecia();
     });
 }
 
@@ -328,6 +340,20 @@ void Pulpit::zniszczono(Okno& o, bool mialFokus) {
     zniszczone_.push_back(okna_[static_cast<std::size_t>(i)]);
     okna_.erase(okna_.begin() + i);
     if (mialFokus || naWierzchu) aktywujPoZamknieciu();
+    zwolnijGotowe();
+}
+
+void Pulpit::zwolnijGotowe() {
+    // The windows go once they are out of the list: one that ends may not find the list half done.
+    std::vector<std::shared_ptr<Okno>> gotowe;
+    for (auto it = zniszczone_.begin(); it != zniszczone_.end();) {
+        if ((*it)->zdarzeniaWKolejce_ > 0) {
+            ++it;
+            continue;
+        }
+        gotowe.push_back(std::move(*it));
+        it = zniszczone_.erase(it);
+    }
 }
 
 void Pulpit::schowano(Okno& o, bool mialFokus) {

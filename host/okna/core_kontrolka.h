@@ -84,6 +84,16 @@ public:
     // Width of the control in text view columns.
     int szerokoscZnakowa() const;
 
+    // Runs one of its callback slots. The control and its window stay alive until the slot returns,
+    // whatever the slot destroys, so that a method of theirs that it runs may go on after `destroy`.
+    template <class F, class... A>
+    void uruchomSlot(const F& slot, A&&... a) {
+        if (!slot) return;
+        const auto ja = samo();
+        const auto jegoOkno = okno();
+        wywolajSlot(slot, std::forward<A>(a)...);
+    }
+
     // Clears the callback slots (derived classes add their own); run on destroy and on host reset.
     virtual void wyczyscSloty();
     void wyczyscSlotyDrzewa();
@@ -167,6 +177,7 @@ private:
     std::shared_ptr<ObszarRysowania> obszar_;
     std::weak_ptr<Kontrolka> ostatniFokus_;
     bool pokazane_ = false;
+    int zdarzeniaWKolejce_ = 0;  // posted events for the window not delivered yet
 };
 
 // The close request event, as the runtime numbers it.
@@ -207,7 +218,8 @@ public:
     void wyslij(std::function<void()> akcja);
     void przetworzZdarzenia();
 
-    // Windows destroyed since the last user action are held until it has ended.
+    // A destroyed window is held until the events posted for it have been delivered; callers that
+    // hold it keep it. The driver lets go of every one once a user action and its events are over.
     void zwolnijZniszczone() { zniszczone_.clear(); }
     void reset();
 
@@ -223,6 +235,8 @@ private:
     Pulpit() = default;
     int indeks(const Okno& o) const;
     void aktywujPoZamknieciu();
+    // Lets go of the destroyed windows that no posted event waits for.
+    void zwolnijGotowe();
 
     std::vector<std::shared_ptr<Okno>> okna_;
     std::vector<std::shared_ptr<Okno>> zniszczone_;

@@ -73,7 +73,7 @@ public:
 
     std::function<void()> activate;
     // The user presses the button.
-    virtual void nacisnij() { wywolajSlot(activate); }
+    virtual void nacisnij() { uruchomSlot(activate); }
 
     std::vector<std::string> linieWidoku() override;
     void wyczyscSloty() override;

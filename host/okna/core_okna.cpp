@@ -99,7 +99,7 @@ void PlanPodwojny::rozmiescPanele() {
 }
 
 void PlanPodwojny::aktualizujPrzegladarkeDodatkowa() {
-    wywolajSlot(onAktualizujPrzegladarkeDodatkowa);
+    uruchomSlot(onAktualizujPrzegladarkeDodatkowa);
     if (PrzegladarkaDodatkowa) PrzegladarkaDodatkowa->refreshAll();
 }
 

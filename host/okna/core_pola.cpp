@@ -227,7 +227,7 @@ void PoleDaty::wpiszTekst(const std::string& tekst) {
 }
 
 void PoleDaty::czescZmieniona(const Value& przed) {
-    if (!(pobierzDana() == przed)) wywolajSlot(dataZmieniona);
+    if (!(pobierzDana() == przed)) uruchomSlot(dataZmieniona);
 }
 
 std::string PoleDaty::tekstWidoku() const {
@@ -286,7 +286,7 @@ void POLEZWIJANE::wybierz(const Value& pozycja) {
     if (n < 1 || n > static_cast<long>(pozycje_.size()))
         throw RuntimeError("no item " + pozycja.display() + " in the list");
     wartosc_ = Value(n);
-    wywolajSlot(itemSelected);
+    uruchomSlot(itemSelected);
 }
 
 void POLEZWIJANE::wyczyscSloty() {
@@ -312,7 +312,7 @@ void POLEZAZNACZENIA::init(const std::shared_ptr<Kontrolka>& rodzic, std::option
 void POLEZAZNACZENIA::zaznacz(bool tak) {
     if (pobierzDana().logical() == tak) return;
     wartosc_ = Value(tak);
-    wywolajSlot(selected);
+    uruchomSlot(selected);
 }
 
 std::vector<std::string> POLEZAZNACZENIA::linieWidoku() {
@@ -391,7 +391,7 @@ void POLEPRZEGLADARKI::ustawDana(const Value& v) {
 void POLEPRZEGLADARKI::wybierz(const Value& pozycja) {
     if (!wyszukaj(pozycja)) throw RuntimeError("no record " + pozycja.display() + " in " + tabela_);
     wartosc_ = rekord_[1];
-    wywolajSlot(itemSelected);
+    uruchomSlot(itemSelected);
 }
 
 void POLEPRZEGLADARKI::wpiszTekst(const std::string& tekst) {
@@ -401,7 +401,7 @@ void POLEPRZEGLADARKI::wpiszTekst(const std::string& tekst) {
     }
     bool bylo = !pustaWartosc(wartosc_);
     ustawDana("");
-    if (bylo) wywolajSlot(itemSelected);
+    if (bylo) uruchomSlot(itemSelected);
 }
 
 void POLEPRZEGLADARKI::wyczyscSloty() {

@@ -62,18 +62,18 @@ int PrzegladarkaBazowa::wierszeStrony() const {
 void PrzegladarkaBazowa::uzytkownikPrzesuwa(long oIle) {
     if (!przesun(oIle)) return;
     przedZdarzeniem();
-    wywolajSlot(itemMarked);
+    uruchomSlot(itemMarked);
 }
 
 void PrzegladarkaBazowa::uzytkownikUstawia(long pozycja) {
     if (!ustaw(pozycja)) return;
     przedZdarzeniem();
-    wywolajSlot(itemMarked);
+    uruchomSlot(itemMarked);
 }
 
 void PrzegladarkaBazowa::uzytkownikWybiera() {
     przedZdarzeniem();
-    wywolajSlot(itemSelected);
+    uruchomSlot(itemSelected);
 }
 
 bool PrzegladarkaBazowa::obsluzKlawisz(int kod) {

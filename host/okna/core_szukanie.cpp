@@ -62,7 +62,7 @@ bool OknoSzukania::szukaj() {
         p->refreshAll();
         if (po != przed) {
             DbSelect(obszar_);
-            wywolajSlot(p->itemMarked);
+            p->uruchomSlot(p->itemMarked);
         }
     }
     destroy();
