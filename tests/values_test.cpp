@@ -123,6 +123,13 @@ TEST_F(Values_, TextsAreMeasuredInCharacters) {
     EXPECT_EQ(padRight("Żółć", 2), "Żó");
     EXPECT_EQ(padLeft("ą", 3), "  ą");
     EXPECT_EQ(textWidth(padRight("zażółć gęślą jaźń", 40)), 40u);
+    // Two- and three-byte letters at every place of a long text, and texts that end inside a letter.
+    for (std::size_t przed = 0; przed < 20; ++przed)
+        for (const char* litera : {"ą", "€", "a"}) {
+            const std::string t = std::string(przed, 'x') + litera + "ż" + std::string(przed % 9, ' ');
+            EXPECT_EQ(textWidth(t), przed + 2 + przed % 9) << t;
+            EXPECT_EQ(textWidth(std::string_view(t).substr(0, przed + 1)), przed + 1) << t;
+        }
     EXPECT_EQ(leftChars("ĄĘ", 1), "Ą");
     EXPECT_EQ(lowerPl("ZAŻÓŁĆ GĘŚLĄ JAŹŃ Q"), "zażółć gęślą jaźń q");
     EXPECT_EQ(upperPl("zażółć gęślą jaźń q"), "ZAŻÓŁĆ GĘŚLĄ JAŹŃ Q");

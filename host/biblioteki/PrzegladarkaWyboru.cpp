@@ -7,10 +7,11 @@
 namespace {
 
 // Whether record r passes the work area's filter, found by the engine's own moves: a step on and
-// back lands on r only then. The work area is left on r.
+// back lands on r only then; without a filter, whether r still exists. The work area is left on r.
 bool naLiscie(WorkArea& a, long r) {
     a.goTo(r);
     if (a.eof()) return false;
+    if (!a.filtered()) return true;
     a.skip(1);
     a.skip(-1);
     const bool jest = !a.eof() && a.recNo() == r;

@@ -112,6 +112,13 @@ void Kontrolka::zainicjuj(const std::shared_ptr<Kontrolka>& rodzic, std::optiona
 
 // ---- windows ----
 
+void Kontrolka::powiadomPokazane(Kontrolka& k) {
+    for (auto& d : k.dzieci_) {
+        d->oknoPokazane();
+        powiadomPokazane(*d);
+    }
+}
+
 namespace {
 class ObszarOkna : public ObszarRysowania {
 protected:
@@ -148,6 +155,7 @@ void Okno::show() {
     ustawWidocznosc(true);
     pokazane_ = true;
     Pulpit::instance().naWierzch(*this);
+    powiadomPokazane(*this);
 }
 
 void Okno::hide() {

@@ -106,10 +106,14 @@ protected:
     virtual Rozmiar domyslnyRozmiar() const { return {100, 20}; }
     // Clean-up of the control itself when it or a window above it is destroyed.
     virtual void poZniszczeniu() {}
+    // The window it lies in was shown.
+    virtual void oknoPokazane() {}
     void ustawWidocznosc(bool v) { widoczna_ = v; }
     void oznaczZniszczone();
     // Whether k is this control or lies inside it.
     bool zawiera(const Kontrolka* k) const;
+    // Tells the controls inside k that their window was shown.
+    static void powiadomPokazane(Kontrolka& k);
 
 private:
     friend class Pulpit;

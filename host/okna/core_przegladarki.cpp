@@ -115,11 +115,38 @@ void PrzegladarkaBazowa::ustawSzerokosciKolumn(const std::vector<int>& s) {
     for (std::size_t i = 0; i < s.size(); ++i) kolumny_[i + 1].szerokosc = s[i];
 }
 
+void PrzegladarkaBazowa::zaplanujRysowanie() {
+    if (doNarysowania_) return;
+    doNarysowania_ = true;
+    Pulpit::instance().wyslij([w = std::weak_ptr<Obiekt>(shared_from_this())] {
+        if (auto p = std::static_pointer_cast<PrzegladarkaBazowa>(w.lock())) p->narysujZaplanowane();
+    });
+}
+
+void PrzegladarkaBazowa::narysujZaplanowane() {
+    if (!doNarysowania_ || isDestroyed()) return;
+    doNarysowania_ = false;
+    ostatnie_ = narysuj();
+}
+
+void PrzegladarkaBazowa::refreshCurrent() {
+    doNarysowania_ = false;
+    ostatnie_ = narysuj();
+}
+
+const std::vector<WierszWidoku>& PrzegladarkaBazowa::ostatnioNarysowane() {
+    narysujZaplanowane();
+    return ostatnie_;
+}
+
 WierszWidoku PrzegladarkaBazowa::narysujWiersz(long pozycja, bool biezacy, const std::optional<Kolory>& koloryWiersza) {
     WierszWidoku w;
     w.pozycja = pozycja;
     w.biezacy = biezacy;
     w.koloryWiersza = koloryWiersza;
+    w.komorki.reserve(kolumny_.size());
+    w.wartosci.reserve(kolumny_.size());
+    w.kolory.reserve(kolumny_.size());
     for (const auto& k : kolumny_) {
         if (k.ukryta) continue;
         Value v = k.blok ? k.blok() : Value();
@@ -238,8 +265,9 @@ void Przegladarka::addColumn(BlokKolumny blok, int szerokosc, const std::string&
 
 void Przegladarka::indeksuj(int element) {
     if (!aArray || element < 1) return;
-    auto wartosc = [element](const Wiersz& w) {
-        return w && static_cast<int>(w->size()) >= element ? (*w)[static_cast<std::size_t>(element)] : Value();
+    static const Value brak;
+    auto wartosc = [element](const Wiersz& w) -> const Value& {
+        return w && static_cast<int>(w->size()) >= element ? (*w)[static_cast<std::size_t>(element)] : brak;
     };
     std::stable_sort(aArray->begin(), aArray->end(),
                      [&](const Wiersz& a, const Wiersz& b) { return mniejszaWartosc(wartosc(a), wartosc(b)); });
@@ -417,7 +445,6 @@ std::vector<WierszWidoku> PROSTAPRZEGLADARKA::narysuj() {
         }
     } przywroc{a, start, DbSelect()};
     DbSelect(WorkSpace);
-    std::vector<long> rekordy;
     int strona = wierszeStrony();
     if (start) {
         int k = 0;
@@ -430,14 +457,15 @@ std::vector<WierszWidoku> PROSTAPRZEGLADARKA::narysuj() {
     } else {
         a->goTop();
     }
-    while (!a->eof() && static_cast<int>(rekordy.size()) < strona) {
-        rekordy.push_back(a->recNo());
-        a->skip(1);
-    }
-    for (long r : rekordy) {
-        a->goTo(r);
+    // One pass down the page, each record read once: the callbacks run on it as the pass reaches it.
+    while (!a->eof() && static_cast<int>(out.size()) < strona) {
+        const long r = a->recNo();
         std::optional<Kolory> kolory = ColorBlock ? ColorBlock() : std::nullopt;
         out.push_back(narysujWiersz(r, r == start, kolory));
+        // A callback that moved the browser's work area or made another current moves no page.
+        DbSelect(WorkSpace);
+        if (a->eof() || a->recNo() != r) a->goTo(r);
+        a->skip(1);
     }
     return out;
 }

@@ -48,12 +48,16 @@ public:
     ListaOd1<Kolumna>& kolumny() { return kolumny_; }
     const ListaOd1<Kolumna>& kolumny() const { return kolumny_; }
 
-    // Redraw the page, resp. the current row; the callbacks run now.
-    virtual void refreshAll() { ostatnie_ = narysuj(); }
-    virtual void refreshCurrent() { ostatnie_ = narysuj(); }
+    // Redraw the page: as a window is painted, once the posted events are delivered (the callbacks
+    // run then), or sooner when the drawn page is asked for; the requests made before then are drawn
+    // once. Showing the window asks for its first drawing.
+    virtual void refreshAll() { zaplanujRysowanie(); }
+    // Redraw the current row, now (the stand-in draws the page).
+    virtual void refreshCurrent();
     // The rows of the page, drawn now.
     virtual std::vector<WierszWidoku> narysuj() = 0;
-    const std::vector<WierszWidoku>& ostatnioNarysowane() const { return ostatnie_; }
+    // The page as last drawn, a drawing that was asked for made first.
+    const std::vector<WierszWidoku>& ostatnioNarysowane();
     // Headings of the visible columns and the number of heading lines.
     std::vector<std::string> naglowki() const;
     virtual int wierszeNaglowka() const { return 1; }
@@ -94,12 +98,18 @@ protected:
     // Fills the parent up to the nearest control above it.
     Rozmiar domyslnyRozmiar() const override;
     WierszWidoku narysujWiersz(long pozycja, bool biezacy, const std::optional<Kolory>& koloryWiersza);
+    void zaplanujRysowanie();
+    void oknoPokazane() override { zaplanujRysowanie(); }
 
     ListaOd1<Kolumna> kolumny_;
     std::vector<WierszWidoku> ostatnie_;
     int miejsceNaStronie_ = 0;  // the current row's line on the page, from 0
     int skalowanie_ = 0;
     std::vector<int> zamrozone_;
+
+private:
+    void narysujZaplanowane();
+    bool doNarysowania_ = false;
 };
 
 // The array browser: rows `aArray` (shared), current position `nPos` from 1, current row `wiersz`.

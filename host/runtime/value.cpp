@@ -1,7 +1,10 @@
 #include "host/runtime/value.h"
 
 #include <atomic>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,13 +105,29 @@ int Date::day() const {
     return d;
 }
 
+namespace {
+// The digits of n, which is from 0 to 10^width - 1, with leading zeros.
+char* zCyframi(char* out, int n, int width) {
+    for (int i = width - 1; i >= 0; --i, n /= 10) out[i] = static_cast<char>('0' + n % 10);
+    return out + width;
+}
+}  // namespace
+
 std::string Date::text() const {
     if (empty()) return "  .  .    ";
     int y, m, d;
     partsOf(serial_, y, m, d);
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d, m, y);
-    return buf;
+    if (y < 0 || y > 9999) {
+        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d, m, y);
+        return buf;
+    }
+    char* p = zCyframi(buf, d, 2);
+    *p++ = '.';
+    p = zCyframi(p, m, 2);
+    *p++ = '.';
+    p = zCyframi(p, y, 4);
+    return std::string(buf, static_cast<std::size_t>(p - buf));
 }
 
 std::string Date::dtos() const {
@@ -116,8 +135,12 @@ std::string Date::dtos() const {
     int y, m, d;
     partsOf(serial_, y, m, d);
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
-    return buf;
+    if (y < 0 || y > 9999) {
+        std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+        return buf;
+    }
+    char* p = zCyframi(zCyframi(zCyframi(buf, y, 4), m, 2), d, 2);
+    return std::string(buf, static_cast<std::size_t>(p - buf));
 }
 
 Date Date::operator+(long days) const {
@@ -169,10 +192,16 @@ const CasePair polishLetters[] = {
 }  // namespace
 
 std::size_t textWidth(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if (!isContinuation(c)) ++n;
-    return n;
+    // Eight bytes at a time: a continuation byte is 10xxxxxx, its top bit set and the next clear.
+    constexpr std::uint64_t GORNE = 0x8080808080808080ull;
+    std::size_t ciagi = 0, i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        ciagi += static_cast<std::size_t>(std::popcount(w & ~(w << 1) & GORNE));
+    }
+    for (; i < s.size(); ++i) ciagi += isContinuation(static_cast<unsigned char>(s[i]));
+    return s.size() - ciagi;
 }
 
 std::string leftChars(std::string_view s, std::size_t count) {
@@ -180,16 +209,23 @@ std::string leftChars(std::string_view s, std::size_t count) {
 }
 
 std::string padRight(std::string_view s, std::size_t width) {
-    std::string out = leftChars(s, width);
-    std::size_t w = textWidth(out);
+    // No more bytes than characters wanted: nothing to cut.
+    const std::string_view kept = s.size() <= width ? s : s.substr(0, offsetOfChar(s, width));
+    const std::size_t w = textWidth(kept);
+    std::string out;
+    out.reserve(kept.size() + (w < width ? width - w : 0));
+    out.append(kept);
     if (w < width) out.append(width - w, ' ');
     return out;
 }
 
 std::string padLeft(std::string_view s, std::size_t width) {
-    std::string out = leftChars(s, width);
-    std::size_t w = textWidth(out);
-    if (w < width) out.insert(0, width - w, ' ');
+    const std::string_view kept = s.size() <= width ? s : s.substr(0, offsetOfChar(s, width));
+    const std::size_t w = textWidth(kept);
+    std::string out;
+    out.reserve(kept.size() + (w < width ? width - w : 0));
+    if (w < width) out.append(width - w, ' ');
+    out.append(kept);
     return out;
 }
 
@@ -283,6 +319,14 @@ namespace {
 // written), then rounded half away from zero on that text; large numbers keep their digits.
 std::string roundedText(double n, int decimals) {
     if (!std::isfinite(n)) return n != n ? "nan" : n > 0 ? "inf" : "-inf";
+    // A whole number of at most 15 digits is its digits, and zeros after the point.
+    if (n == std::trunc(n) && std::fabs(n) < 1e15) {
+        char cyfry[24];
+        const char* koniec = std::to_chars(cyfry, cyfry + sizeof cyfry, static_cast<long long>(n)).ptr;
+        std::string out(cyfry, static_cast<std::size_t>(koniec - cyfry));
+        if (decimals > 0) out.append(1, '.').append(static_cast<std::size_t>(decimals), '0');
+        return out;
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(n));  // d.dddddddddddddde+XX
     std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 14);

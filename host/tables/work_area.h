@@ -60,6 +60,7 @@ public:
     void setFilter(const std::string& condition, const ValueList& values = {});
     void setFilter(std::function<bool(WorkArea&)> predicate);
     void clearFilter();
+    bool filtered() const { return !filterFields_.empty() || filterPredicate_ != nullptr; }
 
     Value get(std::string_view field) const;  // the blank value at end of file
     void put(std::string_view field, const Value& value);
