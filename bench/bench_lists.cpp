@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,13 +47,7 @@ std::string szablon(int i) { return "Szablon " + szesc(i); }
 
 // The database of n records of each kind, made once and opened for every case.
 std::string wzor(int n) {
-    const std::string sciezka = benchTempDir() + "/listy-" + std::to_string(n) + ".db";
-    if (std::filesystem::exists(sciezka)) return sciezka;
-    resetHost();
-    Tables::instance().openDatabase(sciezka);
-    Session& s = Tables::instance().session();
-    s.exec("BEGIN");
-    {
+    return wzorBazy("listy-" + std::to_string(n) + ".db", [n](Session& s) {
         Wstawienie szablony(s.db(), "SZABLONF"), linie(s.db(), "SZABLONT"), towary(s.db(), "TOWAR");
         Wstawienie klienci(s.db(), "KLIENT"), abonamenty(s.db(), "ABONR"), odbiorcy(s.db(), "ABON");
         Wstawienie historia(s.db(), "ABONH");
@@ -108,11 +101,7 @@ std::string wzor(int n) {
                               {"NAZWA_SZ", szablon(a)},
                               {"TYP_CYKL", 1},
                               {"DZIEN", 30}});
-    }
-    s.exec("COMMIT");
-    s.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    Tables::instance().close();
-    return sciezka;
+    });
 }
 
 // The host on the database of n records, as the host application opens a company.
@@ -140,110 +129,65 @@ std::map<std::string, int> wierszeStrony;
 
 // ---- the module's side ----
 
-int strona(const std::shared_ptr<PrzegladarkaBazowa>& p) { return p->wierszeStrony(); }
-
-void Szablony_Modul(benchmark::State& state) {
+// Opens a window again and again on the database of the case's size, each time to its first drawing;
+// the window the page size of which the raw side reads is closed after each, untimed.
+template <class Otworz, class Zamknij>
+void otwieraj(benchmark::State& state, const char* okno, Otworz otworzOkno, Zamknij zamknijOkno) {
     otworz(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto z = ZestawienieSzablonowFaktur::nowy(Value());
+        auto o = otworzOkno();
         dokoncz();
         state.PauseTiming();
-        wierszeStrony["szablony"] = strona(z->Przegladarka);
-        z->destroy();
+        if (okno) wierszeStrony[okno] = o.first ? o.first->wierszeStrony() : 0;
+        zamknijOkno(o.second);
         dokoncz();
         state.ResumeTiming();
     }
     zamknij();
 }
 
-void Wybor_Modul(benchmark::State& state) {
-    otworz(static_cast<int>(state.range(0)));
-    auto e = EdycjaAbonamentu::nowy(Value(JEDEN));
-    dokoncz();
-    for (auto _ : state) {
-        e->dodaj();
-        dokoncz();
-        state.PauseTiming();
-        auto lista = std::dynamic_pointer_cast<PrzegladarkaBazowa>(e->oOkno->drawingArea()->dzieci().at(0));
-        wierszeStrony["wybor"] = strona(lista);
-        DbSelect(std::dynamic_pointer_cast<PROSTAPRZEGLADARKA>(lista)->WorkSpace);
-        e->zamknijWyborKontrahenta(DbSelect());
-        dokoncz();
-        state.ResumeTiming();
-    }
-    e->destroy();
-    zamknij();
+template <class O>
+std::pair<std::shared_ptr<PrzegladarkaBazowa>, std::shared_ptr<O>> zListy(const std::shared_ptr<O>& o) {
+    return {o->Przegladarka, o};
+}
+
+void Szablony_Modul(benchmark::State& state) {
+    otwieraj(
+        state, "szablony", [] { return zListy(ZestawienieSzablonowFaktur::nowy(Value())); },
+        [](const auto& z) { z->destroy(); });
 }
 
 void Historia_Modul(benchmark::State& state) {
-    otworz(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        auto h = HistoriaAbonamentu::nowy(Value());
-        dokoncz();
-        state.PauseTiming();
-        if (!h->Przegladarka)
-            state.SkipWithError("no history list");
-        else {
-            wierszeStrony["historia"] = strona(h->Przegladarka);
-            std::fprintf(stderr, "DBG hist rows %zu page %d\n", h->Przegladarka->ostatnioNarysowane().size(),
-                         strona(h->Przegladarka));
-        }
-        h->destroy();
-        dokoncz();
-        state.ResumeTiming();
-    }
-    zamknij();
+    otwieraj(
+        state, "historia", [] { return zListy(HistoriaAbonamentu::nowy(Value())); },
+        [](const auto& h) { h->destroy(); });
 }
 
 void Klienci_Modul(benchmark::State& state) {
-    otworz(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        auto e = EdycjaAbonamentu::nowy(Value(PELNY));
-        dokoncz();
-        state.PauseTiming();
-        e->destroy();
-        dokoncz();
-        state.ResumeTiming();
-    }
-    zamknij();
+    otwieraj(
+        state, nullptr, [] { return zListy(EdycjaAbonamentu::nowy(Value(PELNY))); },
+        [](const auto& e) { e->destroy(); });
+}
+
+// The chooser of an editor that stays open; closed as its "Anuluj" closes it.
+void Wybor_Modul(benchmark::State& state) {
+    std::shared_ptr<EdycjaAbonamentu> e;
+    otwieraj(
+        state, "wybor",
+        [&] {
+            if (!e) {
+                e = EdycjaAbonamentu::nowy(Value(JEDEN));
+                dokoncz();
+            }
+            e->dodaj();
+            auto lista = std::dynamic_pointer_cast<PROSTAPRZEGLADARKA>(e->oOkno->drawingArea()->dzieci().at(0));
+            return std::pair{std::static_pointer_cast<PrzegladarkaBazowa>(lista), lista};
+        },
+        [&](const auto& lista) { e->zamknijWyborKontrahenta(lista->WorkSpace); });
+    e.reset();
 }
 
 // ---- raw SQLite ----
-
-// A statement prepared once; a use binds, steps to the end reading every column as text, and resets.
-class Odczyt {
-public:
-    Odczyt(sqlite3* db, const std::string& sql) : db_(db) {
-        check(db, sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr), SQLITE_OK);
-    }
-    ~Odczyt() { sqlite3_finalize(st_); }
-    Odczyt(const Odczyt&) = delete;
-    Odczyt& operator=(const Odczyt&) = delete;
-    sqlite3_stmt* operator*() const { return st_; }
-    // Every row, each as its columns' texts.
-    std::vector<std::vector<std::string>> wiersze() {
-        std::vector<std::vector<std::string>> out;
-        const int n = sqlite3_column_count(st_);
-        while (sqlite3_step(st_) == SQLITE_ROW) {
-            std::vector<std::string> w;
-            for (int c = 0; c < n; ++c) {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
-                w.emplace_back(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st_, c)));
-            }
-            out.push_back(std::move(w));
-        }
-        check(db_, sqlite3_reset(st_), SQLITE_OK);
-        return out;
-    }
-    void tekst(int i, const std::string& t) const {
-        sqlite3_bind_text(st_, i, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-    }
-    void liczba(int i, long n) const { sqlite3_bind_int64(st_, i, n); }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* st_ = nullptr;
-};
 
 // The number key of a subscription, as its order 1 holds it.
 std::string kluczNumeru(int numer) {
@@ -252,71 +196,64 @@ std::string kluczNumeru(int numer) {
     return t;
 }
 
-void surowo(benchmark::State& state, const char* okno, const std::function<void(sqlite3*, long)>& czytaj) {
+// Reads again and again through statements prepared once on the database of the case's size;
+// `czytaj` gets them and the page size that the module's side learned.
+template <class F>
+void surowo(benchmark::State& state, const char* okno, const std::vector<std::string>& sql, F czytaj) {
     otworz(static_cast<int>(state.range(0)));
-    sqlite3* db = Tables::instance().session().db();
+    std::vector<std::unique_ptr<Polecenie>> p;
+    for (const auto& t : sql) p.push_back(std::make_unique<Polecenie>(Tables::instance().session().db(), t));
     const long wierszy = wierszeStrony.count(okno) ? wierszeStrony[okno] : 0;
     if (wierszy == 0) state.SkipWithError("the module's side of the case ran first");
-    for (auto _ : state) czytaj(db, wierszy);
+    for (auto _ : state) czytaj(p, wierszy);
+    p.clear();
     zamknij();
 }
 
+using Polecenia = std::vector<std::unique_ptr<Polecenie>>;
+
 void Szablony_Surowo(benchmark::State& state) {
-    std::unique_ptr<Odczyt> strona, linie;
-    surowo(state, "szablony", [&](sqlite3* db, long wierszy) {
-        if (!strona) {
-            strona = std::make_unique<Odczyt>(db,
-                                              "SELECT NAZWA_SZ, NAZWA_SKR, WARTOSC_D, WARTOSC_F, ZAPLATA, TERMIN, "
-                                              "TRANSPORT, WALUTA FROM SZABLONF ORDER BY _k1, _recno LIMIT ?1");
-            linie = std::make_unique<Odczyt>(db,
-                                             "SELECT NAZWA, OPIS, CENA, RABAT, ILOSC, JM, STAWKAVAT FROM SZABLONT "
-                                             "WHERE _k1 = ?1 ORDER BY _recno");
-        }
-        strona->liczba(1, wierszy);
-        const auto w = strona->wiersze();
-        linie->tekst(1, w.empty() ? std::string() : w[0][0]);
-        benchmark::DoNotOptimize(linie->wiersze());
-    });
+    surowo(state, "szablony",
+           {"SELECT NAZWA_SZ, NAZWA_SKR, WARTOSC_D, WARTOSC_F, ZAPLATA, TERMIN, TRANSPORT, WALUTA FROM SZABLONF "
+            "ORDER BY _k1, _recno LIMIT ?1",
+            "SELECT NAZWA, OPIS, CENA, RABAT, ILOSC, JM, STAWKAVAT FROM SZABLONT WHERE _k1 = ?1 ORDER BY _recno"},
+           [](const Polecenia& p, long wierszy) {
+               sqlite3_bind_int64(**p[0], 1, wierszy);
+               const auto w = p[0]->wiersze();
+               p[1]->tekst(1, w.empty() ? std::string() : w[0][0]);
+               benchmark::DoNotOptimize(p[1]->wiersze());
+           });
 }
 
 void Wybor_Surowo(benchmark::State& state) {
-    std::unique_ptr<Odczyt> strona;
-    surowo(state, "wybor", [&](sqlite3* db, long wierszy) {
-        if (!strona)
-            strona = std::make_unique<Odczyt>(db,
-                                              "SELECT NAZWA_SKR, ADRES, KOD, MIASTO, NIP_KOD, NIP, TELEFON, EMAIL, "
-                                              "OSOBA_FAKT, PREF_CENA FROM KLIENT ORDER BY _k1, _recno LIMIT ?1");
-        strona->liczba(1, wierszy);
-        benchmark::DoNotOptimize(strona->wiersze());
-    });
+    surowo(state, "wybor",
+           {"SELECT NAZWA_SKR, ADRES, KOD, MIASTO, NIP_KOD, NIP, TELEFON, EMAIL, OSOBA_FAKT, PREF_CENA FROM KLIENT "
+            "ORDER BY _k1, _recno LIMIT ?1"},
+           [](const Polecenia& p, long wierszy) {
+               sqlite3_bind_int64(**p[0], 1, wierszy);
+               benchmark::DoNotOptimize(p[0]->wiersze());
+           });
 }
 
 void Historia_Surowo(benchmark::State& state) {
-    std::unique_ptr<Odczyt> strona, nazwa;
-    surowo(state, "historia", [&](sqlite3* db, long wierszy) {
-        if (!strona) {
-            strona = std::make_unique<Odczyt>(db,
-                                              "SELECT NUMER, NAZWA_SKR, DATA, ROK, SYMBOL, MIESIAC, NUMER_D FROM ABONH "
-                                              "ORDER BY _k1, _recno LIMIT ?1");
-            nazwa = std::make_unique<Odczyt>(db, "SELECT NAZWA FROM ABONR WHERE _k1 = ?1 ORDER BY _recno LIMIT 1");
-        }
-        strona->liczba(1, wierszy);
-        for (const auto& w : strona->wiersze()) {
-            nazwa->tekst(1, kluczNumeru(std::stoi(w[0])));
-            benchmark::DoNotOptimize(nazwa->wiersze());
-        }
-    });
+    surowo(state, "historia",
+           {"SELECT NUMER, NAZWA_SKR, DATA, ROK, SYMBOL, MIESIAC, NUMER_D FROM ABONH ORDER BY _k1, _recno LIMIT ?1",
+            "SELECT NAZWA FROM ABONR WHERE _k1 = ?1 ORDER BY _recno LIMIT 1"},
+           [](const Polecenia& p, long wierszy) {
+               sqlite3_bind_int64(**p[0], 1, wierszy);
+               for (const auto& w : p[0]->wiersze()) {
+                   p[1]->tekst(1, kluczNumeru(std::stoi(w[0])));
+                   benchmark::DoNotOptimize(p[1]->wiersze());
+               }
+           });
 }
 
 void Klienci_Surowo(benchmark::State& state) {
-    std::unique_ptr<Odczyt> wszyscy;
-    surowo(state, "klienci", [&](sqlite3* db, long) {
-        if (!wszyscy)
-            wszyscy =
-                std::make_unique<Odczyt>(db, "SELECT NAZWA_SKR, DATA_OSTR FROM ABON WHERE _k1 = ?1 ORDER BY _recno");
-        wszyscy->tekst(1, kluczNumeru(PELNY));
-        benchmark::DoNotOptimize(wszyscy->wiersze());
-    });
+    surowo(state, "klienci", {"SELECT NAZWA_SKR, DATA_OSTR FROM ABON WHERE _k1 = ?1 ORDER BY _recno"},
+           [](const Polecenia& p, long) {
+               p[0]->tekst(1, kluczNumeru(PELNY));
+               benchmark::DoNotOptimize(p[0]->wiersze());
+           });
 }
 
 struct Przypadek {
@@ -347,11 +284,21 @@ void zarejestruj() {
                         ->Unit(benchmark::kMicrosecond);
 }
 
-double mediana(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+// The median ratio of each case and size over the rounds.
+void wypiszIlorazy(const std::map<std::string, double>& czasy) {
+    std::printf("\n(median of %d rounds, or of the rounds run; goal in brackets)\n", RUNDY);
+    for (const auto& p : PRZYPADKI)
+        for (int n : ROZMIARY) {
+            std::vector<double> ilorazy;
+            for (int r = 1; r <= RUNDY; ++r) {
+                const std::string args = "/records:" + std::to_string(n) + "/round:" + std::to_string(r);
+                auto m = czasy.find(std::string(p.nazwa) + "_Modul" + args);
+                auto s = czasy.find(std::string(p.nazwa) + "_Surowo" + args);
+                if (m != czasy.end() && s != czasy.end() && s->second > 0) ilorazy.push_back(m->second / s->second);
+            }
+            const double q = mediana(ilorazy);
+            if (q > 0) std::printf("%s %7d records %7.2f  [3] %s\n", p.opis, n, q, q <= 3 ? "met" : "MISSED");
+        }
 }
 
 }  // namespace
@@ -360,20 +307,7 @@ int main(int argc, char** argv) {
     zarejestruj();
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
-    std::printf("\n(median of %d rounds, or of the rounds run; goal in brackets)\n", RUNDY);
-    for (const auto& p : PRZYPADKI)
-        for (int n : ROZMIARY) {
-            std::vector<double> ilorazy;
-            for (int r = 1; r <= RUNDY; ++r) {
-                const std::string args = "/records:" + std::to_string(n) + "/round:" + std::to_string(r);
-                auto m = reporter.times.find(std::string(p.nazwa) + "_Modul" + args);
-                auto s = reporter.times.find(std::string(p.nazwa) + "_Surowo" + args);
-                if (m != reporter.times.end() && s != reporter.times.end() && s->second > 0)
-                    ilorazy.push_back(m->second / s->second);
-            }
-            const double q = mediana(ilorazy);
-            if (q > 0) std::printf("%s %7d records %7.2f  [3] %s\n", p.opis, n, q, q <= 3 ? "met" : "MISSED");
-        }
+    wypiszIlorazy(reporter.times);
     std::filesystem::remove_all(benchTempDir());
     return 0;
 }

@@ -82,13 +82,7 @@ Date nastepnaRealizacji(const Cykl& c) {
 
 // The database of n subscriptions, made once and copied afresh for every case.
 std::string wzor(int n) {
-    const std::string sciezka = benchTempDir() + "/wzor-" + std::to_string(n) + ".db";
-    if (std::filesystem::exists(sciezka)) return sciezka;
-    resetHost();
-    Tables::instance().openDatabase(sciezka);
-    {
-        Session& s = Tables::instance().session();
-        s.exec("BEGIN");
+    return wzorBazy("wzor-" + std::to_string(n) + ".db", [n](Session& s) {
         Wstawienie abonament(s.db(), "ABONR");
         for (int i = 1; i <= n; ++i) {
             Cykl c = cyklAbonamentu(i);
@@ -99,11 +93,7 @@ std::string wzor(int n) {
                              {"DZIEN", c.dzien},
                              {"DATA_OSTR", c.ostatnia}});
         }
-        s.exec("COMMIT");
-        s.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    }
-    Tables::instance().close();
-    return sciezka;
+    });
 }
 
 void otworzKopie(int n) {
@@ -208,13 +198,6 @@ void zarejestruj() {
             dodaj(modulPierwszy ? "Zalegle_Surowo" : "Zalegle_Modul", modulPierwszy ? Zalegle_Surowo : Zalegle_Modul, n,
                   runda);
         }
-}
-
-double mediana(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 // The median ratios of one kind of time: each size beside raw SQLite, and the large size beside the small.

@@ -165,37 +165,6 @@ void Run_Module(benchmark::State& state, int klientow, bool plik, Zajete zajete)
 
 void wykonaj(sqlite3* db, const char* sql) { check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK); }
 
-// One prepared statement, finalized at the end.
-class Polecenie {
-public:
-    Polecenie(sqlite3* db, const std::string& sql) : db_(db) {
-        check(db, sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr), SQLITE_OK);
-    }
-    ~Polecenie() { sqlite3_finalize(st_); }
-    Polecenie(const Polecenie&) = delete;
-    Polecenie& operator=(const Polecenie&) = delete;
-    sqlite3_stmt* operator*() const { return st_; }
-    void tekst(int i, std::string_view t) const {
-        sqlite3_bind_text(st_, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-    }
-    void liczba(int i, double n) const { sqlite3_bind_double(st_, i, n); }
-    bool wiersz() const { return sqlite3_step(st_) == SQLITE_ROW; }
-    void wykonaj() const {
-        check(db_, sqlite3_step(st_), SQLITE_DONE);
-        sqlite3_reset(st_);
-    }
-    void reset() const { sqlite3_reset(st_); }
-    std::string_view kolumna(int i) const {
-        return {reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
-                static_cast<std::size_t>(sqlite3_column_bytes(st_, i))};
-    }
-    double liczbaKolumny(int i) const { return sqlite3_column_double(st_, i); }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* st_ = nullptr;
-};
-
 // The INSERT of a whole record of a catalogued table, key columns included, with every field bound
 // once to its blank value as the engine stores it: a record then binds only what it changes, since
 // bindings outlive a reset.
@@ -467,13 +436,6 @@ std::string nazwa(const char* strona, int klientow, bool plik, int powtorzenie) 
 
 const char* const ZAJETE_INNYCH_LAT = "Run_Module_TakenOtherYears";
 const char* const ZAJETE_WLASNE = "Run_Module_TakenOwnPeriod";
-
-double mediana(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 }  // namespace
 

@@ -4,11 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/bench_common.h"
+#include "host/runtime/host.h"
 #include "host/tables/tables.h"
 
 inline void check(sqlite3* db, int rc, int want) {
@@ -95,3 +99,64 @@ private:
     const TableDef& def_;
     sqlite3_stmt* st_ = nullptr;
 };
+
+// One prepared statement, finalized at the end.
+class Polecenie {
+public:
+    Polecenie(sqlite3* db, const std::string& sql) : db_(db) {
+        check(db, sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr), SQLITE_OK);
+    }
+    ~Polecenie() { sqlite3_finalize(st_); }
+    Polecenie(const Polecenie&) = delete;
+    Polecenie& operator=(const Polecenie&) = delete;
+    sqlite3_stmt* operator*() const { return st_; }
+    void tekst(int i, std::string_view t) const {
+        sqlite3_bind_text(st_, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+    void liczba(int i, double n) const { sqlite3_bind_double(st_, i, n); }
+    bool wiersz() const { return sqlite3_step(st_) == SQLITE_ROW; }
+    void wykonaj() const {
+        check(db_, sqlite3_step(st_), SQLITE_DONE);
+        sqlite3_reset(st_);
+    }
+    void reset() const { sqlite3_reset(st_); }
+    std::string_view kolumna(int i) const {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+        return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(st_, i))) : std::string_view();
+    }
+    double liczbaKolumny(int i) const { return sqlite3_column_double(st_, i); }
+    // Every row to the end, each as its columns' texts; then reset.
+    std::vector<std::vector<std::string>> wiersze() const {
+        std::vector<std::vector<std::string>> out;
+        const int n = sqlite3_column_count(st_);
+        while (wiersz()) {
+            std::vector<std::string> w;
+            w.reserve(static_cast<std::size_t>(n));
+            for (int c = 0; c < n; ++c) w.emplace_back(kolumna(c));
+            out.push_back(std::move(w));
+        }
+        check(db_, sqlite3_reset(st_), SQLITE_OK);
+        return out;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// The database `nazwa` of the benchmark's temporary folder, made once by `wypelnij` in one transaction
+// and left closed, its journal folded in.
+template <class F>
+std::string wzorBazy(const std::string& nazwa, F wypelnij) {
+    const std::string sciezka = benchTempDir() + "/" + nazwa;
+    if (std::filesystem::exists(sciezka)) return sciezka;
+    resetHost();
+    Tables::instance().openDatabase(sciezka);
+    Session& s = Tables::instance().session();
+    s.exec("BEGIN");
+    wypelnij(s);
+    s.exec("COMMIT");
+    s.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    Tables::instance().close();
+    return sciezka;
+}

@@ -189,6 +189,49 @@ TEST_F(Listy_, TableBrowserDrawsEachRowWithItsWorkAreaOnIt) {
     expectNoLeaks();
 }
 
+// A window is drawn as it is painted: showing it and the refreshes asked for before the posted events
+// are delivered draw its page once, each record read once, when they are delivered (or when the page
+// is asked for sooner). A callback that moves the browser's work area or makes another one current
+// moves neither the page nor the browser's record.
+TEST_F(Listy_, RefreshesAskedForTogetherDrawThePageOnce) {
+    for (int n = 4; n <= 7; ++n) dodajRekord("ABONR", {{"NUMER", n}, {"NAZWA", "Inny " + std::to_string(n)}});
+    auto z = Zestawienie::nowy();
+    auto p = z->oLista;
+    std::map<long, int> rysowania;
+    const int inny = OTWORZZBIOR("ABON");
+    p->addColumn(
+        [&, obszar = p->WorkSpace] {
+            ++rysowania[RecNo()];
+            DbSkip(2);  // a careless callback
+            DbSelect(inny);
+            return Value();
+        },
+        1, "");
+    DbSelect(p->WorkSpace);
+    DbGoTop();
+    p->refreshAll();
+    p->Indeksuj(1);
+    p->refreshAll();
+    EXPECT_TRUE(rysowania.empty()) << "drawn before the events were delivered";
+    STABLEEVENTS();
+    EXPECT_EQ(rysowania, (std::map<long, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}));
+    const auto& strona = p->ostatnioNarysowane();
+    EXPECT_EQ(kolumna(strona, 0),
+              (std::vector<std::string>{"Gamma", "Alfa", "Beta", "Inny 4", "Inny 5", "Inny 6", "Inny 7"}));
+    EXPECT_TRUE(strona.at(0).biezacy);
+    EXPECT_EQ(Tables::instance().area(p->WorkSpace)->recNo(), 1);
+
+    // Asked for sooner, the page is drawn then, and the delivery draws nothing more.
+    rysowania.clear();
+    p->refreshAll();
+    EXPECT_EQ(p->ostatnioNarysowane().size(), 7u);
+    STABLEEVENTS();
+    EXPECT_EQ(rysowania.size(), 7u);
+    EXPECT_EQ(rysowania[1], 1);
+    DbSelect(inny);
+    ZamknijZbior();
+}
+
 TEST_F(Listy_, SearchWindowMovesTheBrowserToTheFoundRecord) {
     auto z = Zestawienie::nowy();
     auto szukanie = OknoSzukania::nowy({"NAZWA", "NAZWA_SZ"}, {"Nazwa", "Szablon"}, z->WorkSpace, z->oLista);

@@ -150,11 +150,13 @@ WierszWidoku PrzegladarkaBazowa::narysujWiersz(long pozycja, bool biezacy, const
     for (const auto& k : kolumny_) {
         if (k.ukryta) continue;
         Value v = k.blok ? k.blok() : Value();
-        std::string t = v.isNil() ? std::string() : v.display();
+        // A text is drawn from the value itself.
+        const std::string inny = v.isNil() || v.isText() ? std::string() : v.display();
+        const std::string_view t = v.isText() ? std::string_view(v.text()) : std::string_view(inny);
         std::size_t s = static_cast<std::size_t>(std::max(0, k.szerokosc));
         bool prawo = k.typ == "N" || (k.typ.empty() && v.isNumber());
         if (rysowanaCala(k) && textWidth(t) > s)
-            w.komorki.push_back(t);
+            w.komorki.emplace_back(t);
         else
             w.komorki.push_back(prawo ? padLeft(t, s) : padRight(t, s));
         w.wartosci.push_back(std::move(v));
