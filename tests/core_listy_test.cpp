@@ -191,8 +191,8 @@ TEST_F(Listy_, TableBrowserDrawsEachRowWithItsWorkAreaOnIt) {
 
 // A window is drawn as it is painted: showing it and the refreshes asked for before the posted events
 // are delivered draw its page once, each record read once, when they are delivered (or when the page
-// is asked for sooner). A callback that moves the browser's work area or makes another one current
-// moves neither the page nor the browser's record.
+// is asked for sooner). A callback that moves the browser's work area, makes another one current or
+// reads other tables moves neither the page nor the browser's record.
 TEST_F(Listy_, RefreshesAskedForTogetherDrawThePageOnce) {
     for (int n = 4; n <= 7; ++n) dodajRekord("ABONR", {{"NUMER", n}, {"NAZWA", "Inny " + std::to_string(n)}});
     auto z = Zestawienie::nowy();
@@ -204,6 +204,8 @@ TEST_F(Listy_, RefreshesAskedForTogetherDrawThePageOnce) {
             ++rysowania[RecNo()];
             DbSkip(2);  // a careless callback
             DbSelect(inny);
+            DbSeek(Value(1));  // that reads another table as well
+            XQLEXISTS("FROM ABON WHERE NAZWA_SKR={1}", {Value("ALFA")});
             return Value();
         },
         1, "");

@@ -392,7 +392,7 @@ void Session::endCursors(const WorkArea* except) {
 }
 
 void Session::endCursorsForRead(const WorkArea* except) {
-    if (savepoints_.empty()) endCursors(except);
+    if (savepoints_.empty() && jednaChwila_ == 0) endCursors(except);
 }
 
 void Session::noteUnread(WorkArea* area) { unread_.push_back(area); }

@@ -117,6 +117,18 @@ public:
     void closeCursor(WorkArea* area);
     void endCursors(const WorkArea* except = nullptr);
     void endCursorsForRead(const WorkArea* except);
+    // While one lives, reads leave the open cursors alone: what they read is of the cursors' moment,
+    // as a page drawn from them is (writes still end them).
+    class JednaChwila {
+    public:
+        explicit JednaChwila(Session& s) : s_(s) { ++s_.jednaChwila_; }
+        ~JednaChwila() { --s_.jednaChwila_; }
+        JednaChwila(const JednaChwila&) = delete;
+        JednaChwila& operator=(const JednaChwila&) = delete;
+
+    private:
+        Session& s_;
+    };
     // Work areas on a record whose fields they have not read yet (see WorkArea).
     void noteUnread(WorkArea* area);
     void forgetUnread(WorkArea* area);
@@ -160,6 +172,7 @@ private:
     std::vector<WorkArea*> cursors_;
     std::vector<WorkArea*> unread_;
     unsigned long long writeSerial_ = 0;
+    int jednaChwila_ = 0;
     std::map<std::string, long long> sections_;
     // Declared last so that it ends first: work areas flush and unlock through the session.
     std::unique_ptr<SessionAttachment> attachment_;

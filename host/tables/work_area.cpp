@@ -649,6 +649,8 @@ bool WorkArea::lock() {
     // which nothing was written, it is so already.
     if (anyDirty_) return true;
     if (!unread_ && session_.transactionDepth() > 0 && readAt_ == session_.writeSerial()) return true;
+    // Outside a transaction, as it is now also when a page being drawn keeps its cursors.
+    if (session_.transactionDepth() == 0) session_.endCursors();
     const long here = recno_;
     if (unread_) {
         // Read once, now that it is locked.
