@@ -1,5 +1,6 @@
 #include "subscriptions/EdycjaAbonamentu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/biblioteki/PRZEGLADARKAWYBORUKONTRAHENTA.h"
@@ -9,7 +10,9 @@
 #include "host/tables/guards.h"
 #include "subscriptions/KluczKontrahenta.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
+#include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/UsuwanieRekordow.h"
+#include "templates/EdycjaSzablonuFaktury.h"
 
 namespace {
 
@@ -64,14 +67,35 @@ std::shared_ptr<EdycjaAbonamentu> EdycjaAbonamentu::nowy(const Value& nNumer) {
     return e;
 }
 
+std::string EdycjaAbonamentu::sekcjaAbonamentu(double numer) { return "Abonament " + StrTrim(numer); }
+
 void EdycjaAbonamentu::init(const Value& numer) {
     nNumer = numer.isNumber() ? numer.number() : 0;
     NaglowekAktywny = true;
     cTabelaNaglowkaDokumentu = "AbonR";
     Podglad = false;
-    if (nNumer != 0 && !KONTEKSTZBIORU::istnieje("ABONR", 1, Value(nNumer))) return;
+    if (nNumer != 0) {
+        Value nazwa;
+        if (Kontekst naglowek("ABONR", 1, Value(nNumer)); naglowek)
+            nazwa = FieldGet("NAZWA");
+        else
+            return;
+        // A second editor's finish would write over the first one's, and its deletions reach what
+        // the first still shows.
+        auto sekcja = std::make_unique<SekcjaSieciowa>(sekcjaAbonamentu(nNumer), this);
+        if (!*sekcja) {
+            Niepowodzenie("Abonament \"" + trim(nazwa.text()) +
+                          "\" jest w tej chwili zmieniany w innym oknie lub na innym stanowisku. Spróbuj ponownie, "
+                          "gdy tamte zmiany się zakończą.");
+            return;
+        }
+        sekcja_ = std::move(sekcja);
+    }
     const std::string tytul = nNumer == 0 ? "Wprowadzanie nowego abonamentu" : "Edycja wprowadzonego abonamentu";
-    if (!Plan::Init(ZmiennaPubliczna("GOkno"), {670, 500}, tytul, 145, 78)) return;
+    if (!Plan::Init(ZmiennaPubliczna("GOkno"), {670, 500}, tytul, 145, 78)) {
+        sekcja_.reset();
+        return;
+    }
     auto obszar = drawingArea();
 
     oZbiornik = RAMKA::nowy(obszar, std::nullopt, Rozmiar{650, 130});
@@ -159,6 +183,8 @@ EdycjaAbonamentu& EdycjaAbonamentu::wypelnij() {
         dzien = FieldGet("DZIEN");
     }
     if (znaleziony) {
+        zaladowanaNazwa_ = nazwa;
+        zaladowanySzablon_ = szablon;
         oNazwa->ustawDana(nazwa);
         oNazwaSzablonu->ustawDana(szablon);
         zmianaWaluty();
@@ -169,6 +195,37 @@ EdycjaAbonamentu& EdycjaAbonamentu::wypelnij() {
         oKazdegoDnia->ustawDana(oKazdegoDnia->isEnabled() ? dzien : Value(0));
     }
     return blokadaNaglowka();
+}
+
+void EdycjaAbonamentu::destroy() {
+    sekcja_.reset();
+    WprowadzanieDokumentowMagazynu::destroy();
+}
+
+bool EdycjaAbonamentu::abonamentZniknal() {
+    if (NaglowekAktywny || nNumer == 0 || isDestroyed()) return false;
+    {
+        Kontekst naglowek("ABONR", 1, Value(nNumer));
+        if (naglowek && trimRight(FieldGet("NAZWA").text()) == trimRight(zaladowanaNazwa_.text()) &&
+            trimRight(FieldGet("NAZWA_SZ").text()) == trimRight(zaladowanySzablon_.text()))
+            return false;
+    }
+    Niepowodzenie("Abonament \"" + trim(zaladowanaNazwa_.text()) +
+                  "\" został w tym czasie usunięty w innym oknie lub na innym stanowisku. Okno zostanie zamknięte "
+                  "bez zapisywania zmian.");
+    if (oOkno && !oOkno->isDestroyed()) oOkno->destroy();
+    oOkno = nullptr;
+    destroy();
+    return true;
+}
+
+std::unique_ptr<SekcjaSieciowa> EdycjaAbonamentu::bezRealizacji(const std::string& coNieMozliwe) {
+    const std::string nazwa = RealizujAbonament::sekcjaRealizacji(nNumer);
+    auto sekcja = std::make_unique<SekcjaSieciowa>(nazwa, this);
+    if (*sekcja) return sekcja;
+    Niepowodzenie("Nie można teraz " + coNieMozliwe + ": abonament jest właśnie realizowany na tym lub innym "
+                  "stanowisku. Spróbuj ponownie, gdy realizacja się zakończy.");
+    return nullptr;
 }
 
 void EdycjaAbonamentu::drawingAreaResize(Rozmiar stary, Rozmiar nowy) {
@@ -294,7 +351,9 @@ bool EdycjaAbonamentu::wybierzKontrahenta(int nObszar) {
         return false;
     }
     // Whatever keeps the header from being this editor's (a name stored meanwhile by another
-    // workstation among them) keeps the customer from being appended.
+    // workstation among them) keeps the customer from being appended. From then on the editor holds
+    // the subscription's section, so that no one else adds the customer between the test and the
+    // append.
     if (!zapiszNaglowek()) return false;
     {
         OtwartyZbior abon("Abon");
@@ -315,6 +374,11 @@ bool EdycjaAbonamentu::wybierzKontrahenta(int nObszar) {
             Niepowodzenie("Nie udało się przypisać kontrahenta " + trim(nazwaSkr) + " do abonamentu.");
             return false;
         }
+        // Whoever appended without the section may have added the customer meanwhile.
+        if (usunMlodszyDuplikat(nazwaSkr, rekord)) {
+            Niepowodzenie("Kontrahentowi " + trim(nazwaSkr) + " został już przypisany ten abonament.");
+            return false;
+        }
         l.wstawWiersz();
     }
     zamknijWyborKontrahenta(nObszar);
@@ -328,17 +392,35 @@ EdycjaAbonamentu& EdycjaAbonamentu::zamknijWyborKontrahenta(int nObszar) {
     return *this;
 }
 
+bool EdycjaAbonamentu::usunMlodszyDuplikat(const std::string& nazwaSkr, long rekord) {
+    long najstarszy = rekord;
+    for (Zapytanie z("FROM ABON WHERE NUMER={1} AND NAZWA_SKR={2}", {Value(nNumer), Value(nazwaSkr)}); z.nastepny();)
+        najstarszy = std::min(najstarszy, RecNo());
+    if (najstarszy == rekord) return false;
+    OtwartyZbior abon("Abon");
+    DbGoto(rekord);
+    if (!Eof()) USUNREKORD();
+    return true;
+}
+
 bool EdycjaAbonamentu::zapiszNaglowek() {
     lista();
-    if (!NaglowekAktywny) {
-        if (KONTEKSTZBIORU::istnieje("ABONR", 1, Value(nNumer))) return true;
-        Niepowodzenie("Wskazany abonament nie mógł zostać odnaleziony.");
-        return false;
-    }
+    if (!NaglowekAktywny) return !abonamentZniknal();
     const Value nazwa = oNazwa->pobierzDana();
+    const Value szablon = oNazwaSzablonu->pobierzDana();
     SekcjaSieciowa sekcja(SEKCJA_NUMERACJI);
     if (!sekcja) {
         Niepowodzenie("Inny użytkownik zapisuje w tej chwili nowy abonament. Spróbuj ponownie za chwilę.");
+        return false;
+    }
+    // The template's deletion tests under this section whether a subscription names the template.
+    SekcjaSieciowa sekcjaSzablonu(EdycjaSzablonuFaktury::sekcjaNazwy(szablon.text()), this);
+    if (!sekcjaSzablonu) {
+        EdycjaSzablonuFaktury::odmowaZajety(szablon.text());
+        return false;
+    }
+    if (!XQLEXISTS("FROM SZABLONF WHERE NAZWA_SZ={1}", {szablon})) {
+        Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
         return false;
     }
     OtwartyZbior abonr("ABONR");
@@ -350,6 +432,13 @@ bool EdycjaAbonamentu::zapiszNaglowek() {
     OrdSetFocus(1);
     DbGoBottom();
     const double numer = (Eof() ? 0 : FieldGet("NUMER").number()) + 1;
+    // A window still open on a subscription of that number (gone where its section did not reach)
+    // must not take the new one for its own.
+    auto sekcjaNowego = std::make_unique<SekcjaSieciowa>(sekcjaAbonamentu(numer), this);
+    if (!*sekcjaNowego) {
+        Niepowodzenie("Inny użytkownik zapisuje w tej chwili nowy abonament. Spróbuj ponownie za chwilę.");
+        return false;
+    }
     if (!RECAPPEND()) {
         Niepowodzenie("Nie udało się zapisać abonamentu.");
         return false;
@@ -360,7 +449,7 @@ bool EdycjaAbonamentu::zapiszNaglowek() {
     FieldPut("OPIS", oOpis->pobierzDana());
     FieldPut("TYP_CYKL", oTypCyklicznosci->pobierzDana());
     FieldPut("DZIEN", dzienCyklu());
-    FieldPut("NAZWA_SZ", oNazwaSzablonu->pobierzDana());
+    FieldPut("NAZWA_SZ", szablon);
     zapiszNotatki(Value(), true);
     RECUNLOCK();
     const bool zapisany = !NetErr();
@@ -376,6 +465,9 @@ bool EdycjaAbonamentu::zapiszNaglowek() {
         return false;
     }
     nNumer = numer;
+    sekcja_ = std::move(sekcjaNowego);
+    zaladowanaNazwa_ = nazwa;
+    zaladowanySzablon_ = szablon;
     blokadaNaglowka();
     return true;
 }
@@ -384,6 +476,10 @@ bool EdycjaAbonamentu::usun() {
     PrzegladarkaAbonamentu& l = lista();
     if (l.jestPusta()) return false;
     if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć wybranego kontrahenta z listy?")) return false;
+    if (abonamentZniknal()) return false;
+    // The customer's history goes with it, and a run writes history.
+    const auto realizacja = bezRealizacji("usunąć kontrahenta z abonamentu");
+    if (!realizacja) return false;
     const std::string nazwaSkr = l.wartosc(Value("NAZWA_SKR")).text();
     l.usunWiersz();
     const Value klucz(kluczKontrahenta(nazwaSkr, nNumer));
@@ -408,7 +504,11 @@ double EdycjaAbonamentu::dzienCyklu() const {
 }
 
 EdycjaAbonamentu& EdycjaAbonamentu::zakoncz() {
-    lista();
+    PrzegladarkaAbonamentu& l = lista();
+    // A subscription left without customers is not kept: the focus refresh would drop it too.
+    if (!NaglowekAktywny && l.jestPusta()) usunNaglowek();
+    if (isDestroyed()) return *this;
+    if (abonamentZniknal()) return *this;
     if (nNumer != 0 && !NaglowekAktywny) {
         OtwartyZbior abonr("ABONR");
         OrdSetFocus(1);
@@ -438,6 +538,9 @@ EdycjaAbonamentu& EdycjaAbonamentu::anuluj() {
     PrzegladarkaAbonamentu& l = lista();
     if (!NaglowekAktywny && nNumer != 0) {
         if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć abonament?")) return *this;
+        if (abonamentZniknal()) return *this;
+        const auto realizacja = bezRealizacji("usunąć abonamentu");
+        if (!realizacja) return *this;
         const Value numer(nNumer);
         bool usuniety = true;
         auto postep = OKNOPOSTEPU::nowy(4, "Trwa usuwanie danych abonamentu.");
@@ -493,6 +596,7 @@ EdycjaAbonamentu& EdycjaAbonamentu::usunNaglowek() {
         l.aktualizuj(Value(nNumer));
         return *this;
     }
+    if (abonamentZniknal()) return *this;
     uwagiDokumentu();
     bool usuniety = true;
     {
@@ -505,6 +609,7 @@ EdycjaAbonamentu& EdycjaAbonamentu::usunNaglowek() {
     if (!usuniety) return *this;
     blokadaNaglowka(false);
     nNumer = 0;
+    sekcja_.reset();
     return *this;
 }
 

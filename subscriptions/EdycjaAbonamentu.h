@@ -5,6 +5,11 @@
 // window regains the focus deletes the header again (the editor is then as new, its number 0).
 // "Zakończ" rewrites the description and the cycle of a stored header; "Anuluj" deletes a stored
 // subscription with its customers and history.
+//
+// While it has a stored subscription open, the editor holds the subscription's multi-user section:
+// a second editor, the list's deletion and another workstation are refused meanwhile. Every write
+// by number first makes sure that the header under the number is still the subscription loaded;
+// when it is not, nothing is written, the user is told and the editor closes.
 #pragma once
 
 #include <functional>
@@ -24,6 +29,8 @@ public:
     // The multi-user section held by whoever gives a new subscription its number, from reading the
     // highest number to the test that the appended one is unique.
     static constexpr const char* SEKCJA_NUMERACJI = "ABONR.NUMER";
+    // The section of a stored subscription, which its editor holds.
+    static std::string sekcjaAbonamentu(double numer);
     // A number opens that stored subscription (no window when ABONR does not hold it); nothing, or
     // anything that is not a number, a new one.
     static std::shared_ptr<EdycjaAbonamentu> nowy(const Value& nNumer = Value());
@@ -41,6 +48,8 @@ public:
     std::shared_ptr<OknoModalne> oOkno;
 
     void drawingAreaResize(Rozmiar stary, Rozmiar nowy) override;
+    // Leaves the subscription's section with the window.
+    void destroy() override;
     // The focus refresh: an emptied list drops the stored header, the list is redrawn, the totals
     // recomputed, and the focus goes to the list.
     EdycjaAbonamentu& setinputfocus();
@@ -67,7 +76,8 @@ public:
     bool usun();
     EdycjaAbonamentu& drukuj();
     // Rewrites the description and the cycle of a stored header and closes; a refused lock is
-    // reported and the editor stays open.
+    // reported and the editor stays open. A list left empty drops the header first, as the focus
+    // refresh would.
     EdycjaAbonamentu& zakoncz();
     // Closes; a stored subscription is first deleted with its customers and history, after the
     // question. A deletion that fails is reported and the editor stays open.
@@ -101,6 +111,7 @@ protected:
     void fokusDokumentu() override { setinputfocus(); }
     // The close control finishes as "Zakończ" does, so that nothing typed is lost.
     void zamkniecieDokumentu() override { zakoncz(); }
+    bool naglowekDokumentuNaMiejscu() override { return !abonamentZniknal(); }
 
 private:
     PrzegladarkaAbonamentu& lista() const;
@@ -111,7 +122,19 @@ private:
                                       AkcjaWyboru akcja);
     // The N of the cycle as stored: the day count for type 1, else the day of month.
     double dzienCyklu() const;
+    // True, after telling the user and closing the editor, when the header under the number is no
+    // longer the subscription this editor loaded or stored (deleted where the section did not reach,
+    // the number given again).
+    bool abonamentZniknal();
+    // Enters the section of a run of the subscription for one removal; false, after telling the
+    // user, while the subscription is being run here or elsewhere.
+    std::unique_ptr<SekcjaSieciowa> bezRealizacji(const std::string& coNieMozliwe);
+    // A younger ABON record of the same customer key than the one appended goes again; true then.
+    bool usunMlodszyDuplikat(const std::string& nazwaSkr, long rekord);
 
     double nNumer = 0;
     std::shared_ptr<RAMKA> oZbiornik;
+    // The stored subscription's section, and its name and template as loaded or stored.
+    std::unique_ptr<SekcjaSieciowa> sekcja_;
+    Value zaladowanaNazwa_, zaladowanySzablon_;
 };

@@ -186,7 +186,7 @@ bool RealizujAbonament::zacznijRealizacje() {
     const std::string nazwa = sekcjaRealizacji(numer);
     // This workstation's own second run is refused as well: a section held here would let it in.
     if (!SEKCJASIECIOWA::trzymana(nazwa)) {
-        auto sekcja = std::make_unique<SekcjaSieciowa>(nazwa);
+        auto sekcja = std::make_unique<SekcjaSieciowa>(nazwa, this);
         if (*sekcja) {
             sekcja_ = std::move(sekcja);
             numerSekcji_ = numer;

@@ -80,6 +80,21 @@ void ZestawienieAbonamentow::usun() {
     const Value numer = FieldGet("NUMER");
     const std::string nazwa = "\"" + trim(FieldGet("NAZWA").text()) + "\"";
     if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć wybrany abonament " + nazwa + "?")) return;
+    // An editor open on the subscription holds the one section, a run the other, here or elsewhere.
+    SekcjaSieciowa edycja(EdycjaAbonamentu::sekcjaAbonamentu(numer.number()), this);
+    if (!edycja) {
+        Niepowodzenie("Nie można teraz usunąć abonamentu " + nazwa +
+                      ": jest on w tej chwili zmieniany w innym oknie lub na innym stanowisku. Spróbuj ponownie, "
+                      "gdy tamte zmiany się zakończą.");
+        return;
+    }
+    SekcjaSieciowa realizacja(RealizujAbonament::sekcjaRealizacji(numer.number()), this);
+    if (!realizacja) {
+        Niepowodzenie("Nie można teraz usunąć abonamentu " + nazwa +
+                      ": jest on właśnie realizowany na tym lub innym stanowisku. Spróbuj ponownie, gdy realizacja "
+                      "się zakończy.");
+        return;
+    }
 
     // The subscription itself goes last: while it is listed, so is whatever a refused deletion left.
     if (usunRekordyKlucza("ABONH", PORZADEK_NUMERU, numer) && usunRekordyKlucza("ABON", PORZADEK_NUMERU, numer)) {

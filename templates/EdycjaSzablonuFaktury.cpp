@@ -69,7 +69,14 @@ std::shared_ptr<EdycjaSzablonuFaktury> EdycjaSzablonuFaktury::nowy(const Value& 
 }
 
 std::string EdycjaSzablonuFaktury::sekcjaNazwy(const std::string& nazwa) {
-    return "Szablon faktury \"" + trim(nazwa) + "\"";
+    // Names are equal ignoring trailing blanks only.
+    return "Szablon faktury \"" + trimRight(nazwa) + "\"";
+}
+
+void EdycjaSzablonuFaktury::odmowaZajety(const std::string& nazwa) {
+    Niepowodzenie("Szablon faktury \"" + trim(nazwa) +
+                  "\" jest w tej chwili zmieniany w innym oknie lub na innym stanowisku. Spróbuj ponownie, gdy "
+                  "tamte zmiany się zakończą.");
 }
 
 bool EdycjaSzablonuFaktury::odmowaWUzyciu(const std::string& nazwa) {
@@ -93,8 +100,21 @@ void EdycjaSzablonuFaktury::init(const Value& oRodzic, std::optional<bool> lPodg
         zapisany = czytajNaglowek(Nazwa);
         if (!zapisany) return;
         tytul = std::string(Podglad ? "Podgląd" : "Edycja") + " szablonu faktury " + trim(zapisany->nazwa.text());
+        // A second editor would write over the first one's header at each focus return; preview
+        // writes nothing and stays possible.
+        if (Edycja) {
+            auto sekcja = std::make_unique<SekcjaSieciowa>(sekcjaNazwy(zapisany->nazwa.text()), this);
+            if (!*sekcja) {
+                odmowaZajety(zapisany->nazwa.text());
+                return;
+            }
+            sekcja_ = std::move(sekcja);
+        }
     }
-    if (!Plan::Init(oRodzic, {790, 530}, tytul, 240, 85)) return;
+    if (!Plan::Init(oRodzic, {790, 530}, tytul, 240, 85)) {
+        sekcja_.reset();
+        return;
+    }
 
     NaglowekAktywny = true;
     Pole = ListaOd1<std::shared_ptr<PoleBazowe>>(P::LICZBA);
@@ -252,6 +272,11 @@ void EdycjaSzablonuFaktury::zbudujPrzyciski() {
     }
 }
 
+void EdycjaSzablonuFaktury::destroy() {
+    sekcja_.reset();
+    WprowadzanieDokumentowMagazynu::destroy();
+}
+
 void EdycjaSzablonuFaktury::drawingAreaResize(Rozmiar stary, Rozmiar nowy) {
     WprowadzanieDokumentowMagazynu::drawingAreaResize(stary, nowy);
     if (!Zbiornik) return;
@@ -319,8 +344,10 @@ bool EdycjaSzablonuFaktury::zapiszNowyNaglowek(const std::string& nazwa) {
         }
     }
     blokadaNaglowka(true);
-    // From now on the header fields typed are stored, in new mode as in edit mode.
+    // From now on the header fields typed are stored, in new mode as in edit mode, and this editor is
+    // the template's only writer.
     lUaktualniajNaglowek = true;
+    sekcja_ = std::make_unique<SekcjaSieciowa>(sekcjaNazwy(nazwa), this);
     return true;
 }
 
@@ -368,13 +395,27 @@ void EdycjaSzablonuFaktury::usunNaglowek() {
     if (NetErr()) return;
     // Whatever name is typed next, no stored template is rewritten from these fields.
     lUaktualniajNaglowek = false;
+    sekcja_.reset();
     blokadaNaglowka(false);
+}
+
+bool EdycjaSzablonuFaktury::szablonZniknal() {
+    if (NaglowekAktywny || isDestroyed()) return false;
+    const std::string nazwa = nazwaSzablonu();
+    if (XQLEXISTS(ZAPYTANIE_SZABLONU, {Value(nazwa)})) return false;
+    lUaktualniajNaglowek = false;
+    Niepowodzenie("Szablon faktury \"" + trim(nazwa) +
+                  "\" został w tym czasie usunięty w innym oknie lub na innym stanowisku. Okno zostanie "
+                  "zamknięte bez zapisywania zmian.");
+    destroy();
+    return true;
 }
 
 // ---- the focus return ----
 
 EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::powrotFokusu() {
     lista();
+    if (szablonZniknal()) return *this;
     aktualizujPrzegladarke();
     aktualizuj();
     fokusNaPrzegladarke();
@@ -382,6 +423,8 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::powrotFokusu() {
 }
 
 EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::aktualizujPrzegladarke() {
+    // The rows show the lines as stored now, never one that is gone.
+    if (!NaglowekAktywny) lista()->aktualizuj(Value(nazwaSzablonu()));
     // Preview writes nothing, not even the deletion of an emptied header.
     if (!NaglowekAktywny && !Podglad) usunNaglowek();
     lista()->refreshAll();
@@ -477,10 +520,10 @@ bool EdycjaSzablonuFaktury::WstawTowar(const std::string& cMagazyn, const std::s
                                        std::optional<double> nKurs) {
     auto l = lista();
     const std::string nazwa = nazwaSzablonu();
-    SekcjaSieciowa sekcja(sekcjaNazwy(nazwa));
+    rekordDodanejLinii_ = 0;
+    SekcjaSieciowa sekcja(sekcjaNazwy(nazwa), this);
     if (!sekcja) {
-        Niepowodzenie(
-            "Inny użytkownik zapisuje w tej chwili szablon faktury o tej nazwie. Spróbuj ponownie za chwilę.");
+        odmowaZajety(nazwa);
         return false;
     }
     if (XQLEXISTS(ZAPYTANIE_SZABLONU, {Value(nazwa)})) {
@@ -496,7 +539,9 @@ bool EdycjaSzablonuFaktury::WstawTowar(const std::string& cMagazyn, const std::s
     w.oPrzegladarka = l;
     w.waluta = waluta();
     w.kurs = nKurs.value_or(1);
-    return w.wstawDoSzablonu(cMagazyn, cIndeks);
+    const bool wstawiono = w.wstawDoSzablonu(cMagazyn, cIndeks);
+    rekordDodanejLinii_ = wstawiono ? w.rekordLinii : 0;
+    return wstawiono;
 }
 
 EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::edytujWartosci(std::optional<bool> lNowy) {
@@ -509,21 +554,26 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::edytujWartosci(std::optional<bool>
 
 bool EdycjaSzablonuFaktury::edytujDodanaUsluge() {
     auto l = lista();
-    if (NaglowekAktywny) return false;
+    if (NaglowekAktywny || rekordDodanejLinii_ == 0) return false;
+    const long rekord = std::exchange(rekordDodanejLinii_, 0);
     const std::string nazwa = nazwaSzablonu();
-    const long pozycja = l->iloscWierszy();
-    if (EdycjaTowarowSzablonu::nowy(nazwa, pozycja, std::nullopt, l)->pokazane()) return true;
-    bool usunieta = false;
+    // The dialog finds its line by position: the inserted line's, wherever the rows stand.
+    long pozycja = 0;
     {
         Zapytanie linie(ZAPYTANIE_LINII, {Value(nazwa)});
-        long n = 0;
-        while (n < pozycja && linie.nastepny()) ++n;
+        for (long n = 1; pozycja == 0 && linie.nastepny(); ++n)
+            if (RecNo() == rekord) pozycja = n;
+    }
+    if (pozycja != 0 && EdycjaTowarowSzablonu::nowy(nazwa, pozycja, std::nullopt, l)->pokazane()) return true;
+    bool usunieta = false;
+    {
         // Only a line never confirmed, as its dialog's "Anuluj" would take it.
-        if (n == pozycja && FieldGet("ILOSC").number() == 0) usunieta = USUNREKORD();
+        OtwartyZbior linie("SZABLONT");
+        DbGoto(rekord);
+        if (!Eof() && FieldGet("ILOSC").number() == 0) usunieta = USUNREKORD();
     }
     if (!usunieta) return false;
-    l->nPos = pozycja;
-    l->usunWiersz();
+    l->aktualizuj(Value(nazwa));
     l->refreshAll();
     Niepowodzenie(
         "Nie można teraz podać ceny i ilości wybranej usługi: jej dane zmienia w tej chwili inny "
@@ -545,6 +595,7 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::UsunTowar() {
 
 EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::Zakoncz() {
     lista();
+    if (szablonZniknal()) return *this;
     if (przepiszNaglowek() == Przepisanie::Zablokowany) {
         Niepowodzenie(
             "Nie można zapisać zmian, ponieważ szablon faktury jest w tej chwili zablokowany przez innego "

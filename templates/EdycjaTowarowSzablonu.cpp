@@ -89,14 +89,17 @@ void EdycjaTowarowSzablonu::init(const std::string& nazwaSzablonu, long pozycja,
         // A line query that found nothing opened nothing, so there is no table here to close.
         LiniaSzablonu linia(cNazwaSzablonu, nRelatywnyRekord);
         if (!linia) return;
-        cMagazyn = FieldGet("MAGAZYN").text();
-        Indeks = FieldGet("INDEX").text();
-        nRabat = FieldGet("RABAT").number();
-        cNazwa = FieldGet("NAZWA").text();
-        cOpis = FieldGet("OPIS").text();
-        nStawkaVAT = FieldGet("STAWKAVAT").number();
-        nIlosc = FieldGet("ILOSC").number();
-        nCena = FieldGet("CENA").number();
+        linia_ = {RecNo(),           FieldGet("NAZWA_SZ"), FieldGet("MAGAZYN"), FieldGet("INDEX"),
+                  FieldGet("NAZWA"), FieldGet("OPIS"),     FieldGet("CENA"),    FieldGet("RABAT"),
+                  FieldGet("ILOSC"), FieldGet("STAWKAVAT")};
+        cMagazyn = linia_.magazyn.text();
+        Indeks = linia_.indeks.text();
+        nRabat = linia_.rabat.number();
+        cNazwa = linia_.nazwa.text();
+        cOpis = linia_.opis.text();
+        nStawkaVAT = linia_.stawka.number();
+        nIlosc = linia_.ilosc.number();
+        nCena = linia_.cena.number();
     }
     {
         Zapytanie t("FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", {Value(cMagazyn), Value(Indeks)});
@@ -109,7 +112,7 @@ void EdycjaTowarowSzablonu::init(const std::string& nazwaSzablonu, long pozycja,
         OstatniaCenaZakupu = FieldGet("CENA_ZAK").number();
         Marza = FieldGet("MARZA").number();
     }
-    auto sekcja = std::make_unique<SekcjaSieciowa>(nazwaSekcji());
+    auto sekcja = std::make_unique<SekcjaSieciowa>(nazwaSekcji(), this);
     if (!*sekcja) return;
     sekcja_ = std::move(sekcja);
     OstatniaCenaSprzedazy = FunkcjeMagazynu::preferowanaCena("", Value(), cMagazyn, Indeks);
@@ -373,24 +376,57 @@ bool EdycjaTowarowSzablonu::aktualizujWartosci(double ilosc, std::optional<bool>
     return true;
 }
 
+EdycjaTowarowSzablonu::StanLinii EdycjaTowarowSzablonu::naZaladowanejLinii(std::optional<BlokadaRekordu>& blokada) {
+    if (linia_.rekord == 0) return StanLinii::Usunieta;
+    DbGoto(linia_.rekord);
+    if (Eof()) return StanLinii::Usunieta;
+    // Locked, the record is read as it is now.
+    blokada.emplace(BlokadaRekordu::Wymuszona{});
+    if (!*blokada) return Eof() ? StanLinii::Usunieta : StanLinii::Zablokowana;
+    auto tekst = [](std::string_view pole, const Value& v) { return trimRight(FieldGet(pole).text()) == trimRight(v.text()); };
+    auto liczba = [](std::string_view pole, const Value& v) { return FieldGet(pole).number() == v.number(); };
+    const bool ta = tekst("NAZWA_SZ", linia_.szablon) && tekst("MAGAZYN", linia_.magazyn) &&
+                    tekst("INDEX", linia_.indeks) && tekst("NAZWA", linia_.nazwa) &&
+                    (FieldPos("OPIS") == 0 || tekst("OPIS", linia_.opis)) && liczba("CENA", linia_.cena) &&
+                    liczba("RABAT", linia_.rabat) && liczba("ILOSC", linia_.ilosc) && liczba("STAWKAVAT", linia_.stawka);
+    return ta ? StanLinii::Ta : StanLinii::Zmieniona;
+}
+
+void EdycjaTowarowSzablonu::odmowaLinii() {
+    Niepowodzenie(
+        "Ta pozycja szablonu faktury została w tym czasie zmieniona albo usunięta w innym oknie lub na innym "
+        "stanowisku. Nic nie zostało zapisane.");
+}
+
 EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::modyfikujPlikObrotow(double cena, double ilosc, double stawka,
                                                                    double rabat) {
     BiezacyObszar obszar;
     bool zapisana = false;
     {
-        LiniaSzablonu linia(cNazwaSzablonu, nRelatywnyRekord);
-        if (linia) {
-            BlokadaRekordu blokada{BlokadaRekordu::Wymuszona{}};
-            if (blokada) {
-                auto nazwa = pole<POLEZOPISEM>(P::NAZWA);
-                FieldPut("CENA", cena);
-                FieldPut("ILOSC", ilosc);
-                FieldPut("STAWKAVAT", stawka);
-                FieldPut("NAZWA", nazwa ? nazwa->pobierzDana() : Value(cNazwa));
-                FieldPut("RABAT", rabat);
-                if (FieldPos("OPIS") != 0) FieldPut("OPIS", nazwa ? nazwa->opis->pobierzDana() : Value(cOpis));
-                blokada.zwolnij();
+        OtwartyZbior linie("SZABLONT");
+        std::optional<BlokadaRekordu> blokada;
+        const StanLinii stan = naZaladowanejLinii(blokada);
+        // A refused forced lock has said so itself.
+        if (stan == StanLinii::Usunieta || stan == StanLinii::Zmieniona) odmowaLinii();
+        if (stan == StanLinii::Ta) {
+            auto nazwa = pole<POLEZOPISEM>(P::NAZWA);
+            const Value nowaNazwa = nazwa ? nazwa->pobierzDana() : Value(cNazwa);
+            const Value nowyOpis = nazwa ? nazwa->opis->pobierzDana() : Value(cOpis);
+            FieldPut("CENA", cena);
+            FieldPut("ILOSC", ilosc);
+            FieldPut("STAWKAVAT", stawka);
+            FieldPut("NAZWA", nowaNazwa);
+            FieldPut("RABAT", rabat);
+            if (FieldPos("OPIS") != 0) FieldPut("OPIS", nowyOpis);
+            blokada->zwolnij();
+            if (!NetErr()) {
                 zapisana = true;
+                linia_.cena = Value(cena);
+                linia_.ilosc = Value(ilosc);
+                linia_.stawka = Value(stawka);
+                linia_.nazwa = nowaNazwa;
+                linia_.rabat = Value(rabat);
+                linia_.opis = nowyOpis;
                 if (oPrzegladarka) oPrzegladarka->aktualizujWiersz();
             }
         }
@@ -409,12 +445,16 @@ EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::usunPozycje() {
     BiezacyObszar obszar;
     bool usunieta = false;
     {
-        LiniaSzablonu linia(cNazwaSzablonu, nRelatywnyRekord);
-        if (linia) usunieta = USUNREKORD();
+        OtwartyZbior linie("SZABLONT");
+        std::optional<BlokadaRekordu> blokada;
+        const StanLinii stan = naZaladowanejLinii(blokada);
+        if (stan == StanLinii::Usunieta || stan == StanLinii::Zmieniona) odmowaLinii();
+        if (stan == StanLinii::Ta) usunieta = USUNREKORD();
     }
     // A line that another workstation keeps locked stays, and so does its row: rows and positions
     // stay aligned.
     if (!usunieta) return *this;
+    linia_.rekord = 0;
     if (oPrzegladarka) oPrzegladarka->usunWiersz();
     if (!liniaZwolniona()) zapiszPodstawe({0, ""});
     return *this;
@@ -449,13 +489,16 @@ EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::destroy(bool lAnuluj) {
     if (zamkniete_) return *this;
     zamkniete_ = true;
     BiezacyObszar obszar;
-    if (otwarte_ && lAnuluj) {
-        bool niepotwierdzona = false;
+    // A line never confirmed goes; one gone already needs nothing, and one that is no longer the line
+    // loaded is left as it is.
+    if (otwarte_ && lAnuluj && linia_.rekord != 0 && linia_.ilosc.number() == 0) {
+        bool jest = false;
         {
-            LiniaSzablonu linia(cNazwaSzablonu, nRelatywnyRekord);
-            niepotwierdzona = linia && FieldGet("ILOSC").number() == 0;
+            OtwartyZbior linie("SZABLONT");
+            DbGoto(linia_.rekord);
+            jest = !Eof();
         }
-        if (niepotwierdzona) usunPozycje();
+        if (jest) usunPozycje();
     }
     sekcja_.reset();
     OknoModalne::destroy();

@@ -108,14 +108,17 @@ bool ZestawienieSzablonowFaktur::usun() {
 
     bool usuniety = false;
     {
-        // The editor stores a new template's header under this section: no template of the name is
-        // stored between the deletion of these lines and the check that none is left.
-        SekcjaSieciowa sekcja(EdycjaSzablonuFaktury::sekcjaNazwy(nazwa));
+        // An editor that has the template open holds this section, a new template's header is stored
+        // and a subscription naming the template is stored under it: none of them meets the deletion.
+        SekcjaSieciowa sekcja(EdycjaSzablonuFaktury::sekcjaNazwy(nazwa), this);
         if (!sekcja) {
             Niepowodzenie("Nie można teraz usunąć szablonu faktury " + cytat +
-                          ": inny użytkownik zapisuje w tej chwili szablon o tej nazwie. Spróbuj ponownie za chwilę.");
+                          ": jest on w tej chwili zmieniany w innym oknie lub na innym stanowisku. Spróbuj ponownie, "
+                          "gdy tamte zmiany się zakończą.");
             return false;
         }
+        // A subscription may have named it while the question was open.
+        if (EdycjaSzablonuFaktury::odmowaWUzyciu(nazwa)) return false;
         // The lines go first: a header left by a refused deletion keeps its lines listed, never lines
         // that belong to no template.
         XQLDELETE(ZAPYTANIE_LINII, {Value(nazwa)});

@@ -167,6 +167,7 @@ TEST_F(WyborUslugi_, APickOpensTheLineDialogOnlyOnTheLineItInserted) {
     EXPECT_EQ(s.aktywne(), euro);
     EXPECT_EQ(linie("Euro"), std::vector<std::string>{"S2 10.00 1"});
     Tables::instance().asSession(*druga, [] { SEKCJASIECIOWA::opusc("Zmiana stanu towaru \"S1\" z magazynu \"01\""); });
+    euro->destroy();
     expectNoLeaks();
 }
 
@@ -190,6 +191,7 @@ TEST_F(WyborUslugi_, TheChooserRemembersTheLastPickAndSortOrder) {
         s.nacisnij("Anuluj");
     }
     EXPECT_EQ(linie("Euro"), std::vector<std::string>{"S2 10.00 1"});
+    e->destroy();
     expectNoLeaks();
 }
 

@@ -243,6 +243,7 @@ TEST_F(EdycjaSzablonu_, ATemplateASubscriptionNamesKeepsItsLastLineAndHeader) {
     s.nacisnij("Usuń");
     EXPECT_EQ(s.ostatniKomunikat(), PYTANIE_USUN_USLUGE);
     EXPECT_EQ(linie(), (std::vector<std::string>{"Stary A 1", "Stary C 1", "Jeden A 1"}));
+    st->destroy();
     expectNoLeaks();
 }
 
@@ -288,6 +289,7 @@ TEST_F(EdycjaSzablonu_, DeletingTheTemplateTakesEveryLineOfItsName) {
     EXPECT_FALSE(i->isDestroyed());
     EXPECT_EQ(naglowki("Inny").size(), 1u);
     odblokuj(obszar);
+    i->destroy();
     expectNoLeaks();
 }
 
@@ -330,7 +332,8 @@ TEST_F(EdycjaSzablonu_, TheHeaderOfANewTemplateIsStoredUnderItsSectionOrNotAtAll
                          }); },
          "Szablon faktury o takiej nazwie już istnieje."},
         {"Sekcja", [&] { jakoDruga([] { SEKCJASIECIOWA::wejdz(EdycjaSzablonuFaktury::sekcjaNazwy("Sekcja")); }); },
-         "Inny użytkownik zapisuje w tej chwili szablon faktury o tej nazwie. Spróbuj ponownie za chwilę."},
+         "Szablon faktury \"Sekcja\" jest w tej chwili zmieniany w innym oknie lub na innym stanowisku. Spróbuj "
+         "ponownie, gdy tamte zmiany się zakończą."},
         {"Dopisanie",
          [] {
              Tables::instance().session().exec(
@@ -476,6 +479,7 @@ TEST_F(EdycjaSzablonu_, EachModeHasItsButtonsAndFixedAnswers) {
     EXPECT_FALSE(n->Pole[PoleSzablonu::CENY_BRUTTO]->isVisible()) << "no gross flag for a company outside VAT";
     EXPECT_EQ(n->Dodatek[PoleSzablonu::NETTO], nullptr);
     EXPECT_NE(s.widok(n).find("Razem"), std::string::npos);
+    e->destroy();
     expectNoLeaks();
 }
 

@@ -277,8 +277,8 @@ TEST_F(ListaSzablonow_, DeletionStoppedHalfWayIsReportedNotConfirmed) {
         {"section",
          nullptr,
          {"Alfa|A1", "Alfa|A2"},
-         "Nie można teraz usunąć szablonu faktury \"Alfa\": inny użytkownik zapisuje w tej chwili szablon o tej "
-         "nazwie. Spróbuj ponownie za chwilę."},
+         "Nie można teraz usunąć szablonu faktury \"Alfa\": jest on w tej chwili zmieniany w innym oknie lub na "
+         "innym stanowisku. Spróbuj ponownie, gdy tamte zmiany się zakończą."},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.co);

@@ -27,6 +27,7 @@ const std::string& WprowadzanieDokumentowMagazynu::uwagiDokumentu() {
 }
 
 WprowadzanieDokumentowMagazynu::ZapisNotatek WprowadzanieDokumentowMagazynu::zapiszWNaglowku(const std::string& tekst) {
+    if (!naglowekDokumentuNaMiejscu()) return ZapisNotatek::Odmowa;
     Kontekst naglowek(cTabelaNaglowkaDokumentu, 1, numerDokumentu(), Kontekst::DoZapisu);
     if (!naglowek) return ZapisNotatek::BrakNaglowka;
     BlokadaRekordu blokada;
@@ -76,6 +77,11 @@ void WprowadzanieDokumentowMagazynu::notatki() {
                         }
                         if (wynik == ZapisNotatek::Blad) {
                             Niepowodzenie("Nie udało się zapisać uwag.");
+                            return;
+                        }
+                        // The editor has told why, and the notes of a document that is gone go with it.
+                        if (wynik == ZapisNotatek::Odmowa) {
+                            o->destroy();
                             return;
                         }
                         // Without a stored header they are kept until the header is stored.

@@ -83,13 +83,16 @@ public:
 
 protected:
     virtual void fokusDokumentu() {}
+    // Before the notes are written to the stored header: false, after the editor told the user, when
+    // the header is no longer the document the editor loaded.
+    virtual bool naglowekDokumentuNaMiejscu() { return true; }
     virtual void zamkniecieDokumentu() { destroy(); }
     // The lines browser takes the focus: set within the window when it holds the focus, else the
     // browser asks the window system for it.
     void fokusNaPrzegladarke();
 
 private:
-    enum class ZapisNotatek { Zapisano, BrakNaglowka, Zablokowany, Blad };
+    enum class ZapisNotatek { Zapisano, BrakNaglowka, Zablokowany, Blad, Odmowa };
     // Writes the text into the stored header record under its lock.
     ZapisNotatek zapiszWNaglowku(const std::string& tekst);
     std::optional<std::string> uwagi_;

@@ -231,10 +231,11 @@ bool WSTAWTOWAR::wstawDoSzablonu(const std::string& magazyn, const std::string& 
     if (brutto) cena *= 1 + STAWKIVAT::procent(stawka) / 100;
     cena = roundHalfAway(cena, 2);
 
-    const int poprzedni = DbSelect();
-    const int obszar = OTWORZZBIOR("SZABLONT");
+    rekordLinii = 0;
+    OtwartyZbior linie("SZABLONT");
     bool wstawiono = RECAPPEND();
     if (wstawiono) {
+        const long rekord = RecNo();
         FieldPut("NAZWA_SZ", nazwaSzablonu_);
         FieldPut("MAGAZYN", magazyn);
         FieldPut("INDEX", index);
@@ -249,13 +250,12 @@ bool WSTAWTOWAR::wstawDoSzablonu(const std::string& magazyn, const std::string& 
         if (NetErr()) {
             USUNREKORD();
             wstawiono = false;
+        } else {
+            rekordLinii = rekord;
         }
     }
     // The browser builds its row from the new line while it is the current record.
     if (wstawiono && oPrzegladarka) oPrzegladarka->wstawWiersz();
-    DbSelect(obszar);
-    ZamknijZbior();
-    DbSelect(poprzedni);
     return wstawiono;
 }
 

@@ -88,6 +88,8 @@ public:
     // browser adds the line, still current, as its last row. False when the service is not in the
     // register or the append was refused.
     bool wstawDoSzablonu(const std::string& magazyn, const std::string& index);
+    // The record of the line the last wstawDoSzablonu appended; 0 when it appended none.
+    long rekordLinii = 0;
 
 private:
     KluczDokumentu klucz_;

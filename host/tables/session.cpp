@@ -28,11 +28,12 @@ std::map<std::string, std::vector<Session*>> memorySessions;
 constexpr int JOURNAL_ATTEMPTS = 250;
 constexpr auto JOURNAL_PAUSE = std::chrono::milliseconds(20);
 
-// A stable number per name, for lock offsets that processes share.
-unsigned long long nameHash(std::string_view s) {
+// A stable number per name, for lock offsets that processes share; table aliases ignore case, while
+// section names are texts compared exactly.
+unsigned long long nameHash(std::string_view s, bool ignoreCase = true) {
     unsigned long long h = 1469598103934665603ull;
     for (unsigned char c : s) {
-        h ^= static_cast<unsigned char>(std::toupper(c));
+        h ^= ignoreCase ? static_cast<unsigned char>(std::toupper(c)) : c;
         h *= 1099511628211ull;
     }
     return h;
@@ -44,7 +45,7 @@ long long recordOffset(const std::string& table, long recno) {
 }
 
 long long sectionOffset(const std::string& name) {
-    return (1LL << 62) + static_cast<long long>(nameHash(name) & 0xFFFFFFFFFFull);
+    return (1LL << 62) + static_cast<long long>(nameHash(name, false) & 0xFFFFFFFFFFull);
 }
 
 std::string orderBy(int order, bool forward) {
@@ -407,19 +408,31 @@ void Session::beforeWrite() {
 
 // ---- multi-user sections ----
 
-bool Session::enterSection(const std::string& name) {
-    if (sections_.count(name)) return true;
+bool Session::enterSection(const std::string& name, const void* owner) {
+    if (auto it = sections_.find(name); it != sections_.end()) {
+        if (it->second.owner != owner) return false;
+        ++it->second.entries;
+        return true;
+    }
     const long long offset = sectionOffset(name);
     if (!lockFile_->take(offset)) return false;
-    sections_[name] = offset;
+    sections_[name] = Section{offset, owner, 1};
     return true;
 }
 
-void Session::leaveSection(const std::string& name) {
+void Session::leaveSection(const std::string& name, const void* owner) {
     auto it = sections_.find(name);
-    if (it == sections_.end()) return;
-    lockFile_->release(it->second);
+    if (it == sections_.end() || it->second.owner != owner) return;
+    if (--it->second.entries > 0) return;
+    lockFile_->release(it->second.offset);
     sections_.erase(it);
+}
+
+bool Session::holdsSection(const std::string& name) const { return sections_.count(name) != 0; }
+
+const void* Session::sectionOwner(const std::string& name) const {
+    auto it = sections_.find(name);
+    return it == sections_.end() ? nullptr : it->second.owner;
 }
 
 std::vector<std::string> Session::heldSections() const {

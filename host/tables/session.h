@@ -84,9 +84,15 @@ public:
     bool lockedElsewhere(const std::string& table, long recno);
     std::vector<std::string> heldLocks() const;
 
-    // Named multi-user sections.
-    bool enterSection(const std::string& name);
-    void leaveSection(const std::string& name);
+    // Named multi-user sections. Within the session a section has one holder at a time, told apart by
+    // `owner` (a window of this workstation; nullptr for code that holds it for one operation only):
+    // the holder's entries are counted and the section is left with the last of them, while another
+    // owner is refused as another session is.
+    bool enterSection(const std::string& name, const void* owner = nullptr);
+    void leaveSection(const std::string& name, const void* owner = nullptr);
+    bool holdsSection(const std::string& name) const;
+    // The holder of a section this session holds (nullptr also when it holds none).
+    const void* sectionOwner(const std::string& name) const;
     std::vector<std::string> heldSections() const;
 
     // ---- transactions of the table engine (see Transakcja in guards.h) ----
@@ -150,7 +156,12 @@ private:
     std::vector<WorkArea*> deferred_;
     std::vector<WorkArea*> cursors_;
     std::vector<WorkArea*> unread_;
-    std::map<std::string, long long> sections_;
+    struct Section {
+        long long offset = 0;
+        const void* owner = nullptr;
+        int entries = 0;
+    };
+    std::map<std::string, Section> sections_;
     // Declared last so that it ends first: work areas flush and unlock through the session.
     std::unique_ptr<SessionAttachment> attachment_;
 };
