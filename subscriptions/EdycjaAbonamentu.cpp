@@ -483,8 +483,11 @@ bool EdycjaAbonamentu::usun() {
     const std::string nazwaSkr = l.wartosc(Value("NAZWA_SKR")).text();
     l.usunWiersz();
     const Value klucz(kluczKontrahenta(nazwaSkr, nNumer));
-    // History first: when a deletion fails the customer stays, with what is left of its history.
-    if (usunRekordyKlucza("ABONH", 3, klucz) && usunRekordyKlucza("ABON", 3, klucz)) return true;
+    {
+        // The customer goes with its whole history, or stays with all of it.
+        Transakcja t;
+        if (usunRekordyKlucza("ABONH", 3, klucz) && usunRekordyKlucza("ABON", 3, klucz) && t.zatwierdz()) return true;
+    }
     l.aktualizuj(Value(nNumer));
     l.refreshAll();
     Niepowodzenie("Nie udało się usunąć kontrahenta " + trim(nazwaSkr) +
@@ -544,21 +547,23 @@ EdycjaAbonamentu& EdycjaAbonamentu::anuluj() {
         const Value numer(nNumer);
         bool usuniety = true;
         auto postep = OKNOPOSTEPU::nowy(4, "Trwa usuwanie danych abonamentu.");
-        // The header goes last: while it stays, so does whatever a failed deletion left behind.
-        for (const char* tabela : {"ABONH", "ABON", "ABONR"}) {
-            postep->zrob();
-            if (!usunRekordyKlucza(tabela, 1, numer)) {
-                usuniety = false;
-                break;
+        {
+            // Its history, customers and header go whole or not at all, whenever the deletion stops.
+            Transakcja t;
+            for (const char* tabela : {"ABONH", "ABON", "ABONR"}) {
+                postep->zrob();
+                if (!usunRekordyAbonamentu(tabela, numer)) {
+                    usuniety = false;
+                    break;
+                }
             }
+            usuniety = usuniety && t.zatwierdz();
         }
         postep->destroy();
         if (!usuniety) {
             l.aktualizuj(numer);
             l.refreshAll();
-            Niepowodzenie(
-                "Nie udało się usunąć abonamentu w całości: część jego danych jest zablokowana przez innego "
-                "użytkownika. Spróbuj ponownie za chwilę.");
+            Niepowodzenie(nieUsunietoAbonamentu(zaladowanaNazwa_.text()));
             return *this;
         }
         l.aArray = noweWiersze({l.pustyWiersz()});
@@ -654,6 +659,7 @@ const TabelaCzlonkow& EdycjaAbonamentu::klasa() {
     using E = EdycjaAbonamentu;
     static const TabelaCzlonkow t = OpisCzlonkow<E>(&WprowadzanieDokumentowMagazynu::klasa())
                                         .nowy(&E::nowy)
+                                        .metoda("init", &E::init)
                                         .tylkoDoOdczytu("oNazwa", &E::oNazwa)
                                         .tylkoDoOdczytu("oNazwaSzablonu", &E::oNazwaSzablonu)
                                         .tylkoDoOdczytu("oOpis", &E::oOpis)

@@ -164,6 +164,7 @@ const TabelaCzlonkow& EdycjaNumeruFaktury::klasa() {
     using E = EdycjaNumeruFaktury;
     static const TabelaCzlonkow t = OpisCzlonkow<E>()
                                         .nowy(&E::nowy)
+                                        .metoda("init", &E::init)
                                         .metoda("ok", &E::ok)
                                         .metoda("zmianaNumeracji", &E::zmianaNumeracji)
                                         .metoda("pierwszyWolny", &E::pierwszyWolny)

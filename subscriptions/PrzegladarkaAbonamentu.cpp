@@ -81,6 +81,11 @@ const TabelaCzlonkow& PrzegladarkaAbonamentu::klasa() {
             .nowy([](const ValueList& a) -> std::shared_ptr<Obiekt> {
                 return P::nowy(kontrolka(a, 0), kontrolka(a, 1), miejsce<Punkt>(a, 2), miejsce<Rozmiar>(a, 3));
             })
+            .metoda("init",
+                    [](P& p, const ValueList& a) {
+                        p.init(kontrolka(a, 0), kontrolka(a, 1), miejsce<Punkt>(a, 2), miejsce<Rozmiar>(a, 3));
+                        return Value();
+                    })
             .tylkoDoOdczytu("aArray", &Przegladarka::aArray)
             .tylkoDoOdczytu("nPos", &Przegladarka::nPos)
             .metoda("pustyWiersz", &P::pustyWiersz)

@@ -1,24 +1,12 @@
 #include "subscriptions/ZestawienieAbonamentow.h"
 
+#include "host/tables/guards.h"
 #include "host/tables/tables.h"
 #include "subscriptions/EdycjaAbonamentu.h"
 #include "subscriptions/KolumnyAbonamentow.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/UsuwanieRekordow.h"
-
-namespace {
-
-// Order 1 of ABONR, ABON and ABONH: by subscription number.
-constexpr int PORZADEK_NUMERU = 1;
-
-bool cosPozostalo(const Value& numer) {
-    for (const char* tabela : {"ABONH", "ABON", "ABONR"})
-        if (KONTEKSTZBIORU::istnieje(tabela, PORZADEK_NUMERU, numer)) return true;
-    return false;
-}
-
-}  // namespace
 
 std::shared_ptr<ZestawienieAbonamentow> ZestawienieAbonamentow::nowy(const Value& rodzic) {
     auto z = std::make_shared<ZestawienieAbonamentow>();
@@ -78,7 +66,8 @@ void ZestawienieAbonamentow::usun() {
     DbSelect(WorkSpace);
     if (Eof()) return;
     const Value numer = FieldGet("NUMER");
-    const std::string nazwa = "\"" + trim(FieldGet("NAZWA").text()) + "\"";
+    const std::string nazwaAbonamentu = FieldGet("NAZWA").text();
+    const std::string nazwa = "\"" + trim(nazwaAbonamentu) + "\"";
     if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć wybrany abonament " + nazwa + "?")) return;
     // An editor open on the subscription holds the one section, a run the other, here or elsewhere.
     SekcjaSieciowa edycja(EdycjaAbonamentu::sekcjaAbonamentu(numer.number()), this);
@@ -96,19 +85,26 @@ void ZestawienieAbonamentow::usun() {
         return;
     }
 
-    // The subscription itself goes last: while it is listed, so is whatever a refused deletion left.
-    if (usunRekordyKlucza("ABONH", PORZADEK_NUMERU, numer) && usunRekordyKlucza("ABON", PORZADEK_NUMERU, numer)) {
-        DbSelect(WorkSpace);
-        if (USUNREKORD()) {
-            // The cursor moves on to a subscription that is still there, the last one when it was last.
-            DbSkip(1);
-            if (Eof()) DbGoBottom();
+    // Its history, its customers and itself go whole or not at all, whenever the deletion stops.
+    bool usuniety = false;
+    {
+        Transakcja t;
+        usuniety = usunRekordyAbonamentu("ABONH", numer) && usunRekordyAbonamentu("ABON", numer);
+        if (usuniety) {
+            DbSelect(WorkSpace);
+            usuniety = USUNREKORD();
         }
+        usuniety = usuniety && t.zatwierdz();
     }
-    if (cosPozostalo(numer))
-        Niepowodzenie("Nie udało się usunąć abonamentu " + nazwa + " w całości.");
-    else
+    DbSelect(WorkSpace);
+    if (usuniety) {
+        // The cursor moves on to a subscription that is still there, the last one when it was last.
+        DbSkip(1);
+        if (Eof()) DbGoBottom();
         POWIADOMIENIE("Abonament " + nazwa + " został pomyślnie usunięty.");
+    } else {
+        Niepowodzenie(nieUsunietoAbonamentu(nazwaAbonamentu));
+    }
     // A message box closing gives the focus back to no window here, so the list is drawn again as
     // regaining the focus would.
     odswiez();

@@ -73,6 +73,31 @@ std::string EdycjaSzablonuFaktury::sekcjaNazwy(const std::string& nazwa) {
     return "Szablon faktury \"" + trimRight(nazwa) + "\"";
 }
 
+std::string EdycjaSzablonuFaktury::nieUsunieto(const std::string& nazwa) {
+    return "Nie udało się usunąć szablonu faktury \"" + trim(nazwa) +
+           "\": nic nie zostało usunięte. Część jego danych jest w tej chwili zablokowana w innym oknie lub przez "
+           "innego użytkownika; spróbuj ponownie za chwilę.";
+}
+
+namespace {
+
+// Why the line dialog could not act on the line: the end of the user's message.
+std::string przeszkodaLinii(EdycjaTowarowSzablonu::Przeszkoda p) {
+    using P = EdycjaTowarowSzablonu::Przeszkoda;
+    switch (p) {
+        case P::TowarZajety:
+            return "jej dane zmienia w tej chwili inny użytkownik albo inne okno. Spróbuj ponownie za chwilę.";
+        case P::LiniaZablokowana:
+            return "jest ona w tej chwili zablokowana przez innego użytkownika. Spróbuj ponownie za chwilę.";
+        case P::BrakTowaru:
+            return "usługa została usunięta z kartoteki.";
+        default:
+            return "została w tym czasie usunięta w innym oknie lub na innym stanowisku.";
+    }
+}
+
+}  // namespace
+
 void EdycjaSzablonuFaktury::odmowaZajety(const std::string& nazwa) {
     Niepowodzenie("Szablon faktury \"" + trim(nazwa) +
                   "\" jest w tej chwili zmieniany w innym oknie lub na innym stanowisku. Spróbuj ponownie, gdy "
@@ -548,7 +573,9 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::edytujWartosci(std::optional<bool>
     auto l = lista();
     if (NaglowekAktywny) return *this;
     const long pozycja = lNowy.value_or(false) ? l->iloscWierszy() : l->nPos;
-    EdycjaTowarowSzablonu::nowy(nazwaSzablonu(), pozycja, std::nullopt, l);
+    auto d = EdycjaTowarowSzablonu::nowy(nazwaSzablonu(), pozycja, std::nullopt, l);
+    if (!d->pokazane() && !l->jestPusta())
+        Niepowodzenie("Nie można teraz zmienić tej usługi w szablonie faktury: " + przeszkodaLinii(d->przeszkoda()));
     return *this;
 }
 
@@ -587,7 +614,10 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::UsunTowar() {
     const std::string nazwa = nazwaSzablonu();
     if (l->iloscWierszy() == 1 && odmowaWUzyciu(nazwa)) return *this;
     if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć tę usługę z szablonu faktury?")) return *this;
-    EdycjaTowarowSzablonu::nowy(nazwa, l->nPos, true, l);
+    auto d = EdycjaTowarowSzablonu::nowy(nazwa, l->nPos, true, l);
+    // Delete mode leaves telling why to its caller.
+    if (d->przeszkoda() != EdycjaTowarowSzablonu::Przeszkoda::Brak)
+        Niepowodzenie("Nie można teraz usunąć tej usługi z szablonu faktury: " + przeszkodaLinii(d->przeszkoda()));
     return *this;
 }
 
@@ -618,26 +648,35 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::Anuluj() {
     if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć szablon faktury?")) return *this;
     const long n = l->iloscWierszy();
     auto postep = OKNOPOSTEPU::nowy(n, "Trwa usuwanie danych o szablonie faktury");
-    // From the last position to the first, so that the positions left stay valid.
-    for (long k = n; k >= 1; --k) {
-        EdycjaTowarowSzablonu::nowy(nazwa, k, true);
-        postep->zrob();
-    }
-    // Lines the dialog left (their goods gone, or not shown here) would belong to no template.
-    XQLDELETE(ZAPYTANIE_LINII, {Value(nazwa)});
-    bool usuniety = !NetErr();
-    // While a line stays, so does its header.
-    if (usuniety) {
-        XQLDELETE(ZAPYTANIE_SZABLONU, {Value(nazwa)});
-        usuniety = !NetErr();
+    bool usuniety = true;
+    {
+        // Its lines and header go whole or not at all, whenever the deletion stops.
+        Transakcja t;
+        using P = EdycjaTowarowSzablonu::Przeszkoda;
+        // From the last position to the first, so that the positions left stay valid.
+        for (long k = n; k >= 1 && usuniety; --k) {
+            const P p = EdycjaTowarowSzablonu::nowy(nazwa, k, true)->przeszkoda();
+            // A line held by another dialog or workstation keeps the template; one whose goods are
+            // gone goes with the rest below.
+            usuniety = p != P::TowarZajety && p != P::LiniaZablokowana;
+            postep->zrob();
+        }
+        // Lines the dialog left (their goods gone, or not shown here) would belong to no template.
+        if (usuniety) {
+            XQLDELETE(ZAPYTANIE_LINII, {Value(nazwa)});
+            usuniety = !NetErr();
+        }
+        if (usuniety) {
+            XQLDELETE(ZAPYTANIE_SZABLONU, {Value(nazwa)});
+            usuniety = !NetErr();
+        }
+        usuniety = usuniety && t.zatwierdz();
     }
     postep->destroy();
     if (!usuniety) {
         l->aktualizuj(Value(nazwa));
         l->refreshAll();
-        Niepowodzenie(
-            "Nie udało się usunąć szablonu faktury w całości: część jego danych jest zablokowana przez "
-            "innego użytkownika. Spróbuj ponownie za chwilę.");
+        Niepowodzenie(nieUsunieto(nazwa));
         return *this;
     }
     destroy();

@@ -55,6 +55,8 @@ public:
     static std::string sekcjaNazwy(const std::string& nazwa);
     // Tells the user that the template is being changed elsewhere (in another window or workstation).
     static void odmowaZajety(const std::string& nazwa);
+    // The message of a template's deletion that could not be completed, and so left everything.
+    static std::string nieUsunieto(const std::string& nazwa);
     // True, after telling the user, when a subscription names the template (by its name as stored):
     // such a template keeps its last line and is never deleted.
     static bool odmowaWUzyciu(const std::string& nazwa);
@@ -102,8 +104,9 @@ public:
     // editor stays open.
     EdycjaSzablonuFaktury& Zakoncz();
     // "Anuluj", "Usuń szablon": a template not stored only closes; a stored one is deleted with every
-    // line of its name, after the question (refused while a subscription names it). A deletion
-    // that other workstations' locks keep from finishing is told, and the editor stays open.
+    // line of its name, after the question (refused while a subscription names it), whole or not at
+    // all. A line whose goods are gone is deleted all the same; one that another dialog or workstation
+    // holds keeps the whole template, which is told, and the editor stays open.
     EdycjaSzablonuFaktury& Anuluj();
     EdycjaSzablonuFaktury& drukuj();
     double preferowanaCena() const { return 1; }

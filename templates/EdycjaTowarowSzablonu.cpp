@@ -78,8 +78,10 @@ void EdycjaTowarowSzablonu::init(const std::string& nazwaSzablonu, long pozycja,
     cNazwaSzablonu = nazwaSzablonu;
     nRelatywnyRekord = pozycja;
 
+    trybUsuwania_ = usun;
     {
         Zapytanie f(ZAPYTANIE_SZABLONU, {Value(cNazwaSzablonu)});
+        przeszkoda_ = Przeszkoda::BrakSzablonu;
         if (!f.znaleziono()) return;
         CenyBrutto = FieldGet("CENA_BRT").logical();
         cWaluta = FieldGet("WALUTA").text();
@@ -88,6 +90,7 @@ void EdycjaTowarowSzablonu::init(const std::string& nazwaSzablonu, long pozycja,
     {
         // A line query that found nothing opened nothing, so there is no table here to close.
         LiniaSzablonu linia(cNazwaSzablonu, nRelatywnyRekord);
+        przeszkoda_ = Przeszkoda::BrakLinii;
         if (!linia) return;
         linia_ = {RecNo(),           FieldGet("NAZWA_SZ"), FieldGet("MAGAZYN"), FieldGet("INDEX"),
                   FieldGet("NAZWA"), FieldGet("OPIS"),     FieldGet("CENA"),    FieldGet("RABAT"),
@@ -103,6 +106,7 @@ void EdycjaTowarowSzablonu::init(const std::string& nazwaSzablonu, long pozycja,
     }
     {
         Zapytanie t("FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", {Value(cMagazyn), Value(Indeks)});
+        przeszkoda_ = Przeszkoda::BrakTowaru;
         if (!t.znaleziono()) return;
         JM = FieldGet("JM").text();
         Stan = std::max(FieldGet("STAN").number() - FieldGet("REZERWA").number(), 0.0);
@@ -113,8 +117,10 @@ void EdycjaTowarowSzablonu::init(const std::string& nazwaSzablonu, long pozycja,
         Marza = FieldGet("MARZA").number();
     }
     auto sekcja = std::make_unique<SekcjaSieciowa>(nazwaSekcji(), this);
+    przeszkoda_ = Przeszkoda::TowarZajety;
     if (!*sekcja) return;
     sekcja_ = std::move(sekcja);
+    przeszkoda_ = Przeszkoda::Brak;
     OstatniaCenaSprzedazy = FunkcjeMagazynu::preferowanaCena("", Value(), cMagazyn, Indeks);
 
     zbudujOkno();
@@ -358,8 +364,21 @@ EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::zmienWartosci() {
         Niepowodzenie("Nie można usunąć szablonu faktury ponieważ wykorzystywany jest on w jednym z abonamentów.");
         return *this;
     }
-    aktualizujWartosci(0, std::nullopt, true);
-    aktualizujWartosci(ilosc, true);
+    {
+        // Both writes land under one lock: a refused lock keeps the dialog open with what was typed,
+        // and the line is never left half written.
+        OtwartyZbior linie("SZABLONT");
+        std::optional<BlokadaRekordu> blokada;
+        const StanLinii stan = naZaladowanejLinii(blokada, true);
+        if (stan == StanLinii::Zablokowana) return *this;
+        if (stan != StanLinii::Ta) {
+            odmowaLinii();
+            destroy();
+            return *this;
+        }
+        aktualizujWartosci(0, std::nullopt, true);
+        aktualizujWartosci(ilosc, true);
+    }
     destroy();
     return *this;
 }
@@ -376,12 +395,16 @@ bool EdycjaTowarowSzablonu::aktualizujWartosci(double ilosc, std::optional<bool>
     return true;
 }
 
-EdycjaTowarowSzablonu::StanLinii EdycjaTowarowSzablonu::naZaladowanejLinii(std::optional<BlokadaRekordu>& blokada) {
+EdycjaTowarowSzablonu::StanLinii EdycjaTowarowSzablonu::naZaladowanejLinii(std::optional<BlokadaRekordu>& blokada,
+                                                                          bool wymuszona) {
     if (linia_.rekord == 0) return StanLinii::Usunieta;
     DbGoto(linia_.rekord);
     if (Eof()) return StanLinii::Usunieta;
     // Locked, the record is read as it is now.
-    blokada.emplace(BlokadaRekordu::Wymuszona{});
+    if (wymuszona)
+        blokada.emplace(BlokadaRekordu::Wymuszona{});
+    else
+        blokada.emplace();
     if (!*blokada) return Eof() ? StanLinii::Usunieta : StanLinii::Zablokowana;
     auto tekst = [](std::string_view pole, const Value& v) { return trimRight(FieldGet(pole).text()) == trimRight(v.text()); };
     auto liczba = [](std::string_view pole, const Value& v) { return FieldGet(pole).number() == v.number(); };
@@ -405,7 +428,7 @@ EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::modyfikujPlikObrotow(double cena, 
     {
         OtwartyZbior linie("SZABLONT");
         std::optional<BlokadaRekordu> blokada;
-        const StanLinii stan = naZaladowanejLinii(blokada);
+        const StanLinii stan = naZaladowanejLinii(blokada, true);
         // A refused forced lock has said so itself.
         if (stan == StanLinii::Usunieta || stan == StanLinii::Zmieniona) odmowaLinii();
         if (stan == StanLinii::Ta) {
@@ -447,8 +470,18 @@ EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::usunPozycje() {
     {
         OtwartyZbior linie("SZABLONT");
         std::optional<BlokadaRekordu> blokada;
-        const StanLinii stan = naZaladowanejLinii(blokada);
+        // A deletion does not wait for another session's lock: the editor's deletion of a whole
+        // template runs in a transaction that others' writes wait for.
+        const StanLinii stan = naZaladowanejLinii(blokada, false);
         if (stan == StanLinii::Usunieta || stan == StanLinii::Zmieniona) odmowaLinii();
+        if (stan == StanLinii::Zablokowana) {
+            przeszkoda_ = Przeszkoda::LiniaZablokowana;
+            // Delete mode leaves telling to its caller.
+            if (!trybUsuwania_)
+                Niepowodzenie(
+                    "Nie można usunąć tej usługi z szablonu faktury: jest ona w tej chwili zablokowana przez "
+                    "innego użytkownika. Spróbuj ponownie za chwilę.");
+        }
         if (stan == StanLinii::Ta) usunieta = USUNREKORD();
     }
     // A line that another workstation keeps locked stays, and so does its row: rows and positions

@@ -128,6 +128,10 @@ public:
         return indeks >= 1 && indeks <= Pole.size() ? std::dynamic_pointer_cast<T>(Pole[indeks]) : nullptr;
     }
 
+    // What kept the dialog from opening, or in delete mode from deleting its line.
+    enum class Przeszkoda { Brak, BrakSzablonu, BrakLinii, BrakTowaru, TowarZajety, LiniaZablokowana };
+    Przeszkoda przeszkoda() const { return przeszkoda_; }
+
     static const TabelaCzlonkow& klasa();
     const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 
@@ -159,13 +163,16 @@ private:
     };
     enum class StanLinii { Ta, Usunieta, Zmieniona, Zablokowana };
     // Puts the current work area on the loaded record and locks it for the caller's write (the lock
-    // held by `blokada`), and tells whether it is still that line.
-    StanLinii naZaladowanejLinii(std::optional<BlokadaRekordu>& blokada);
+    // held by `blokada`; a forced one for a write, which waits a while for another session's lock),
+    // and tells whether it is still that line.
+    StanLinii naZaladowanejLinii(std::optional<BlokadaRekordu>& blokada, bool wymuszona);
     // The message of a write or deletion refused because the line is not the one loaded.
     static void odmowaLinii();
 
     std::unique_ptr<SekcjaSieciowa> sekcja_;
     ZaladowanaLinia linia_;
+    Przeszkoda przeszkoda_ = Przeszkoda::Brak;
+    bool trybUsuwania_ = false;
     bool otwarte_ = false;
     bool zamkniete_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "host/okna/core_modul.h"
 #include "host/runtime/publics.h"
+#include "host/tables/guards.h"
 #include "host/tables/tables.h"
 #include "templates/EdycjaSzablonuFaktury.h"
 #include "templates/PrzegladarkaSzablonowFaktur.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const char* const ZAPYTANIE_SZABLONU = "FROM SZABLONF WHERE NAZWA_SZ={1}";
 const char* const ZAPYTANIE_LINII = "FROM SZABLONT WHERE NAZWA_SZ={1}";
 
 // The SZABLONF orders that the name and the customer columns sort by.
@@ -119,23 +119,24 @@ bool ZestawienieSzablonowFaktur::usun() {
         }
         // A subscription may have named it while the question was open.
         if (EdycjaSzablonuFaktury::odmowaWUzyciu(nazwa)) return false;
-        // The lines go first: a header left by a refused deletion keeps its lines listed, never lines
-        // that belong to no template.
+        // Its lines and header go whole or not at all, whenever the deletion stops.
+        Transakcja t;
         XQLDELETE(ZAPYTANIE_LINII, {Value(nazwa)});
         if (!NetErr()) {
             DbSelect(WorkSpace);
-            if (USUNREKORD()) {
-                // The cursor moves on to a template that is still there, the last one when it was last.
-                DbSkip(1);
-                if (Eof()) DbGoBottom();
-            }
+            usuniety = USUNREKORD();
         }
-        usuniety = !XQLEXISTS(ZAPYTANIE_LINII, {Value(nazwa)}) && !XQLEXISTS(ZAPYTANIE_SZABLONU, {Value(nazwa)});
+        usuniety = usuniety && t.zatwierdz();
     }
-    if (usuniety)
+    DbSelect(WorkSpace);
+    if (usuniety) {
+        // The cursor moves on to a template that is still there, the last one when it was last.
+        DbSkip(1);
+        if (Eof()) DbGoBottom();
         POWIADOMIENIE("Szablon faktury " + cytat + " został pomyślnie usunięty.");
-    else
-        Niepowodzenie("Nie udało się usunąć szablonu faktury " + cytat + " w całości.");
+    } else {
+        Niepowodzenie(EdycjaSzablonuFaktury::nieUsunieto(nazwa));
+    }
     // A message box closing gives the focus back to no window here, so the list is drawn again as
     // regaining the focus would.
     odswiez();

@@ -2,6 +2,23 @@
 
 #include "host/runtime/classes.h"
 #include "module/entry.h"
+#include "subscriptions/Abonament.h"
+#include "subscriptions/EdycjaAbonamentu.h"
+#include "subscriptions/EdycjaNaglowkaAbonamentu.h"
+#include "subscriptions/EdycjaNumeruFaktury.h"
+#include "subscriptions/HistoriaAbonamentu.h"
+#include "subscriptions/PrzegladarkaAbonamentu.h"
+#include "subscriptions/RealizujAbonament.h"
+#include "subscriptions/ZestawienieAbonamentow.h"
+#include "subscriptions/ZestawienieZaleglychAbonamentow.h"
+#include "subscriptions/mAbonament.h"
+#include "templates/EdycjaSzablonuFaktury.h"
+#include "templates/EdycjaTowarowSzablonu.h"
+#include "templates/OknoRealizacjiSzablonu.h"
+#include "templates/PrzegladarkaSzablonowFaktur.h"
+#include "templates/RealizujSzablonFaktury.h"
+#include "templates/StrukturaSzablonu.h"
+#include "templates/ZestawienieSzablonowFaktur.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -47,6 +64,31 @@ TEST_F(Module_, EveryClassFunctionAnswersItsClass) {
         EXPECT_EQ(klasaModulu(nazwa), k);
     }
     EXPECT_EQ(klasaModulu("NieMaTakiej"), nullptr);
+}
+
+// Every class of the module has its constructor among its exported members.
+TEST_F(Module_, EveryClassExportsItsInit) {
+    const std::vector<std::pair<const TabelaCzlonkow*, const char*>> klasy = {
+        {&Abonament::klasa(), "Abonament"},
+        {&EdycjaAbonamentu::klasa(), "EdycjaAbonamentu"},
+        {&EdycjaNaglowkaAbonamentu::klasa(), "EdycjaNaglowkaAbonamentu"},
+        {&EdycjaNumeruFaktury::klasa(), "EdycjaNumeruFaktury"},
+        {&EdycjaSzablonuFaktury::klasa(), "EdycjaSzablonuFaktury"},
+        {&EdycjaTowarowSzablonu::klasa(), "EdycjaTowarowSzablonu"},
+        {&HistoriaAbonamentu::klasa(), "HistoriaAbonamentu"},
+        {&mAbonament::klasa(), "mAbonament"},
+        {&OknoRealizacjiSzablonu::klasa(), "OknoRealizacjiSzablonu"},
+        {&PrzegladarkaAbonamentu::klasa(), "PrzegladarkaAbonamentu"},
+        {&PrzegladarkaSzablonowFaktur::klasa(), "PrzegladarkaSzablonowFaktur"},
+        {&RealizujAbonament::klasa(), "RealizujAbonament"},
+        {&RealizujSzablonFaktury::klasa(), "RealizujSzablonFaktury"},
+        {&StrukturaSzablonu::klasa(), "StrukturaSzablonu"},
+        {&ZestawienieAbonamentow::klasa(), "ZestawienieAbonamentow"},
+        {&ZestawienieSzablonowFaktur::klasa(), "ZestawienieSzablonowFaktur"},
+        {&ZestawienieZaleglychAbonamentow::klasa(), "ZestawienieZaleglychAbonamentow"},
+    };
+    EXPECT_EQ(klasy.size(), nazwyKlasModulu().size());
+    for (const auto& [tabela, nazwa] : klasy) EXPECT_NE(tabela->metoda("init"), nullptr) << nazwa;
 }
 
 TEST_F(Module_, ObjectsAreMadeAndReachedByName) {

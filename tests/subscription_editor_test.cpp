@@ -297,7 +297,7 @@ TEST_F(Edytor_, ARefusedLockOnFinishIsReportedAndNothingIsLost) {
     expectNoLeaks();
 }
 
-TEST_F(Edytor_, AFailingDeletionEndsItsLoop) {
+TEST_F(Edytor_, AFailingDeletionLeavesEverything) {
     abonament(1, "Serwis B", {"BETA", "ALFA"});
     historia(1, "ALFA");
     historia(1, "ALFA");
@@ -315,7 +315,7 @@ TEST_F(Edytor_, AFailingDeletionEndsItsLoop) {
               "Nie udało się usunąć kontrahenta ALFA z abonamentu: jego dane są zablokowane "
               "przez innego użytkownika. Spróbuj ponownie za chwilę.");
     EXPECT_EQ(klucze("ABON"), (std::vector<std::string>{"7 ALFA", "1 BETA", "1 ALFA"})) << "the customer stays";
-    EXPECT_EQ(klucze("ABONH"), (std::vector<std::string>{"7 ALFA", "1 ALFA"}));
+    EXPECT_EQ(klucze("ABONH"), (std::vector<std::string>{"7 ALFA", "1 ALFA", "1 ALFA"})) << "with all its history";
     EXPECT_EQ(wierszeWidoku(s, e->Przegladarka), (std::vector<std::string>{"1|ALFA|", "2|BETA|"})) << "read again";
     jakoDruga([&] {
         DbSelect(obszar);
@@ -323,16 +323,16 @@ TEST_F(Edytor_, AFailingDeletionEndsItsLoop) {
         ZamknijZbior();
     });
 
-    // A deletion that the database ignores brings the same record back: the loop stops there.
+    // A deletion that the database ignores leaves its record: the subscription stays whole.
     Tables::instance().session().exec("CREATE TRIGGER zostaje BEFORE DELETE ON ABON BEGIN SELECT RAISE(IGNORE); END");
     s.odpowiedz(true);
     s.nacisnij("Usuń abonam.");
     EXPECT_EQ(s.ostatniKomunikat(),
-              "Nie udało się usunąć abonamentu w całości: część jego danych jest zablokowana "
-              "przez innego użytkownika. Spróbuj ponownie za chwilę.");
+              "Nie udało się usunąć abonamentu \"Serwis B\": nic nie zostało usunięte. Część jego danych jest w "
+              "tej chwili zablokowana przez innego użytkownika; spróbuj ponownie za chwilę.");
     EXPECT_FALSE(e->isDestroyed());
     EXPECT_EQ(klucze("ABONR"), (std::vector<std::string>{"7 Inny", "1 Serwis B"}));
-    EXPECT_EQ(klucze("ABONH"), std::vector<std::string>{"7 ALFA"});
+    EXPECT_EQ(klucze("ABONH"), (std::vector<std::string>{"7 ALFA", "1 ALFA", "1 ALFA"}));
     EXPECT_EQ(lista(*e).aArray->size(), 2u);
     expectNoLeaks();
 }

@@ -261,19 +261,22 @@ TEST_F(ListaSzablonow_, DeletesTheStoredNameAfterTheQuestion) {
     expectNoLeaks(otwarte);
 }
 
-TEST_F(ListaSzablonow_, DeletionStoppedHalfWayIsReportedNotConfirmed) {
+TEST_F(ListaSzablonow_, ARefusedDeletionLeavesTheWholeTemplate) {
     // Another workstation holds a line, the header or the section under which a template of the name
-    // is stored; the header stays while a line does.
+    // is stored: nothing of the template goes.
     struct Przypadek {
         const char* co;
         std::function<std::unique_ptr<BlokadaInnejStacji>()> zablokuj;
         std::vector<std::string> linie;
         const char* komunikat;
     };
-    const char* const W_CALOSCI = "Nie udało się usunąć szablonu faktury \"Alfa\" w całości.";
+    const char* const W_CALOSCI =
+        "Nie udało się usunąć szablonu faktury \"Alfa\": nic nie zostało usunięte. Część jego danych jest w tej "
+        "chwili zablokowana w innym oknie lub przez innego użytkownika; spróbuj ponownie za chwilę.";
     const Przypadek przypadki[] = {
-        {"line", [] { return std::make_unique<BlokadaInnejStacji>("SZABLONT"); }, {"Alfa|A1"}, W_CALOSCI},
-        {"header", [] { return std::make_unique<BlokadaInnejStacji>("SZABLONF"); }, {}, W_CALOSCI},
+        {"line", [] { return std::make_unique<BlokadaInnejStacji>("SZABLONT"); }, {"Alfa|A1", "Alfa|A2"}, W_CALOSCI},
+        {"header", [] { return std::make_unique<BlokadaInnejStacji>("SZABLONF"); }, {"Alfa|A1", "Alfa|A2"},
+         W_CALOSCI},
         {"section",
          nullptr,
          {"Alfa|A1", "Alfa|A2"},
