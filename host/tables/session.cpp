@@ -44,6 +44,9 @@ long long recordOffset(const std::string& table, long recno) {
     return static_cast<long long>((nameHash(table) & 0xFFFFFull) << 36) + recno;
 }
 
+// The bytes of every record lock of a table.
+constexpr long long RECORD_RANGE = 1LL << 36;
+
 long long sectionOffset(const std::string& name) {
     return (1LL << 62) + static_cast<long long>(nameHash(name, false) & 0xFFFFFFFFFFull);
 }
@@ -276,6 +279,10 @@ bool Session::holdsLock(const std::string& table, long recno) const {
 bool Session::lockedElsewhere(const std::string& table, long recno) {
     if (holdsLock(table, recno)) return false;
     return lockFile_->takenElsewhere(recordOffset(upperAscii(table), recno));
+}
+
+bool Session::tableLockedElsewhere(const std::string& table) const {
+    return lockFile_->takenElsewhere(recordOffset(upperAscii(table), 0), RECORD_RANGE);
 }
 
 std::vector<std::string> Session::heldLocks() const {

@@ -82,6 +82,8 @@ public:
     void unlockRecord(const std::string& table, long recno);
     bool holdsLock(const std::string& table, long recno) const;
     bool lockedElsewhere(const std::string& table, long recno);
+    // Whether another session holds the lock of any record of the table.
+    bool tableLockedElsewhere(const std::string& table) const;
     std::vector<std::string> heldLocks() const;
 
     // Named multi-user sections. Within the session a section has one holder at a time, told apart by
