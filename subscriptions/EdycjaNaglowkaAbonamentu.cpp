@@ -88,6 +88,9 @@ void EdycjaNaglowkaAbonamentu::ok() {
         destroy();
         return;
     }
+    // Refused here, before any customer is chosen or any number taken.
+    if (!wartoscZPozycjiSzablonu()) return;
+    if (!kwotaZaplatyPoprawna()) return;
     s->terminZaplaty = terminZaplaty();
     s->dataFaktury = dataFaktury();
     s->dataDokumentu = dataDokumentu();

@@ -1,7 +1,5 @@
 #include "templates/OknoRealizacjiSzablonu.h"
 
-#include <cmath>
-
 #include "host/biblioteki/warehouse.h"
 #include "host/tables/guards.h"
 
@@ -160,17 +158,8 @@ void OknoRealizacjiSzablonu::ok() {
     }
     if (!terminZaplatyPoprawny()) return;
     if (!formaPlatnosciPodana()) return;
-
-    const double zaplacono = wartoscZaplaty();
-    const double wartosc = Pole[P::WARTOSC_FAKTURY]->pobierzDana().number();
-    if (std::abs(zaplacono) > std::abs(wartosc)) {
-        niepowodzenie("Nie można dokonać większej wpłaty niż wartość faktury.", P::ZAPLACONO);
-        return;
-    }
-    if (zaplacono * wartosc < 0) {
-        niepowodzenie("Kwota zapłaty musi być tego samego znaku co wartość faktury.", P::ZAPLACONO);
-        return;
-    }
+    if (!wartoscZPozycjiSzablonu()) return;
+    if (!kwotaZaplatyPoprawna()) return;
     if (!kursPoprawny()) return;
     if (dataDostawy() > data + 30 &&
         !PYTANIE("Data faktury nie powinna być wcześniejsza niż 30 dni od daty zakończenia "
