@@ -238,6 +238,28 @@ TEST_F(WyborKontrahenta_, TheChooserRemembersItsSortOrderAndTheRowChosenFromTheL
     }
 }
 
+TEST_F(WyborKontrahenta_, TheNameCityAndTaxNumberColumnsSortAndNoOtherDoes) {
+    auto e = nowy();
+    s.nacisnij("Dodaj");
+    const std::vector<std::string> poNIP = {"SZKOŁA NR 5",    "ZIELONY OGRÓD",  "ALFA-BUD",       "PIEKARNIA ŁAN",
+                                            "AUTO-SERWIS",    "TRANS-POL",      "RÓŻA",           "NORDWIND GMBH",
+                                            "KANCELARIA LEX", "HOTEL POD LIPĄ", "DRUKARNIA DUET", "MEDIKA"};
+    const std::vector<std::string> poMiescie = {"SZKOŁA NR 5",   "TRANS-POL",      "NORDWIND GMBH",  "AUTO-SERWIS",
+                                                "ALFA-BUD",      "MEDIKA",         "RÓŻA",           "PIEKARNIA ŁAN",
+                                                "ZIELONY OGRÓD", "KANCELARIA LEX", "HOTEL POD LIPĄ", "DRUKARNIA DUET"};
+    // The columns without an order, after each of two orders: they keep whichever stands.
+    sprawdzSortowanie(s, klienci(), 0,
+                      {{{4}, poMiescie},
+                       {{2, 3, 5, 7, 8, 9, 10}, poMiescie},
+                       {{6}, poNIP},
+                       {{2, 3, 5, 7, 8, 9, 10}, poNIP},
+                       {{1},
+                        {"ALFA-BUD", "AUTO-SERWIS", "DRUKARNIA DUET", "HOTEL POD LIPĄ", "KANCELARIA LEX", "MEDIKA",
+                         "NORDWIND GMBH", "PIEKARNIA ŁAN", "RÓŻA", "SZKOŁA NR 5", "TRANS-POL", "ZIELONY OGRÓD"}}});
+    s.nacisnij("Anuluj");
+    zamkniety(*e);
+}
+
 TEST_F(WyborKontrahenta_, TheCloseControlCancelsAndTheWindowSettingsAreKept) {
     auto e = nowy();
     s.nacisnij("Dodaj");

@@ -171,6 +171,24 @@ TEST_F(WyborUslugi_, APickOpensTheLineDialogOnlyOnTheLineItInserted) {
     expectNoLeaks();
 }
 
+TEST_F(WyborUslugi_, TheIndexAndTheNameColumnsSortAndNoOtherDoes) {
+    // Last on the table, first by index.
+    usluga("01", "S0", "Usługa D", 1);
+    auto e = nowy();
+    auto p = dodaj();
+    const std::vector<std::string> poNazwie = {"S3", "S2", "S1", "S0"};
+    const std::vector<std::string> poIndeksie = {"S0", "S1", "S2", "S3"};
+    // Within one warehouse the goods key orders as the index does, and the name within the warehouse as
+    // the name: the order itself tells them apart.
+    sprawdzSortowanie(s, p, 0, {{{2}, poNazwie}, {{3, 4, 5}, poNazwie}});
+    EXPECT_EQ(p->nIndeks, 4);
+    sprawdzSortowanie(s, p, 0, {{{1}, poIndeksie}, {{3, 4, 5}, poIndeksie}});
+    EXPECT_EQ(p->nIndeks, 6);
+    s.nacisnij("Anuluj");
+    e->destroy();
+    expectNoLeaks();
+}
+
 TEST_F(WyborUslugi_, TheChooserRemembersTheLastPickAndSortOrder) {
     auto e = EdycjaSzablonuFaktury::nowy(Value(), std::nullopt, true, Value("Euro"));
     auto p = dodaj();
