@@ -4,6 +4,7 @@
 
 #include "harness/sample_company.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUKONTRAHENTA.h"
+#include "host/okna/core_modul.h"
 #include "host/runtime/publics.h"
 #include "subscriptions/EdycjaAbonamentu.h"
 
@@ -264,11 +265,29 @@ TEST_F(WyborKontrahenta_, TheCloseControlCancelsAndTheWindowSettingsAreKept) {
     auto e = nowy();
     s.nacisnij("Dodaj");
     s.zmienRozmiar(e->oOkno, {900, 600});
+    klienci()->kolumny()[2].szerokosc = 33;
     s.zamknij(e->oOkno);
     zamkniety(*e);
     EXPECT_EQ(abonr(), std::vector<std::string>{"7 Inny"});
+    ASSERT_TRUE(zapisaneUstawieniaOkna("EdycjaAbonamentuWybierzKontrahenta").has_value());
+    EXPECT_EQ(zapisaneUstawieniaOkna("EdycjaAbonamentuWybierzKontrahenta")->rozmiar, (Rozmiar{900, 600}));
     s.nacisnij("Dodaj");
     EXPECT_EQ(e->oOkno->currentSize(), (Rozmiar{900, 600}));
+    std::vector<int> szerokosci{25, 33, 6, 25, 2, 13, 40, 20, 40, 16};
+    EXPECT_EQ(klienci()->szerokosciKolumn(), szerokosci);
+    s.nacisnij("Anuluj");
+    zamkniety(*e);
+
+    // Saved as a choice closes it, too.
+    s.nacisnij("Dodaj");
+    s.zmienRozmiar(e->oOkno, {820, 520});
+    klienci()->kolumny()[10].szerokosc = 12;
+    s.wybierzWiersz(klienci(), 6);
+    zamkniety(*e);
+    s.nacisnij("Dodaj");
+    EXPECT_EQ(e->oOkno->currentSize(), (Rozmiar{820, 520}));
+    szerokosci[9] = 12;
+    EXPECT_EQ(klienci()->szerokosciKolumn(), szerokosci);
     s.nacisnij("Anuluj");
     zamkniety(*e);
 }
