@@ -111,6 +111,17 @@ TEST_F(Lista_, CycleColumnIsEmptyOutsideItsThreeTypes) {
     EXPECT_EQ(kolumna(z, 4).front(), "28.02.2025");
 }
 
+TEST_F(Lista_, TheNameAndTheTemplateColumnsSortAndNoOtherDoes) {
+    dodajAbonamentyWTrzechPorzadkach();
+    auto z = otworz();
+    const std::vector<std::string> poSzablonie = {"Beta", "Gamma", "Alfa"};
+    const std::vector<std::string> poNazwie = {"Alfa", "Beta", "Gamma"};
+    // The columns without an order, after each of the two orders: they keep whichever stands.
+    sprawdzSortowanie(
+        s, z->Przegladarka, 0,
+        {{{2}, poSzablonie}, {{3, 4, 5}, poSzablonie}, {{1}, poNazwie}, {{3, 4, 5}, poNazwie}, {{2}, poSzablonie}});
+}
+
 TEST_F(Lista_, PaneFollowsTheMarkedRowAndTheFocus) {
     abonament(1, "Serwis");
     abonament(2, "Bez kontrahentów");

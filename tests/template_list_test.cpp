@@ -136,6 +136,23 @@ TEST_F(ListaSzablonow_, WindowColumnsAndButtons) {
     EXPECT_FALSE(odmowa->pokazane());
 }
 
+TEST_F(ListaSzablonow_, TheNameAndTheCustomerColumnsSortAndNoOtherDoes) {
+    // Stored so that the record order, the name order and the customer order all differ.
+    const std::pair<const char*, const char*> szablony[] = {{"Beta", "CEZAR"}, {"Gamma", "ALFA"}, {"Alfa", "BOLEK"}};
+    for (const auto& [nazwa, klient] : szablony) dodajRekord("SZABLONF", {{"NAZWA_SZ", nazwa}, {"NAZWA_SKR", klient}});
+    UstawZmiennaPubliczna("oFirma.CzyWVAT", true);
+    auto z = otworz();
+    const std::vector<std::string> poKontrahencie = {"Gamma", "Alfa", "Beta"};
+    const std::vector<std::string> poNazwie = {"Alfa", "Beta", "Gamma"};
+    // The columns without an order, after each of the two orders: they keep whichever stands.
+    sprawdzSortowanie(s, z->Przegladarka, 0,
+                      {{{2}, poKontrahencie},
+                       {{3, 4, 5, 6, 7, 8}, poKontrahencie},
+                       {{1}, poNazwie},
+                       {{3, 4, 5, 6, 7, 8}, poNazwie},
+                       {{2}, poKontrahencie}});
+}
+
 TEST_F(ListaSzablonow_, PaneFollowsTheCursorAndTheFocusReturn) {
     szablon("Alfa", {"A1", "A2"});
     szablon("Beta", {});
