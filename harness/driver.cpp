@@ -29,9 +29,6 @@ std::vector<std::shared_ptr<T>> znajdz(const std::shared_ptr<Okno>& w, const std
     return widoczne;
 }
 
-// The row a control stands on: a drop-down counts from the top of its own box.
-int wierszKontrolki(const Kontrolka& k) { return k.currentPos().y + std::max(0, k.currentSize().h - 20); }
-
 std::string opis(const std::shared_ptr<Kontrolka>& k) {
     auto w = k->okno();
     return k->nazwaKlasy() + (w ? " in \"" + w->tytul() + "\"" : std::string());
@@ -71,11 +68,11 @@ std::shared_ptr<PoleBazowe> Sterownik::pole(const std::string& etykieta, std::sh
     for (const auto& n : napisy) {
         auto r = n->rodzic();
         if (!r) continue;
-        int y = wierszKontrolki(*n), x = n->currentPos().x;
+        int x = n->currentPos().x;
         std::shared_ptr<PoleBazowe> najblizsze;
         for (const auto& s : r->dzieci()) {
             auto p = std::dynamic_pointer_cast<PoleBazowe>(s);
-            if (!p || p->isDestroyed() || std::abs(wierszKontrolki(*p) - y) > 5) continue;
+            if (!p || p->isDestroyed() || !p->wTymSamymWierszu(*n)) continue;
             int px = p->currentPos().x;
             if (px > x && (!najblizsze || px < najblizsze->currentPos().x)) najblizsze = p;
         }

@@ -7,6 +7,7 @@
 #include "host/biblioteki/printing.h"
 #include "host/biblioteki/reference.h"
 #include "host/runtime/publics.h"
+#include "host/tables/catalogue.h"
 #include "host/tables/guards.h"
 #include "subscriptions/KluczKontrahenta.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
@@ -113,6 +114,7 @@ void EdycjaAbonamentu::init(const Value& numer) {
     oNazwaSzablonu->create(1385);
     NAPIS::nowy(abonament, {10, 10}, "Opis");
     oOpis = POLEOPISU::nowy(abonament, Punkt{100, 10}, Rozmiar{290, 20});
+    oOpis->ustawDlugosc(textFieldWidth("ABONR", "OPIS"));
     oOpis->create();
 
     auto cyklicznosc = RAMKAGRUPUJACA::nowy(oZbiornik, Punkt{420, 10}, Rozmiar{220, 110}, "Cykliczność");

@@ -262,6 +262,61 @@ TEST_F(Edytor_, TheCycleTypeDecidesTheStoredDay) {
     expectNoLeaks();
 }
 
+// The description takes as many characters as ABONR stores: 300 are refused naming the field, and
+// what it takes, lines and Polish letters included, is stored whole.
+TEST_F(Edytor_, ADescriptionIsStoredWholeOrRefused) {
+    abonament(1, "Serwis B", {"ALFA"});
+    auto e = EdycjaAbonamentu::nowy(1);
+    std::string dlugi;
+    for (int i = 0; i < 300; ++i) dlugi += "ż";
+    s.wpisz("Opis", dlugi);
+    EXPECT_EQ(s.ostatniKomunikat(), "Pole \"Opis\" może mieć najwyżej 255 znaków.");
+    EXPECT_EQ(trimRight(s.wartosc("Opis").text()), "stary");
+
+    std::string opis = "Pierwszy wiersz\r\n\t";
+    for (int i = 0; i < 237; ++i) opis += "ż";
+    ASSERT_EQ(textWidth(opis), 255u);
+    const std::size_t komunikaty = s.komunikaty().size();
+    s.wpisz("Opis", opis);
+    EXPECT_EQ(s.komunikaty().size(), komunikaty);
+    s.nacisnij("Zakończ");
+    EXPECT_TRUE(e->isDestroyed());
+    EXPECT_EQ(naglowek(1)["OPIS"], Value(opis));
+    expectNoLeaks();
+}
+
+// Control characters are refused naming the field; CR and LF only in the description, which takes
+// several lines, and TAB in both.
+TEST_F(Edytor_, ControlCharactersAreRefusedNamingTheField) {
+    auto e = nowy("Serwis A");
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> odmowy[] = {
+        {"Nazwa", "Serwis\x1b]0;przejęty\x07"s},
+        {"Nazwa", "Serwis\x7f"s},
+        {"Nazwa",
+         "Serwis \xc2\x9b"
+         "2J"s},
+        {"Nazwa", "Serwis\r\nB"s},
+        {"Nazwa", "Serwis\x01"s},
+        {"Opis", "opis\x1b[2J"s},
+        {"Opis", "opis\0dalej"s},
+    };
+    for (const auto& [etykieta, tekst] : odmowy) {
+        SCOPED_TRACE(tekst);
+        const Value przed = s.wartosc(etykieta);
+        s.wpisz(etykieta, tekst);
+        EXPECT_EQ(s.ostatniKomunikat(), "Pole \"" + std::string(etykieta) + "\" nie może zawierać znaków sterujących.");
+        EXPECT_EQ(s.wartosc(etykieta), przed);
+    }
+    s.wpisz("Nazwa", "Serwis\tB");
+    s.wpisz("Opis", "wiersz 1\r\nwiersz 2\tkoniec");
+    dodajKontrahenta(*e, "ALFA");
+    EXPECT_EQ(trimRight(naglowek(e->numerDokumentu().number())["NAZWA"].text()), "Serwis\tB");
+    EXPECT_EQ(trimRight(naglowek(e->numerDokumentu().number())["OPIS"].text()), "wiersz 1\r\nwiersz 2\tkoniec");
+    e->destroy();
+    expectNoLeaks();
+}
+
 TEST_F(Edytor_, ARefusedLockOnFinishIsReportedAndNothingIsLost) {
     abonament(1, "Serwis B", {"ALFA"});
     auto e = EdycjaAbonamentu::nowy(1);

@@ -564,7 +564,7 @@ TEST_F(Tables_, DatabaseFileIsOpenedUnderExactlyItsName) {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     const std::filesystem::path dir = tmpl;
     const std::string names[] = {"baza#1.db", "baza?mode=memory", "baza%41%00.db",
-                                 "file:baza?mode=memory&cache=shared"};
+                                 "file:baza?mode=memory&cache=shared", ":memory:"};
     const auto here = std::filesystem::current_path();
     std::filesystem::current_path(dir);  // names that start with "file:" are relative ones
     for (const auto& name : names) {

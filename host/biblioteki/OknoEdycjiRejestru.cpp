@@ -136,7 +136,7 @@ std::string OknoEdycjiRejestru::sprawdz(const ValueList& w) {
         if (!p.brak.empty() && isBlank(t)) blad = p.brak;
         const FieldDef& f = poleTabeli(opis_, p);
         if (blad.empty() && f.type == 'C' && textWidth(trimRight(t)) > static_cast<std::size_t>(f.width))
-            blad = "Pole \"" + p.etykieta + "\" może mieć najwyżej " + std::to_string(f.width) + " znaków.";
+            blad = komunikatDlugosciPola(p.etykieta, f.width);
         if (!blad.empty()) {
             ustawFokus(Pole[i + 1]);
             return blad;

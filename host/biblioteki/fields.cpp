@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "host/biblioteki/reference.h"
+#include "host/tables/catalogue.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -146,6 +147,15 @@ void POLENIPU::ustawDana(const Value& v) {
         t = trim(t.substr(2));
     }
     wartosc_ = Value(t);
+}
+
+void POLENIPU::wpiszTekst(const std::string& tekst) {
+    const std::string kod = kod_;
+    const Value numer = wartosc_;
+    ustawDana(tekst);
+    if (przyjmujeTekst(wartosc_.text(), textFieldWidth("OBROTYD", "NIP"), false)) return;
+    kod_ = kod;
+    wartosc_ = numer;
 }
 
 std::string POLENIPU::tekstWidoku() const {

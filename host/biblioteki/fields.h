@@ -72,7 +72,8 @@ public:
     // The number; a text with a two-letter prefix sets the code as well.
     void ustawDana(const Value& v) override;
     Value pobierzDana() const override { return wartosc_.isNil() ? Value("") : wartosc_; }
-    void wpiszTekst(const std::string& tekst) override { ustawDana(tekst); }
+    // The same; the number is refused when an invoice could not store it whole.
+    void wpiszTekst(const std::string& tekst) override;
     // "PL 676-526-01-86"; the number alone without a code.
     std::string tekstWidoku() const override;
 

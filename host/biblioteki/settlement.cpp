@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "host/tables/catalogue.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -56,6 +57,10 @@ void POLEKONTABANKOWEGO::ustawDana(const Value& v) {
             cSwift = k.swift;
             return;
         }
+}
+
+void POLEKONTABANKOWEGO::wpiszTekst(const std::string& tekst) {
+    if (przyjmujeTekst(tekst, textFieldWidth("OBROTYD", "KONTO"), false)) ustawDana(tekst);
 }
 
 void POLEKONTABANKOWEGO::ustawDomyslne() {

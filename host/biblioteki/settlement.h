@@ -29,7 +29,8 @@ public:
     // The account number; the empty text clears the account.
     void ustawDana(const Value& v) override;
     Value pobierzDana() const override { return Value(cKonto); }
-    void wpiszTekst(const std::string& tekst) override { ustawDana(tekst); }
+    // An account typed by hand, as wide as an invoice stores it.
+    void wpiszTekst(const std::string& tekst) override;
     // One of the company's accounts, by its number or by its place among them (from 1); refused
     // for any other.
     void wybierz(const Value& pozycja) override;

@@ -5,7 +5,9 @@
 
 #include "host/biblioteki/warehouse.h"
 #include "host/runtime/host.h"
+#include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
+#include "host/tables/catalogue.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ void POLENUMERUFAKTURY::ustawDana(const Value& v) {
 }
 
 void POLENUMERUFAKTURY::wpiszTekst(const std::string& tekst) {
+    if (!przyjmujeTekst(tekst, std::nullopt, false)) return;
     const std::string t = trim(tekst);
     if (tylkoCyfry(t)) {
         numer_ = std::stol(t);
@@ -74,6 +77,13 @@ void POLENUMERUFAKTURY::wpiszTekst(const std::string& tekst) {
     if (c->symbol != trim(symbol_)) throw RuntimeError("not a number of the symbol " + trim(symbol_) + ": " + tekst);
     if ((c->miesiac == 0) != roczna)
         throw RuntimeError(std::string(roczna ? "the numbering is yearly: " : "the numbering is monthly: ") + tekst);
+    // An invoice stores the number text whole; a longer one is not taken.
+    const auto szerokosc = textFieldWidth("OBROTYD", "FAKTURA");
+    if (szerokosc && textWidth(NUMERACJAFAKTUR::tekstNumeru(c->rok, symbol_, c->miesiac, c->numer, c->trzeciCzlon)) >
+                         static_cast<std::size_t>(*szerokosc)) {
+        Niepowodzenie(komunikatDlugosciPola(nazwaPola(), *szerokosc));
+        return;
+    }
     numer_ = c->numer;
     miesiac_ = c->miesiac;
     rok_ = c->rok;

@@ -43,7 +43,8 @@ public:
     bool brakWartosci() const override { return numer_ == 0; }
     // A whole number text of the field's symbol and of the numbering's kind (with a month when it
     // is monthly, without one when yearly), or the number part alone (digits). Anything else is
-    // refused and changes nothing.
+    // refused and changes nothing; so is a number text wider than an invoice stores, or one with a
+    // control character, with a message.
     void wpiszTekst(const std::string& tekst) override;
     std::string tekstWidoku() const override { return pobierzDana().text(); }
     bool obsluzKlawisz(int kod) override;

@@ -123,7 +123,7 @@ TableStatements::TableStatements(const TableDef& def) {
 // ---- sessions ----
 
 Session::Session(const std::string& path) {
-    if (path.empty() || path == ":memory:") {
+    if (path.empty()) {
         memory_ = true;
         path_ = "abonmem" + std::to_string(::getpid()) + "_" + std::to_string(memoryCounter++);
         name_ = "file:" + path_ + "?mode=memory&cache=shared";

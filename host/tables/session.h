@@ -48,7 +48,8 @@ struct SessionAttachment {
 class Session {
 public:
     // Opens (and when needed creates, with every catalogued table) the database: a file under exactly
-    // the path given, or with "" or ":memory:" a fresh in-memory database of this process.
+    // the path given (":memory:" too is a file), or with "" a fresh in-memory database of this
+    // process.
     explicit Session(const std::string& path);
     ~Session();
     Session(const Session&) = delete;

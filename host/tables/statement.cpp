@@ -28,8 +28,9 @@ bool DatabaseError::diskFull() const { return code_ == SQLITE_FULL; }
 Connection::Connection(const std::string& name, Mode mode, bool uri) {
     int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (uri) flags |= SQLITE_OPEN_URI;
-    // A name that SQLite could read as a URI even without the flag is made a plain relative path.
-    const std::string file = !uri && name.rfind("file:", 0) == 0 ? "./" + name : name;
+    // A name that SQLite reads as a URI even without the flag, or as its in-memory database, is made
+    // a plain relative path.
+    const std::string file = !uri && (name.rfind("file:", 0) == 0 || name == ":memory:") ? "./" + name : name;
     const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string why = message(db_, rc);
