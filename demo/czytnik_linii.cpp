@@ -5,6 +5,10 @@
 
 #ifdef ABON_LIBEDIT
 #include <editline/readline.h>
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
 #endif
 
 namespace {
@@ -27,7 +31,12 @@ private:
 #ifdef ABON_LIBEDIT
 class CzytnikEdytowany : public CzytnikLinii {
 public:
-    CzytnikEdytowany() { using_history(); }
+    CzytnikEdytowany() {
+        // Polish letters are edited as the characters they are, which libedit does in a UTF-8 locale only.
+        std::setlocale(LC_CTYPE, "");
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+        using_history();
+    }
     ~CzytnikEdytowany() override { clear_history(); }
     CzytnikEdytowany(const CzytnikEdytowany&) = delete;
     CzytnikEdytowany& operator=(const CzytnikEdytowany&) = delete;
