@@ -305,6 +305,9 @@ void Interpreter::help() {
     out_ << "Row N counts the list's rows in their present order from its first row (1), not the rows of the page\n"
             "shown; without N, row and pick act on the current row, the one marked >.\n"
             "Texts go in double quotes; # starts a comment. Leave with quit, exit or Ctrl-D.\n";
+    if (Tables::instance().isOpen() && !Tables::instance().session().inMemory())
+        out_ << "What is done stays in " << Tables::instance().session().path() << "; printouts go to "
+             << katalogWydrukow().string() << ".\n";
 }
 
 void Interpreter::open(const Args& a) {

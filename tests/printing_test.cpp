@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -422,6 +424,23 @@ TEST_F(Printing_, AMailedInvoiceParsesStrictlyWithItsMessageIdAndCanonicalLines)
         EXPECT_EQ(replaceAll(dekodowany, "\r\n", "\n"), tekstDokumentu(zleceniaWydruku()[0].dokumenty[0].klucz));
     }
     g_mime_shutdown();
+    // The date is the host's day in the host's time zone, standard or summer time as that day has it.
+    const char* byla = std::getenv("TZ");
+    const std::string poprzednia = byla ? byla : "";
+    setenv("TZ", "Europe/Warsaw", 1);
+    tzset();
+    for (auto [dzien, strefa] :
+         {std::pair{Date::fromParts(2025, 3, 14), " +0100"}, {Date::fromParts(2025, 7, 14), " +0200"}}) {
+        setToday(dzien);
+        DrukujAbonamentFaktury(wybor, numeracja, Value(), "M");
+        const std::string data = przeczytajWiadomosc(zleceniaWydruku().back().dokumenty.at(0).plik).data;
+        EXPECT_EQ(data.substr(data.size() - 6), strefa) << data;
+    }
+    if (byla)
+        setenv("TZ", poprzednia.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
     // Another message has another identifier.
     DrukujAbonamentFaktury(wybor, numeracja, Value(), "M");
     auto identyfikator = [](const std::string& wiadomosc) {
