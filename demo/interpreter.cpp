@@ -316,6 +316,8 @@ void Interpreter::open(const Args& a) {
         std::size_t szerokosc = 0;
         for (const auto& o : OKNA_WEJSCIOWE) szerokosc = std::max(szerokosc, textWidth(o.klasa));
         for (const auto& o : OKNA_WEJSCIOWE) out_ << "  " << padRight(o.klasa, szerokosc) << "  " << o.opis << "\n";
+        // Nothing was acted on: the list stays the last thing shown.
+        bezWidoku_ = true;
         return;
     }
     const Klasa& k = classNamed(bare(a[1]), true);
@@ -348,7 +350,9 @@ void Interpreter::dispatch(const Args& a) {
     }
     messagesSeen_ = Messages::instance().log().size();
     wydrukiSeen_ = zleceniaWydruku().size();
+    bezWidoku_ = false;
     p->wykonaj(*this, a);
+    if (bezWidoku_) return;
     gui::pump();
     printActive();
 }

@@ -68,6 +68,7 @@ private:
     std::size_t messagesSeen_ = 0;  // message boxes shown before the last action
     std::size_t wydrukiSeen_ = 0;   // printing requests made before it
     bool koniec_ = false;
+    bool bezWidoku_ = false;  // the acting command acted on nothing
     std::chrono::milliseconds czasSql_{10000};
     long sqlRows_ = -1;  // rows the last sql command found; -1 before the first
 };
