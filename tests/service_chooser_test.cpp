@@ -86,7 +86,7 @@ TEST_P(WyborUslugiObszar_, OnlyServicesOfTheDefaultWarehouseAreListed) {
     EXPECT_EQ(p->IsSQL(), GetParam());
     EXPECT_EQ(s.aktywne()->tytul(), "Wybierz usługę [01  Magazyn główny]");
     EXPECT_EQ(kolumna(p, 0), (std::vector<std::string>{"S1", "S2", "S3"}));
-    EXPECT_EQ(kolumna(p, 2), (std::vector<std::string>{"100", "40", "10"})) << "level 1, in złoty";
+    EXPECT_EQ(kolumna(p, 2), (std::vector<std::string>{"100,00", "40,00", "10,00"})) << "level 1, in złoty";
     EXPECT_EQ(kolumna(p, 4), std::vector<std::string>(3, "23%"));
     EXPECT_EQ(s.wiersze(p).size(), 3u);
 
@@ -107,7 +107,7 @@ TEST_F(WyborUslugi_, AForeignTemplatePricesWithItsRateAndOneWithoutARateOpensNot
     auto e = EdycjaSzablonuFaktury::nowy(Value(), std::nullopt, true, Value("Euro"));
     auto p = dodaj();
     ASSERT_TRUE(p);
-    EXPECT_EQ(kolumna(p, 2), (std::vector<std::string>{"25", "10", "2.5"}));
+    EXPECT_EQ(kolumna(p, 2), (std::vector<std::string>{"25,00", "10,00", "2,50"}));
     s.nacisnij("Wybierz");
     ASSERT_EQ(s.aktywne()->tytul(), TYTUL_LINII);
     s.wpisz("Ilość", "2");

@@ -91,11 +91,11 @@ TEST_F(ListaSzablonow_, WindowColumnsAndButtons) {
         {true,
          {"Nazwa\rszablonu", "Kontrahent", "Wartość\rnetto", "Wartość\rbrutto", "Forma\rpłatności", "Termin\rpłatności",
           "Forma\rtransportu", "Waluta"},
-         {"Serwis", "ALFA", "100", "123", "przelew", "14", "kurier", "EUR"}},
+         {"Serwis", "ALFA", "100,00", "123,00", "przelew", "14", "kurier", "EUR"}},
         {false,
          {"Nazwa\rszablonu", "Kontrahent", "Wartość", "Forma\rpłatności", "Termin\rpłatności", "Forma\rtransportu",
           "Waluta"},
-         {"Serwis", "ALFA", "100", "przelew", "14", "kurier", "EUR"}},
+         {"Serwis", "ALFA", "100,00", "przelew", "14", "kurier", "EUR"}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.platnikVAT);

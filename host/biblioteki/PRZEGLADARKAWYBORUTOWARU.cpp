@@ -31,6 +31,12 @@ void PRZEGLADARKAWYBORUTOWARU::init(const std::shared_ptr<Kontrolka>& rodzic, st
     PrzegladarkaWyboru::init(rodzic, pozycja, rozmiar, "TOWAR", wlasciciel);
 }
 
+std::optional<int> PRZEGLADARKAWYBORUTOWARU::miejscaKolumny(const Kolumna& k) const {
+    if (auto m = PrzegladarkaWyboru::miejscaKolumny(k)) return m;
+    if (k.typ != "N") return std::nullopt;
+    return Catalogue::instance().get("TOWAR").field("CENA1")->decimals;
+}
+
 OpisRejestru PRZEGLADARKAWYBORUTOWARU::opisRejestru(std::optional<long> rekord) {
     using R = OpisPolaRejestru::Rodzaj;
     const bool towar = rekord ? obszar()->get("TOWAR").logical() : rodzaj_ != USLUGI;

@@ -29,6 +29,9 @@ public:
 
 protected:
     OpisRejestru opisRejestru(std::optional<long> rekord) override;
+    // A number column computed by the chooser's owner shows a price of the goods: drawn with the
+    // decimals of the register's sale prices.
+    std::optional<int> miejscaKolumny(const Kolumna& k) const override;
 
 private:
     std::string rodzaj_;

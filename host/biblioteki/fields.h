@@ -37,6 +37,9 @@ public:
     Value wRekordzie(const std::string& pole) const;
     bool rekordZnaleziony() const { return !rekord_.empty(); }
     const std::string& rejestr() const { return tabela_; }
+    // The register's fields that a user chooses by: its key and the text shown for it ("" for none).
+    const std::string& poleKlucza() const { return klucz_; }
+    const std::string& polePokazywane() const { return pokazywane_; }
 
 protected:
     void zainicjujRejestr(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,

@@ -39,6 +39,14 @@ std::string ustawienie(const std::string& nazwa) {
     return v.isText() ? trim(v.text()) : std::string();
 }
 
+// The lines that are not blank, each ending in a line break.
+std::string linie(const std::vector<std::string>& l) {
+    std::string out;
+    for (const auto& t : l)
+        if (!isBlank(t)) out += t + "\n";
+    return out;
+}
+
 struct Dokument {
     KluczDokumentu klucz;
     std::string numerWiersza;  // the print choice row's number text
@@ -120,11 +128,22 @@ std::string bezSterujacych(std::string_view s) {
     return out;
 }
 
-// A text/plain part in UTF-8 holding these bytes exactly.
+// A text in its canonical form for mail: every line ends in CR LF.
+std::string zCRLF(const std::string& tekst) {
+    std::string out;
+    for (std::size_t i = 0; i < tekst.size(); ++i) {
+        if (tekst[i] == '\n' && (i == 0 || tekst[i - 1] != '\r')) out += '\r';
+        out += tekst[i];
+    }
+    return out;
+}
+
+// A text/plain part in UTF-8 holding the text in its canonical form, whatever the encoding.
 Obiekt_g<GMimePart> czescTekstowa(const std::string& tekst, GMimeContentEncoding kodowanie) {
     Obiekt_g<GMimePart> p(g_mime_part_new_with_type("text", "plain"));
     g_mime_object_set_content_type_parameter(GMIME_OBJECT(p.get()), "charset", "utf-8");
-    Obiekt_g<GMimeStream> dane(g_mime_stream_mem_new_with_buffer(tekst.data(), tekst.size()));
+    const std::string kanoniczny = zCRLF(tekst);
+    Obiekt_g<GMimeStream> dane(g_mime_stream_mem_new_with_buffer(kanoniczny.data(), kanoniczny.size()));
     Obiekt_g<GMimeDataWrapper> tresc(g_mime_data_wrapper_new_with_stream(dane.get(), GMIME_CONTENT_ENCODING_DEFAULT));
     g_mime_part_set_content(p.get(), tresc.get());
     g_mime_part_set_content_encoding(p.get(), kodowanie);
@@ -161,6 +180,10 @@ std::string wiadomosc(const FakturaSprzedazy& f, const AdresEmail& adresat, cons
     GDateTime* data = dataWiadomosci();
     g_mime_message_set_date(m.get(), data);
     g_date_time_unref(data);
+    const std::string domena = nadawca.adres.substr(nadawca.adres.rfind('@') + 1);
+    gchar* id = g_mime_utils_generate_message_id(domena.c_str());
+    g_mime_message_set_message_id(m.get(), id);
+    g_free(id);
 
     const std::string tresc =
         "Dzień dobry,\n\nw załączeniu przesyłamy fakturę nr " + f.numer + ".\n\nZ poważaniem\n" + firma + "\n";
@@ -348,6 +371,43 @@ std::string tekstSzablonu(Obiekt& edytor) {
     return out;
 }
 
+// The request's line for the user. `zaznaczone`: how many documents were asked for.
+void opisz(ZlecenieWydruku& z, std::size_t zaznaczone) {
+    struct Teksty {
+        const char* rodzaj;
+        const char* zapisane;
+        const char* nic;
+    };
+    static const Teksty teksty[] = {
+        {"D", "Faktury wydrukowane do plików", "Nic nie zostało wydrukowane"},
+        {"M", "E-maile zapisane w skrzynce nadawczej", "Nic nie zostało wysłane"},
+        {"K", "Koperty wydrukowane do plików", "Nie wydrukowano żadnej koperty"},
+        {"A", "Abonament wydrukowany do pliku", "Abonament nie został wydrukowany"},
+        {"S", "Szablon wydrukowany do pliku", "Szablon nie został wydrukowany"},
+    };
+    const Teksty* t = &teksty[0];
+    for (const Teksty& k : teksty)
+        if (z.rodzaj == k.rodzaj) t = &k;
+    const fs::path katalog = katalogWydrukow();
+    if (z.dokumenty.empty()) {
+        z.opis =
+            std::string(t->nic) + (zaznaczone == 0 ? ": nie zaznaczono żadnej faktury."
+                                                   : ": nie zapisano żadnego pliku (powody podano w komunikatach).");
+        return;
+    }
+    constexpr std::size_t POKAZANE = 5;
+    std::string pliki;
+    for (std::size_t i = 0; i < z.dokumenty.size() && i < POKAZANE; ++i) {
+        const WydrukDokumentu& d = z.dokumenty[i];
+        pliki += (i ? ", " : "") + d.plik.lexically_relative(katalog).generic_string();
+        if (!d.adres.empty()) pliki += " (do " + d.adres + ")";
+    }
+    if (z.dokumenty.size() > POKAZANE) pliki += " i " + std::to_string(z.dokumenty.size() - POKAZANE) + " innych";
+    const bool jeden = z.rodzaj == "A" || z.rodzaj == "S";
+    z.opis = std::string(t->zapisane) + (jeden ? "" : " (" + std::to_string(z.dokumenty.size()) + ")") + " w " +
+             katalog.string() + ": " + pliki;
+}
+
 }  // namespace
 
 fs::path katalogWydrukow() {
@@ -361,28 +421,34 @@ fs::path katalogWydrukow() {
 
 void DrukujAbonamentFaktury(const Wiersze& wybor, const Wiersze& numeracja, const Value&, const std::string& tryb) {
     if (tryb != "D" && tryb != "M") throw RuntimeError("DrukujAbonamentFaktury: unknown mode \"" + tryb + "\"");
-    ZlecenieWydruku z{tryb, {}};
+    ZlecenieWydruku z{tryb, {}, {}};
     const auto dokumenty = wybraneDokumenty(wybor, numeracja);
     if (tryb == "D")
         drukuj(dokumenty, z);
     else
         wyslij(dokumenty, z);
+    opisz(z, dokumenty.size());
     zlecenia().push_back(std::move(z));
 }
 
 void DrukujAbonamentKoperty(const Wiersze& wybor, const Wiersze& numeracja) {
-    ZlecenieWydruku z{"K", {}};
+    ZlecenieWydruku z{"K", {}, {}};
     Nazwy nazwy(katalogWydrukow() / "koperty");
-    for (const auto& d : wybraneDokumenty(wybor, numeracja)) {
+    // The sender is the company, as the host's settings name it.
+    const std::string nadawca =
+        linie({tekstDoWydruku(ustawienie("oFirma.Nazwa")), tekstDoWydruku(ustawienie("oFirma.Adres")),
+               tekstDoWydruku(trim(ustawienie("oFirma.Kod") + " " + ustawienie("oFirma.Miasto")))});
+    const auto dokumenty = wybraneDokumenty(wybor, numeracja);
+    for (const auto& d : dokumenty) {
         auto f = faktura(d);
         if (!f) continue;
-        std::string tresc = (f->nazwa.empty() ? f->kontrahent : f->nazwa) + "\n";
-        if (!f->adres.empty()) tresc += f->adres + "\n";
-        const std::string miejscowosc = trim(f->kod + " " + f->miasto);
-        if (!miejscowosc.empty()) tresc += miejscowosc + "\n";
+        const FakturaSprzedazy a = doWydruku(*f);
+        std::string tresc = nadawca.empty() ? std::string() : "Nadawca:\n" + nadawca + "\nAdresat:\n";
+        tresc += linie({a.nazwa.empty() ? a.kontrahent : a.nazwa, a.adres, trim(a.kod + " " + a.miasto)});
         const fs::path plik = nazwy.plik(*f, ".txt");
         if (zapisz(plik, tresc)) z.dokumenty.push_back({d.klucz, plik, ""});
     }
+    opisz(z, dokumenty.size());
     zlecenia().push_back(std::move(z));
 }
 
@@ -395,8 +461,10 @@ void DRUKUJABONAMENTABONAMENT(const std::shared_ptr<Obiekt>& edytor) {
     const fs::path plik =
         katalogWydrukow() / "abonamenty" /
         (bezpiecznaNazwaPliku("abonament " + (n == 0 ? std::string("nowy") : numer) + " " + nazwa) + ".txt");
-    ZlecenieWydruku z{"A", {}};
-    if (zapisz(plik, tekstAbonamentu(*e, numer))) z.dokumenty.push_back({KluczDokumentu{}, plik, ""});
+    ZlecenieWydruku z{"A", {}, {}};
+    if (zapisz(plik, tekstDoWydruku(tekstAbonamentu(*e, numer), true)))
+        z.dokumenty.push_back({KluczDokumentu{}, plik, ""});
+    opisz(z, 1);
     zlecenia().push_back(std::move(z));
 }
 
@@ -461,10 +529,11 @@ std::string bezpiecznaNazwaPliku(const std::string& tekst) {
 
 void DRUKUJABONAMENTSZABLON(const std::shared_ptr<Obiekt>& edytor) {
     if (!edytor) throw RuntimeError("DRUKUJABONAMENTSZABLON: the template's editor is needed");
-    const std::string tresc = tekstSzablonu(*edytor);
+    const std::string tresc = tekstDoWydruku(tekstSzablonu(*edytor), true);
     const std::string nazwa = tekstWartosci(edytor->pobierzZmienna("nazwaSzablonu"));
     const fs::path plik = katalogWydrukow() / "szablony" / (bezpiecznaNazwaPliku("szablon " + nazwa) + ".txt");
-    ZlecenieWydruku z{"S", {}};
+    ZlecenieWydruku z{"S", {}, {}};
     if (zapisz(plik, tresc)) z.dokumenty.push_back({KluczDokumentu{}, plik, ""});
+    opisz(z, 1);
     zlecenia().push_back(std::move(z));
 }

@@ -45,10 +45,13 @@ struct WydrukDokumentu {
 };
 
 // One call of the library: "D", "M", "K" (envelopes), "A" (a subscription) or "S" (a template), with the
-// documents it wrote, in order (a subscription's and a template's have no document key).
+// documents it wrote, in order (a subscription's and a template's have no document key), and one line
+// that tells the user what it wrote (the files, under the printouts folder) or why it wrote nothing;
+// the host shows it where it shows what its libraries did, not in a message box.
 struct ZlecenieWydruku {
     std::string rodzaj;
     std::vector<WydrukDokumentu> dokumenty;
+    std::string opis;
 };
 const std::vector<ZlecenieWydruku>& zleceniaWydruku();
 

@@ -3,6 +3,7 @@
 #include "host/biblioteki/warehouse_documents.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "host/biblioteki/reference.h"
 #include "host/runtime/host.h"
@@ -29,8 +30,11 @@ double liczba(std::string_view nazwa) { return FieldGet(nazwa).number(); }
 
 std::string publiczna(const std::string& nazwa) {
     const Value& v = ZmiennaPubliczna(nazwa);
-    return v.isText() ? trim(v.text()) : std::string();
+    return v.isText() ? tekstDoWydruku(trim(v.text())) : std::string();
 }
+
+const char* const PODSTAWY_ZWOLNIENIA[] = {"przepis ustawy albo aktu wydanego na podstawie ustawy",
+                                           "przepis dyrektywy 2006/112/WE", "inna podstawa prawna"};
 
 std::string kwota(double n) { return replaceAll(Str(n, 0, 2), ".", ","); }
 
@@ -113,6 +117,9 @@ std::optional<FakturaSprzedazy> odczytajFakture(const KluczDokumentu& klucz) {
         f.zaplacono = liczba("WARTOSC_Z");
         f.ksiegowany = FieldGet("KSIEGOWANY").logical();
         cenyBrutto = FieldGet("CENA_BRT").logical();
+        f.cenyBrutto = cenyBrutto;
+        f.podstawaZwolnieniaTyp = static_cast<int>(liczba("PODZWO_T"));
+        f.podstawaZwolnienia = trim(FieldGet("PODZWO_F").text());
     }
     std::vector<std::pair<double, PozycjaFaktury>> linie;
     Zapytanie p = klucz.zapytanie("OBROTYP");
@@ -124,6 +131,7 @@ std::optional<FakturaSprzedazy> odczytajFakture(const KluczDokumentu& klucz) {
         l.ilosc = liczba("ILOSC");
         l.stawkaVAT = liczba("STAWKAVAT");
         double cena = liczba("CENA") * (1 - liczba("RABAT") / 100);
+        l.cena = roundHalfAway(cena, 2);
         if (cenyBrutto) cena /= 1 + STAWKIVAT::procent(l.stawkaVAT) / 100;
         l.cenaNetto = roundHalfAway(cena, 2);
         l.netto = liczba("WARTOSC_N");
@@ -137,35 +145,39 @@ std::optional<FakturaSprzedazy> odczytajFakture(const KluczDokumentu& klucz) {
 }
 
 std::string tekstDokumentu(const KluczDokumentu& klucz) {
-    auto f = odczytajFakture(klucz);
-    if (!f) return "Nie odnaleziono dokumentu " + opisKlucza(klucz) + ".\n";
-    const std::string waluta = KURSY::walutaKrajowa(f->waluta) ? "PLN" : f->waluta;
+    auto zapisana = odczytajFakture(klucz);
+    if (!zapisana) return "Nie odnaleziono dokumentu " + opisKlucza(klucz) + ".\n";
+    const FakturaSprzedazy f = doWydruku(std::move(*zapisana));
+    const std::string waluta = KURSY::walutaKrajowa(f.waluta) ? "PLN" : f.waluta;
 
-    std::string out = "FAKTURA nr " + f->numer + "\n\n";
+    std::string out = "FAKTURA nr " + f.numer + "\n\n";
     const std::string nipSprzedawcy = publiczna("oFirma.NIP");
     blok(out, "Sprzedawca:",
          {publiczna("oFirma.Nazwa"), publiczna("oFirma.Adres"),
           trim(publiczna("oFirma.Kod") + " " + publiczna("oFirma.Miasto")),
           nipSprzedawcy.empty() ? "" : "NIP: " + nipSprzedawcy});
-    blok(out, "Nabywca:",
-         {f->nazwa, f->adres, trim(f->kod + " " + f->miasto),
-          f->nip.empty() ? "" : "NIP: " + trim(f->kodNIPu + " " + f->nip)});
+    blok(
+        out, "Nabywca:",
+        {f.nazwa, f.adres, trim(f.kod + " " + f.miasto), f.nip.empty() ? "" : "NIP: " + trim(f.kodNIPu + " " + f.nip)});
     out += "\n";
-    wiersz(out, "Data wystawienia:", data(f->dataFaktury));
-    wiersz(out, "Data sprzedaży:", data(f->dataSprzedazy));
-    wiersz(out, "Forma płatności:", f->formaPlatnosci);
-    wiersz(out, "Termin płatności:", data(f->terminZaplaty));
-    wiersz(out, "Bank:", f->bank);
-    wiersz(out, "Rachunek:", f->konto);
+    wiersz(out, "Data wystawienia:", data(f.dataFaktury));
+    wiersz(out, "Data sprzedaży:", data(f.dataSprzedazy));
+    wiersz(out, "Forma płatności:", f.formaPlatnosci);
+    wiersz(out, "Termin płatności:", data(f.terminZaplaty));
+    wiersz(out, "Bank:", f.bank);
+    wiersz(out, "Rachunek:", f.konto);
     out += "\n";
 
     out += "Lp. " + padRight("Nazwa", SZEROKOSC_NAZWY) +
-           kolumny("Ilość", "J.m.", "Cena netto", "VAT", "Wartość netto", "Kwota VAT", "Wartość brutto") + "\n";
+           kolumny("Ilość", "J.m.", f.cenyBrutto ? "Cena brutto" : "Cena netto", "VAT", "Wartość netto", "Kwota VAT",
+                   "Wartość brutto") +
+           "\n";
     int lp = 0;
-    for (const auto& p : f->pozycje) {
+    for (const auto& p : f.pozycje) {
         std::string poczatek = padLeft(std::to_string(++lp), 3) + " ";
-        const std::string liczby = kolumny(ilosc(p.ilosc), p.jm, kwota(p.cenaNetto), STAWKIVAT::tekst(p.stawkaVAT),
-                                           kwota(p.netto), kwota(p.vat), kwota(p.brutto));
+        const std::string liczby =
+            kolumny(ilosc(p.ilosc), p.jm, kwota(f.cenyBrutto ? p.cena : p.cenaNetto), STAWKIVAT::tekst(p.stawkaVAT),
+                    kwota(p.netto), kwota(p.vat), kwota(p.brutto));
         // A long name keeps a line of its own rather than being cut.
         if (textWidth(p.nazwa) > SZEROKOSC_NAZWY - 1) {
             out += poczatek + p.nazwa + "\n";
@@ -176,12 +188,76 @@ std::string tekstDokumentu(const KluczDokumentu& klucz) {
         if (!isBlank(p.opis)) out += "    " + replaceAll(p.opis, "\n", "\n    ") + "\n";
     }
     out += trimRight(padRight("Razem", 4 + SZEROKOSC_NAZWY) +
-                     kolumny("", "", "", "", kwota(f->netto()), kwota(f->vat()), kwota(f->brutto()))) +
+                     kolumny("", "", "", "", kwota(f.netto()), kwota(f.vat()), kwota(f.brutto()))) +
            "\n\n";
-    wiersz(out, "Zapłacono:", kwota(f->zaplacono) + " " + waluta);
-    wiersz(out, "Do zapłaty:", kwota(roundHalfAway(f->brutto() - f->zaplacono, 2)) + " " + waluta);
-    if (!isBlank(f->uwagi)) out += "\nUwagi:\n" + f->uwagi + "\n";
+    // The values of the lines at each rate, the highest rate first and the exempt ones last.
+    std::vector<double> stawki;
+    for (const auto& p : f.pozycje)
+        if (std::find(stawki.begin(), stawki.end(), p.stawkaVAT) == stawki.end()) stawki.push_back(p.stawkaVAT);
+    std::sort(stawki.begin(), stawki.end(), std::greater<>());
+    if (!stawki.empty()) {
+        out += "W tym według stawek VAT:\n";
+        for (double st : stawki) {
+            double netto = 0, vat = 0, brutto = 0;
+            for (const auto& p : f.pozycje)
+                if (p.stawkaVAT == st) {
+                    netto += p.netto;
+                    vat += p.vat;
+                    brutto += p.brutto;
+                }
+            out += trimRight(std::string(4 + SZEROKOSC_NAZWY, ' ') +
+                             kolumny("", "", "", STAWKIVAT::tekst(st), kwota(roundHalfAway(netto, 2)),
+                                     kwota(roundHalfAway(vat, 2)), kwota(roundHalfAway(brutto, 2)))) +
+                   "\n";
+        }
+        out += "\n";
+    }
+    if (std::find(stawki.begin(), stawki.end(), -1.0) != stawki.end()) {
+        const int typ = std::clamp(f.podstawaZwolnieniaTyp, 0, 2);
+        out += "Podstawa zwolnienia z VAT: " +
+               (f.podstawaZwolnienia.empty() ? std::string(PODSTAWY_ZWOLNIENIA[typ])
+                                             : f.podstawaZwolnienia + " (" + PODSTAWY_ZWOLNIENIA[typ] + ")") +
+               "\n\n";
+    }
+    wiersz(out, "Zapłacono:", kwota(f.zaplacono) + " " + waluta);
+    wiersz(out, "Do zapłaty:", kwota(roundHalfAway(f.brutto() - f.zaplacono, 2)) + " " + waluta);
+    if (!isBlank(f.uwagi)) out += "\nUwagi:\n" + f.uwagi + "\n";
     return out;
+}
+
+std::string tekstDoWydruku(std::string_view tekst, bool wieleLinii) {
+    std::string out;
+    out.reserve(tekst.size());
+    for (std::size_t i = 0; i < tekst.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(tekst[i]);
+        if (wieleLinii && (c == '\n' || c == '\r')) {
+            if (c == '\r' && i + 1 < tekst.size() && tekst[i + 1] == '\n') ++i;
+            out += '\n';
+        } else if (c < 0x20 || c == 0x7F) {
+            out += ' ';
+        } else if (c == 0xC2 && i + 1 < tekst.size() && static_cast<unsigned char>(tekst[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(tekst[i + 1]) <= 0x9F) {
+            // U+0080 to U+009F, the second set of control characters.
+            out += ' ';
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+FakturaSprzedazy doWydruku(FakturaSprzedazy f) {
+    for (std::string* t : {&f.numer, &f.kontrahent, &f.nazwa, &f.adres, &f.kod, &f.miasto, &f.nip, &f.kodNIPu,
+                           &f.formaPlatnosci, &f.bank, &f.konto, &f.waluta, &f.podstawaZwolnienia})
+        *t = tekstDoWydruku(*t);
+    f.uwagi = tekstDoWydruku(f.uwagi, true);
+    for (auto& p : f.pozycje) {
+        p.nazwa = tekstDoWydruku(p.nazwa);
+        p.jm = tekstDoWydruku(p.jm);
+        p.opis = tekstDoWydruku(p.opis, true);
+    }
+    return f;
 }
 
 // ---- the windows ----

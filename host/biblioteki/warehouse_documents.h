@@ -18,6 +18,7 @@ struct PozycjaFaktury {
     std::string jm;
     double ilosc = 0;
     double cenaNetto = 0;  // per unit, after the discount
+    double cena = 0;       // the same as the invoice is priced: gross on an invoice of gross prices
     double stawkaVAT = 0;  // the rate as stored (-1 exempt)
     double netto = 0;
     double vat = 0;
@@ -45,6 +46,11 @@ struct FakturaSprzedazy {
     std::string uwagi;
     double zaplacono = 0;
     bool ksiegowany = false;
+    bool cenyBrutto = false;
+    // The VAT exemption basis the invoice was written with: its type (0 an act, 1 the directive, 2 another
+    // legal basis) and its text.
+    int podstawaZwolnieniaTyp = 0;
+    std::string podstawaZwolnienia;
     std::vector<PozycjaFaktury> pozycje;  // in line number order
 
     double netto() const;
@@ -54,8 +60,16 @@ struct FakturaSprzedazy {
 
 // The stored invoice of that key; nothing when there is none.
 std::optional<FakturaSprzedazy> odczytajFakture(const KluczDokumentu& klucz);
-// The stored invoice as text: seller, buyer, number, dates, payment, lines, totals and remarks.
+// The stored invoice as text: seller, buyer, number, dates, payment, lines with their prices as the
+// invoice is priced, totals, the totals per VAT rate, the exemption basis of exempt lines and remarks.
 std::string tekstDokumentu(const KluczDokumentu& klucz);
+
+// Stored text as a printout shows it: every control character a blank, so that nothing in the data
+// can steer the printer or a terminal. A text of several lines keeps its line breaks (CR LF and CR
+// become LF); in a text of one line they are blanks too.
+std::string tekstDoWydruku(std::string_view tekst, bool wieleLinii = false);
+// The invoice with every text made printable (the remarks and line descriptions keep their lines).
+FakturaSprzedazy doWydruku(FakturaSprzedazy f);
 
 // The base of the document windows: the document of a key, drawn as its text.
 class OknoDokumentu : public Okno {

@@ -297,13 +297,13 @@ void PoleDaty::wpiszTekst(const std::string& tekst) {
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             biezaca += c;
         } else {
-            throw RuntimeError("not a date: " + tekst);
+            throw RuntimeError("not a date: " + tekst + " (the field takes DD.MM.YYYY)");
         }
     }
     if (!biezaca.empty()) czesci.push_back(biezaca);
     if (czesci.size() > 3 || (czesci.size() >= 1 && czesci[0].size() > 2) ||
         (czesci.size() >= 2 && czesci[1].size() > 2) || (czesci.size() == 3 && czesci[2].size() > 4))
-        throw RuntimeError("not a date: " + tekst);
+        throw RuntimeError("not a date: " + tekst + " (the field takes DD.MM.YYYY)");
     Value przed = pobierzDana();
     for (std::size_t i = 0; i < 3; ++i) Pole[i + 1]->ustawDana(i < czesci.size() ? std::stol(czesci[i]) : 0L);
     czescZmieniona(przed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "host/tables/expr.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -123,7 +124,9 @@ WierszWidoku PrzegladarkaBazowa::narysujWiersz(long pozycja, bool biezacy, const
     for (const auto& k : kolumny_) {
         if (k.ukryta) continue;
         Value v = k.blok ? k.blok() : Value();
-        std::string t = v.isNil() ? std::string() : v.display();
+        std::string t = v.isNil()                   ? std::string()
+                        : v.isNumber() && k.miejsca ? replaceAll(trim(Str(v.number(), 0, *k.miejsca)), ".", ",")
+                                                    : v.display();
         std::size_t s = static_cast<std::size_t>(std::max(0, k.szerokosc));
         bool prawo = k.typ == "N" || (k.typ.empty() && v.isNumber());
         if (rysowanaCala(k) && textWidth(t) > s)
@@ -386,7 +389,16 @@ void PROSTAPRZEGLADARKA::addColumn(BlokKolumny blok, int szerokosc, const std::s
     k.naglowek = naglowek;
     k.typ = typ;
     k.porzadek = porzadek;
+    k.miejsca = miejscaKolumny(k);
     kolumny_.push_back(std::move(k));
+}
+
+std::optional<int> PROSTAPRZEGLADARKA::miejscaKolumny(const Kolumna& k) const {
+    const auto* pole = k.blok.target<KolumnaPola>();
+    const TableDef* t = pole && !pole->pole.empty() ? Catalogue::instance().find(tabela_) : nullptr;
+    const FieldDef* f = t ? t->field(pole->pole) : nullptr;
+    if (!f || f->type != 'N') return std::nullopt;
+    return f->decimals;
 }
 
 void PROSTAPRZEGLADARKA::Indeksuj(int porzadek) {

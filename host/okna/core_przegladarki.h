@@ -22,6 +22,7 @@ struct Kolumna {
     std::optional<int> rodzaj;    // array browsers: the kind of column, as given (2: a picture)
     std::optional<int> element;   // array browsers: the row element the column shows, for sorting
     std::optional<int> porzadek;  // table browsers: the index order the column sorts by
+    std::optional<int> miejsca;   // table browsers: numbers drawn with these decimals and a decimal comma
     bool ukryta = false;
 };
 
@@ -199,6 +200,9 @@ protected:
     bool ustaw(long pozycja) override;
     void przedZdarzeniem() override;
     Punkt domyslnaPozycja() const override { return {5, 57}; }
+    // The decimals a number column is drawn with: those of the table's field that it shows, as the
+    // fields of a window draw it; nothing for a column computed otherwise.
+    virtual std::optional<int> miejscaKolumny(const Kolumna& k) const;
     void poZniszczeniu() override;
 
 private:

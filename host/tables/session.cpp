@@ -213,7 +213,7 @@ sqlite3_stmt* Session::prepare(const std::string& sql) {
     return use->handle();  // reset when the use ends here; the cache keeps it
 }
 
-WynikOdczytu Session::odczytaj(const std::string& sql) const {
+WynikOdczytu Session::odczytaj(const std::string& sql, const GraniceOdczytu& granice) const {
     std::size_t i = 0;
     while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
     auto startsWith = [&](const char* word) {
@@ -224,6 +224,8 @@ WynikOdczytu Session::odczytaj(const std::string& sql) const {
     if (!startsWith("SELECT") && !startsWith("WITH")) throw RuntimeError("only SELECT and WITH queries are allowed");
     // A connection of its own that cannot write, so no statement can begin, attach or change anything.
     Connection reader(name_, Connection::Mode::ReadOnly, memory_);
+    const auto deadline = std::chrono::steady_clock::now() + granice.czas.value_or(std::chrono::milliseconds(0));
+    reader.limitReads(granice.dlugosc, granice.czas ? &deadline : nullptr);
     Statement st(reader, sql, Statement::Lifetime::Once);
     if (!st.handle()) throw RuntimeError("an empty query");
     if (!trim(st.rest()).empty() && trim(st.rest()) != ";") throw RuntimeError("one query at a time");
@@ -231,19 +233,29 @@ WynikOdczytu Session::odczytaj(const std::string& sql) const {
     WynikOdczytu out;
     const int n = st.columnCount();
     for (int c = 0; c < n; ++c) out.kolumny.push_back(st.columnName(c));
-    while (st.step()) {
-        std::vector<Value> row;
-        for (int c = 0; c < n; ++c) {
-            if (st.isNull(c))
-                row.emplace_back();
-            else if (st.isInteger(c))
-                row.emplace_back(static_cast<double>(st.integer(c)));
-            else if (st.isReal(c))
-                row.emplace_back(st.real(c));
-            else
-                row.emplace_back(std::string(st.text(c)));
+    try {
+        while (st.step()) {
+            if (out.znalezione++ >= granice.wiersze) continue;
+            std::vector<Value> row;
+            for (int c = 0; c < n; ++c) {
+                if (st.isNull(c))
+                    row.emplace_back();
+                else if (st.isInteger(c))
+                    row.emplace_back(static_cast<double>(st.integer(c)));
+                else if (st.isReal(c))
+                    row.emplace_back(st.real(c));
+                else
+                    row.emplace_back(std::string(st.text(c)));
+            }
+            out.wiersze.push_back(std::move(row));
         }
-        out.wiersze.push_back(std::move(row));
+    } catch (const DatabaseError& e) {
+        if (e.tooBig())
+            throw RuntimeError("a value is longer than the " + std::to_string(granice.dlugosc) +
+                               " bytes a query may give");
+        if (!e.interrupted()) throw;
+        const auto s = std::chrono::duration_cast<std::chrono::duration<double>>(*granice.czas).count();
+        throw RuntimeError("the query ran longer than " + trim(StrTrim(s)) + " s and was stopped");
     }
     return out;
 }

@@ -1,6 +1,8 @@
 // A workstation: its own connection to the database, its own record locks and multi-user sections.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,10 +18,19 @@ namespace host {
 class LockFile;
 class WorkArea;
 
-// The rows of a query that only reads.
+// The rows of a query that only reads: the first ones kept, all of them counted.
 struct WynikOdczytu {
     std::vector<std::string> kolumny;
     std::vector<std::vector<Value>> wiersze;
+    std::size_t znalezione = 0;
+};
+
+// What a read that a person typed may take: no longer than `czas`, no value longer than `dlugosc`
+// bytes; rows past the first `wiersze` are counted, not kept. Unbounded by default.
+struct GraniceOdczytu {
+    std::optional<std::chrono::milliseconds> czas;
+    std::size_t wiersze = SIZE_MAX;
+    std::size_t dlugosc = 0x7FFFFFFF;
 };
 
 // The statements that work areas use on one table, prepared once per session and reused.
@@ -67,8 +78,9 @@ public:
     TableStatements& statements(const TableDef& def);
     // Runs statements that return no rows.
     void exec(const std::string& sql);
-    // One SELECT or WITH query on a read-only connection of its own; anything else is refused.
-    WynikOdczytu odczytaj(const std::string& sql) const;
+    // One SELECT or WITH query on a read-only connection of its own; anything else is refused. A query
+    // past its bounds ends with a RuntimeError that says which one it passed.
+    WynikOdczytu odczytaj(const std::string& sql, const GraniceOdczytu& granice = {}) const;
 
     // For the benchmarks' raw side only: the connection's handle and a cached statement, reset and
     // unbound, that the caller steps itself.

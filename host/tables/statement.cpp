@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -23,6 +25,10 @@ bool DatabaseError::busy() const { return code_ == SQLITE_BUSY || code_ == SQLIT
 
 bool DatabaseError::diskFull() const { return code_ == SQLITE_FULL; }
 
+bool DatabaseError::interrupted() const { return code_ == SQLITE_INTERRUPT; }
+
+bool DatabaseError::tooBig() const { return code_ == SQLITE_TOOBIG; }
+
 // ---- connections ----
 
 Connection::Connection(const std::string& name, Mode mode, bool uri) {
@@ -41,6 +47,18 @@ Connection::Connection(const std::string& name, Mode mode, bool uri) {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+}
+
+void Connection::limitReads(std::size_t maxLength, const std::chrono::steady_clock::time_point* deadline) {
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(std::min<std::size_t>(maxLength, 0x7FFFFFFF)));
+    // Asked every thousand steps of the statement's program: past the deadline it stops.
+    sqlite3_progress_handler(
+        db_, deadline ? 1000 : 0,
+        [](void* d) {
+            return std::chrono::steady_clock::now() > *static_cast<const std::chrono::steady_clock::time_point*>(d) ? 1
+                                                                                                                    : 0;
+        },
+        const_cast<std::chrono::steady_clock::time_point*>(deadline));
 }
 
 Connection::~Connection() {
