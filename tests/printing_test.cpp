@@ -386,8 +386,12 @@ TEST_F(Printing_, AMailedInvoiceParsesStrictlyWithItsMessageIdAndCanonicalLines)
     const std::string m = czytaj(zleceniaWydruku().at(0).dokumenty.at(0).plik);
     // Every CR ends a line and every line ends in CR LF, in the parts as much as in the headers.
     for (std::size_t i = 0; i < m.size(); ++i) {
-        if (m[i] == '\r') ASSERT_EQ(m.at(i + 1), '\n') << i;
-        if (m[i] == '\n') ASSERT_EQ(m.at(i - 1), '\r') << i;
+        if (m[i] == '\r') {
+            ASSERT_EQ(m.at(i + 1), '\n') << i;
+        }
+        if (m[i] == '\n') {
+            ASSERT_EQ(m.at(i - 1), '\r') << i;
+        }
     }
     g_mime_init();
     {

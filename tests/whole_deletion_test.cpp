@@ -89,7 +89,9 @@ protected:
         }
         int status = 0;
         EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-        if (!poIlu) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (!poIlu) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
         return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     }
 
@@ -116,7 +118,9 @@ protected:
             zadne = zadne && liczby[i] == 0;
         }
         EXPECT_TRUE(wszystkie || zadne) << sciezka << ": " << testing::PrintToString(liczby);
-        if (caly) EXPECT_EQ(wszystkie, *caly) << sciezka;
+        if (caly) {
+            EXPECT_EQ(wszystkie, *caly) << sciezka;
+        }
     }
 
     std::string katalog_, wzor_;
