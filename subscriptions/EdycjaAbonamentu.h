@@ -12,15 +12,12 @@
 // when it is not, nothing is written, the user is told and the editor closes.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "host/biblioteki/document_entry.h"
-#include "templates/PamiecWyboru.h"
 
-class PRZEGLADARKAWYBORUKONTRAHENTA;
 class PrzegladarkaAbonamentu;
 
 class EdycjaAbonamentu : public WprowadzanieDokumentowMagazynu {
@@ -63,8 +60,6 @@ public:
     bool wybierzKontrahenta(int nObszar);
     // Closes the chooser's customer table and the chooser.
     EdycjaAbonamentu& zamknijWyborKontrahenta(int nObszar);
-    // The customer chooser's memory, shared by every editor.
-    static PamiecWyboru& pamiecWyboru();
     // Stores the header when none is stored for the editor: a new number (the highest plus 1) taken
     // under a multi-user section, tested unique after the append, then the name and template are
     // locked. True when the editor's header is stored under its number, so that a customer may be
@@ -115,11 +110,6 @@ protected:
 
 private:
     PrzegladarkaAbonamentu& lista() const;
-    // A callback of the chooser: the action with the editor and the chooser's browser, which stay
-    // valid, with the chooser window, until it returns, since the action may close the chooser.
-    using AkcjaWyboru = std::function<void(EdycjaAbonamentu&, PRZEGLADARKAWYBORUKONTRAHENTA&)>;
-    std::function<void()> akcjaWyboru(const std::shared_ptr<PRZEGLADARKAWYBORUKONTRAHENTA>& przegladarka,
-                                      AkcjaWyboru akcja);
     // The N of the cycle as stored: the day count for type 1, else the day of month.
     double dzienCyklu() const;
     // True, after telling the user and closing the editor, when the header under the number is no
