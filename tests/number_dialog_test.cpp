@@ -8,6 +8,8 @@
 #include "host/okna/core.h"
 #include "host/runtime/publics.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
+#include "subscriptions/OknoNumeracjiFaktur.h"
+#include "subscriptions/RealizujAbonament.h"
 
 namespace {
 
@@ -34,17 +36,9 @@ protected:
 
     // The run's numbering list "Wybierz numery faktur" over these rows, shown.
     std::shared_ptr<Przegladarka> lista(std::vector<Wiersz> w) {
-        oknoListy = OknoModalne::nowy({400, 435}, "Wybierz numery faktur");
-        oknoListy->create();
-        auto p = Przegladarka::nowy(oknoListy->drawingArea(), Punkt{10, 65}, Rozmiar{380, 360});
-        p->aArray = noweWiersze(std::move(w));
-        p->addColumn([q = p.get()] { return Value(WierszNumeracji(q->wiersz()).nazwaSkr()); }, 25,
-                     "Nazwa skrócona kontrahenta", {}, {}, WierszNumeracji::NAZWA_SKR);
-        p->addColumn([q = p.get()] { return Value(WierszNumeracji(q->wiersz()).numerFaktury()); }, 25, "Numer faktury",
-                     {}, {}, WierszNumeracji::NUMER_FAKTURY);
-        p->refreshAll();
-        oknoListy->show();
-        return p;
+        auto numeracja = OknoNumeracjiFaktur::otworz(RealizujAbonament::nowy(), nullptr, noweWiersze(std::move(w)));
+        oknoListy = numeracja->okno();
+        return numeracja->lista();
     }
 
     std::shared_ptr<EdycjaNumeruFaktury> otworz(const std::shared_ptr<Przegladarka>& p, long pozycja) {
