@@ -28,9 +28,7 @@ long ileRekordow(const std::string& zapytanie, const Value& wartosc) {
 }  // namespace
 
 std::shared_ptr<EdycjaAbonamentu> EdycjaAbonamentu::nowy(const Value& nNumer) {
-    auto e = std::make_shared<EdycjaAbonamentu>();
-    e->init(nNumer);
-    return e;
+    return nowyObiekt<EdycjaAbonamentu>(nNumer);
 }
 
 std::string EdycjaAbonamentu::sekcjaAbonamentu(double numer) { return "Abonament " + StrTrim(numer); }

@@ -17,7 +17,8 @@ void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::
     OknoModalne::init({610, 110}, "Edycja numeru faktury");
     create();
     auto a = drawingArea();
-    std::weak_ptr<EdycjaNumeruFaktury> ja = std::static_pointer_cast<EdycjaNumeruFaktury>(shared_from_this());
+    using E = EdycjaNumeruFaktury;
+    const auto ja = std::static_pointer_cast<E>(shared_from_this());
 
     NAPIS::nowy(a, {10, 80}, "Kontrahent");
     oKontrahent = POLETEKSTOWE::nowy(a, Punkt{100, 80}, Rozmiar{200, 20}, 25);
@@ -30,30 +31,20 @@ void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::
     oNumeracja->dodaj("Automatyczna");
     oNumeracja->dodaj("Ręczna");
     oNumeracja->ustawDana(1);
-    oNumeracja->itemSelected = [ja] {
-        if (auto d = ja.lock()) d->zmianaNumeracji();
-    };
+    oNumeracja->itemSelected = slotMetody(ja, &E::zmianaNumeracji);
 
     oNumerFaktury = NAPIS::nowy(a, {10, 50}, "Numer faktury");
     oNumer = POLENUMERUFAKTURY::nowy(a, Punkt{100, 50}, "FA ");
-    oNumer->bPierwszyWolny = [ja] {
-        if (auto d = ja.lock()) d->pierwszyWolny();
-    };
-    oNumer->bKolejnyWolny = [ja] {
-        if (auto d = ja.lock()) d->kolejnyWolny();
-    };
+    oNumer->bPierwszyWolny = slotMetody(ja, &E::pierwszyWolny, std::nullopt, std::nullopt, std::nullopt);
+    oNumer->bKolejnyWolny = slotMetody(ja, &E::kolejnyWolny, std::nullopt, std::nullopt, std::nullopt);
     oNumer->create();
     oNumer->disable();
 
     auto bOk = PRZYCISKZIKONA::nowy(a, Punkt{200, 10}, Rozmiar{100, 25}, "OK", 9);
-    bOk->activate = [ja] {
-        if (auto d = ja.lock()) d->ok();
-    };
+    bOk->activate = slotMetody(ja, &E::ok);
     POMOC::nowy(bOk, 1382);
     auto bAnuluj = PRZYCISKZIKONA::nowy(a, Punkt{310, 10}, Rozmiar{100, 25}, "Anuluj", 24);
-    bAnuluj->activate = [ja] {
-        if (auto d = ja.lock()) d->destroy();
-    };
+    bAnuluj->activate = slotMetody(ja, &E::destroy);
     POMOC::nowy(bAnuluj, 1383);
 
     ustawDane();

@@ -19,9 +19,7 @@ std::shared_ptr<PrzegladarkaAbonamentu> PrzegladarkaAbonamentu::nowy(const std::
                                                                      const std::shared_ptr<Kontrolka>& wlasciciel,
                                                                      std::optional<Punkt> pozycja,
                                                                      std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<PrzegladarkaAbonamentu>();
-    p->init(rodzic, wlasciciel, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<PrzegladarkaAbonamentu>(rodzic, wlasciciel, pozycja, rozmiar);
 }
 
 void PrzegladarkaAbonamentu::init(const std::shared_ptr<Kontrolka>& rodzic, const std::shared_ptr<Kontrolka>&,

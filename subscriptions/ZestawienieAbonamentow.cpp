@@ -9,9 +9,7 @@
 #include "subscriptions/UsuwanieRekordow.h"
 
 std::shared_ptr<ZestawienieAbonamentow> ZestawienieAbonamentow::nowy(const Value& rodzic) {
-    auto z = std::make_shared<ZestawienieAbonamentow>();
-    z->init(rodzic);
-    return z;
+    return nowyObiekt<ZestawienieAbonamentow>(rodzic);
 }
 
 void ZestawienieAbonamentow::init(const Value& rodzic) {

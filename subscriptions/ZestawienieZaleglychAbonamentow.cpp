@@ -32,9 +32,7 @@ void zapiszDateKolejnejRealizacji() {
 }  // namespace
 
 std::shared_ptr<ZestawienieZaleglychAbonamentow> ZestawienieZaleglychAbonamentow::nowy(const Value& rodzic) {
-    auto z = std::make_shared<ZestawienieZaleglychAbonamentow>();
-    z->init(rodzic);
-    return z;
+    return nowyObiekt<ZestawienieZaleglychAbonamentow>(rodzic);
 }
 
 void ZestawienieZaleglychAbonamentow::init(const Value& rodzic) {
@@ -51,16 +49,12 @@ void ZestawienieZaleglychAbonamentow::init(const Value& rodzic) {
     p->addColumn(BLOKPOLA(ZALEGLE_DNI, "UN2"), 10, "Ilość\rzaległych dni");
     if (!bezKoloru()) p->ColorBlock = kolorWiersza;
 
-    std::weak_ptr<ZestawienieZaleglychAbonamentow> ja =
-        std::static_pointer_cast<ZestawienieZaleglychAbonamentow>(shared_from_this());
-    p->onSetInputFocus = [ja] {
-        if (auto z = ja.lock()) z->odswiez();
-    };
+    using Z = ZestawienieZaleglychAbonamentow;
+    const auto ja = std::static_pointer_cast<Z>(shared_from_this());
+    p->onSetInputFocus = slotMetody(ja, &Z::odswiez);
 
     Ramka = RAMKAPRZYCISKOW::nowy(drawingarea);
-    Ramka->dodaj("Realizuj", 116, 1370, [ja] {
-        if (auto z = ja.lock()) z->realizuj();
-    });
+    Ramka->dodaj("Realizuj", 116, 1370, slotMetody(ja, &Z::realizuj));
     Ramka->rozmiesc();
 
     przygotuj();

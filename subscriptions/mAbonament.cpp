@@ -1,10 +1,6 @@
 #include "subscriptions/mAbonament.h"
 
-std::shared_ptr<mAbonament> mAbonament::nowy() {
-    auto m = std::make_shared<mAbonament>();
-    m->init();
-    return m;
-}
+std::shared_ptr<mAbonament> mAbonament::nowy() { return nowyObiekt<mAbonament>(); }
 
 void mAbonament::init() { Modul::init("Abonament"); }
 

@@ -63,9 +63,7 @@ std::shared_ptr<PoleBazowe> poleFormy(const std::shared_ptr<Kontrolka>& rodzic, 
 
 std::shared_ptr<EdycjaSzablonuFaktury> EdycjaSzablonuFaktury::nowy(const Value& oRodzic, std::optional<bool> lPodglad,
                                                                    std::optional<bool> lEdycja, const Value& cNazwa) {
-    auto e = std::make_shared<EdycjaSzablonuFaktury>();
-    e->init(oRodzic, lPodglad, lEdycja, cNazwa);
-    return e;
+    return nowyObiekt<EdycjaSzablonuFaktury>(oRodzic, lPodglad, lEdycja, cNazwa);
 }
 
 std::string EdycjaSzablonuFaktury::sekcjaNazwy(const std::string& nazwa) {

@@ -25,9 +25,7 @@ std::string tekstLiczby(double n, int szerokosc, int miejsca) { return zPrzecink
 std::shared_ptr<PrzegladarkaSzablonowFaktur> PrzegladarkaSzablonowFaktur::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                                                const Value& wlasciciel, Punkt pozycja,
                                                                                std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<PrzegladarkaSzablonowFaktur>();
-    p->init(rodzic, wlasciciel, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<PrzegladarkaSzablonowFaktur>(rodzic, wlasciciel, pozycja, rozmiar);
 }
 
 PrzegladarkaSzablonowFaktur& PrzegladarkaSzablonowFaktur::init(const std::shared_ptr<Kontrolka>& rodzic, const Value&,

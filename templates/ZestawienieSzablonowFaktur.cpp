@@ -31,9 +31,7 @@ void dodajKolumny(PROSTAPRZEGLADARKA& p) {
 }  // namespace
 
 std::shared_ptr<ZestawienieSzablonowFaktur> ZestawienieSzablonowFaktur::nowy(const Value& rodzic) {
-    auto z = std::make_shared<ZestawienieSzablonowFaktur>();
-    z->init(rodzic);
-    return z;
+    return nowyObiekt<ZestawienieSzablonowFaktur>(rodzic);
 }
 
 void ZestawienieSzablonowFaktur::init(const Value& rodzic) {

@@ -27,8 +27,7 @@ void wiersz(std::string& out, const std::string& etykieta, const std::string& wa
 }  // namespace
 
 std::shared_ptr<EDYCJAPRZELEWU> EDYCJAPRZELEWU::nowy(const std::string& tytul) {
-    auto p = std::make_shared<EDYCJAPRZELEWU>();
-    p->init({480, 300}, tytul);
+    auto p = nowyObiekt<EDYCJAPRZELEWU>(Rozmiar{480, 300}, tytul);
     p->show();
     przelewy().push_back(p);
     return p;

@@ -90,9 +90,7 @@ void WprowadzanieDokumentowMagazynu::notatki() {
                     o->destroy();
                 })
         ->skrotKlawiszowy(Klawisz::F2);
-    ramka->dodaj("Anuluj", 24, std::nullopt, [wOkno] {
-        if (auto o = wOkno.lock()) o->destroy();
-    });
+    ramka->dodaj("Anuluj", 24, std::nullopt, slotMetody(okno, &OknoModalne::destroy));
     ramka->rozmiesc();
     okno->show();
     ustawFokus(Podglad ? std::static_pointer_cast<Kontrolka>(ramka->Przycisk[1]) : pole);

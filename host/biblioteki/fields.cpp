@@ -168,8 +168,7 @@ std::string POLENIPU::tekstWidoku() const {
 std::shared_ptr<POLEKURSU> POLEKURSU::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                            std::optional<Rozmiar> rozmiar, const std::shared_ptr<PoleBazowe>& waluta,
                                            const std::shared_ptr<PoleBazowe>& data) {
-    auto p = std::make_shared<POLEKURSU>();
-    p->init(rodzic, pozycja, rozmiar);
+    auto p = nowyObiekt<POLEKURSU>(rodzic, pozycja, rozmiar);
     p->ustaw(12, 4, false);
     p->waluta_ = waluta;
     p->data_ = data;

@@ -116,8 +116,7 @@ void PlanPodwojny::wyczyscSloty() {
 // ---- the progress window ----
 
 std::shared_ptr<OKNOPOSTEPU> OKNOPOSTEPU::nowy(long kroki, const std::string& tekst) {
-    auto o = std::make_shared<OKNOPOSTEPU>();
-    o->init(kroki, tekst);
+    auto o = nowyObiekt<OKNOPOSTEPU>(kroki, tekst);
     postepy().push_back(o);
     o->show();
     return o;
