@@ -63,7 +63,7 @@ Date Abonament::dataNastepnejRealizacji(std::optional<Date> dData) const {
 }
 
 const TabelaCzlonkow& Abonament::klasa() {
-    static const TabelaCzlonkow t = OpisCzlonkow<Abonament>()
+    static const TabelaCzlonkow t = OpisCzlonkow<Abonament, Baza>()
                                         .nowy(&Abonament::nowy)
                                         .metoda("init", &Abonament::init)
                                         .metoda("dataNastepnejRealizacji", &Abonament::dataNastepnejRealizacji)

@@ -8,6 +8,8 @@
 #include "host/runtime/value.h"
 
 class Abonament : public Obiekt {
+    using Baza = Obiekt;
+
 public:
     static std::shared_ptr<Abonament> nowy(const Value& nNumer);
     void init(const Value& nNumer);

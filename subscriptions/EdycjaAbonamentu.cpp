@@ -551,7 +551,7 @@ PrzegladarkaAbonamentu& EdycjaAbonamentu::lista() const {
 
 const TabelaCzlonkow& EdycjaAbonamentu::klasa() {
     using E = EdycjaAbonamentu;
-    static const TabelaCzlonkow t = OpisCzlonkow<E>(&WprowadzanieDokumentowMagazynu::klasa())
+    static const TabelaCzlonkow t = OpisCzlonkow<E, Baza>()
                                         .nowy(&E::nowy)
                                         .metoda("init", &E::init)
                                         .tylkoDoOdczytu("oNazwa", &E::oNazwa)

@@ -21,6 +21,8 @@
 class PrzegladarkaAbonamentu;
 
 class EdycjaAbonamentu : public WprowadzanieDokumentowMagazynu {
+    using Baza = WprowadzanieDokumentowMagazynu;
+
 public:
     std::string nazwaKlasy() const override { return "EdycjaAbonamentu"; }
     // The multi-user section held by whoever gives a new subscription its number, from reading the

@@ -126,7 +126,7 @@ void EdycjaNaglowkaAbonamentu::ok() {
 }
 
 const TabelaCzlonkow& EdycjaNaglowkaAbonamentu::klasa() {
-    static const TabelaCzlonkow t = OpisCzlonkow<EdycjaNaglowkaAbonamentu>(&DialogNaglowkaFaktury::klasa())
+    static const TabelaCzlonkow t = OpisCzlonkow<EdycjaNaglowkaAbonamentu, Baza>()
                                         .nowy(&EdycjaNaglowkaAbonamentu::nowy)
                                         .metoda("init", &EdycjaNaglowkaAbonamentu::init)
                                         .zbuduj();

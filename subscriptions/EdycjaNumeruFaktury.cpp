@@ -153,7 +153,7 @@ bool EdycjaNumeruFaktury::numerAutomatyczny() {
 
 const TabelaCzlonkow& EdycjaNumeruFaktury::klasa() {
     using E = EdycjaNumeruFaktury;
-    static const TabelaCzlonkow t = OpisCzlonkow<E>()
+    static const TabelaCzlonkow t = OpisCzlonkow<E, Baza>()
                                         .nowy(&E::nowy)
                                         .metoda("init", &E::init)
                                         .metoda("ok", &E::ok)

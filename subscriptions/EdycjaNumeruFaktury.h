@@ -12,6 +12,8 @@
 #include "host/okna/core.h"
 
 class EdycjaNumeruFaktury : public OknoModalne {
+    using Baza = OknoModalne;
+
 public:
     // Built on the list's current row; shown unless `pokaz` is false.
     static std::shared_ptr<EdycjaNumeruFaktury> nowy(const std::shared_ptr<Przegladarka>& lista,

@@ -116,7 +116,7 @@ std::string HistoriaAbonamentu::nazwaAbonamentu() {
 
 const TabelaCzlonkow& HistoriaAbonamentu::klasa() {
     using H = HistoriaAbonamentu;
-    static const TabelaCzlonkow t = OpisCzlonkow<H>()
+    static const TabelaCzlonkow t = OpisCzlonkow<H, Baza>()
                                         .nowy(&H::nowy)
                                         .metoda("init", &H::init)
                                         .metoda("destroy", &H::destroy)

@@ -382,7 +382,7 @@ RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDrukMail(const std::shared
 
 const TabelaCzlonkow& RealizujAbonament::klasa() {
     using R = RealizujAbonament;
-    static const TabelaCzlonkow t = OpisCzlonkow<R>()
+    static const TabelaCzlonkow t = OpisCzlonkow<R, Baza>()
                                         .nowy(&R::nowy)
                                         .zmienna("numer", &R::numer)
                                         .zmienna("nazwaSzablonu", &R::nazwaSzablonu)

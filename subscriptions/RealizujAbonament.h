@@ -16,6 +16,8 @@ class RealizujSzablonFaktury;
 class StrukturaSzablonu;
 
 class RealizujAbonament : public Obiekt {
+    using Baza = Obiekt;
+
 public:
     static std::shared_ptr<RealizujAbonament> nowy();
     void init();

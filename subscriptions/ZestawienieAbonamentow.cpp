@@ -124,7 +124,7 @@ void ZestawienieAbonamentow::odswiez() {
 
 const TabelaCzlonkow& ZestawienieAbonamentow::klasa() {
     using Z = ZestawienieAbonamentow;
-    static const TabelaCzlonkow t = OpisCzlonkow<Z>()
+    static const TabelaCzlonkow t = OpisCzlonkow<Z, Baza>()
                                         .nowy(&Z::nowy)
                                         .metoda("init", &Z::init)
                                         .metoda("nowy", &Z::nowy)

@@ -89,7 +89,7 @@ void ZestawienieZaleglychAbonamentow::odswiez() {
 
 const TabelaCzlonkow& ZestawienieZaleglychAbonamentow::klasa() {
     using Z = ZestawienieZaleglychAbonamentow;
-    static const TabelaCzlonkow t = OpisCzlonkow<Z>()
+    static const TabelaCzlonkow t = OpisCzlonkow<Z, Baza>()
                                         .nowy(&Z::nowy)
                                         .metoda("init", &Z::init)
                                         .metoda("realizuj", &Z::realizuj)

@@ -6,6 +6,6 @@ void mAbonament::init() { Modul::init("Abonament"); }
 
 const TabelaCzlonkow& mAbonament::klasa() {
     static const TabelaCzlonkow t =
-        OpisCzlonkow<mAbonament>().nowy(&mAbonament::nowy).metoda("init", &mAbonament::init).zbuduj();
+        OpisCzlonkow<mAbonament, Baza>().nowy(&mAbonament::nowy).metoda("init", &mAbonament::init).zbuduj();
     return t;
 }

@@ -381,7 +381,7 @@ std::string DialogNaglowkaFaktury::nazwaMiesiacaKsiegowego() {
 
 const TabelaCzlonkow& DialogNaglowkaFaktury::klasa() {
     using D = DialogNaglowkaFaktury;
-    static const TabelaCzlonkow t = OpisCzlonkow<D>()
+    static const TabelaCzlonkow t = OpisCzlonkow<D, Baza>()
                                         .tylkoDoOdczytu("Pole", &D::Pole)
                                         .zmienna("nazwaSzablonu", &D::nazwaSzablonu)
                                         .zmienna("cenyBrutto", &D::cenyBrutto)

@@ -37,6 +37,8 @@ constexpr std::size_t LICZBA = 20;
 }  // namespace PoleNaglowka
 
 class DialogNaglowkaFaktury : public OknoModalne {
+    using Baza = OknoModalne;
+
 public:
     // One field per fixed index; the indices a dialog does not use stay empty.
     ListaOd1<std::shared_ptr<PoleBazowe>> Pole;

@@ -739,7 +739,7 @@ std::shared_ptr<PrzegladarkaSzablonowFaktur> EdycjaSzablonuFaktury::lista() cons
 const TabelaCzlonkow& EdycjaSzablonuFaktury::klasa() {
     using E = EdycjaSzablonuFaktury;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<E>(&WprowadzanieDokumentowMagazynu::klasa())
+        OpisCzlonkow<E, Baza>()
             .nowy(&E::nowy)
             .zmienna("lPokazWszystkie", &E::lPokazWszystkie)
             .metoda("init", &E::init)

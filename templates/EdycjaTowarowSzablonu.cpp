@@ -552,7 +552,7 @@ bool EdycjaTowarowSzablonu::XqlSzablonT(std::optional<long> nPozycja) {
 
 const TabelaCzlonkow& EdycjaTowarowSzablonu::klasa() {
     using E = EdycjaTowarowSzablonu;
-    static const TabelaCzlonkow t = OpisCzlonkow<E>()
+    static const TabelaCzlonkow t = OpisCzlonkow<E, Baza>()
                                         .nowy(&E::nowy)
                                         .zmienna("cNazwaSzablonu", &E::cNazwaSzablonu)
                                         .zmienna("JM", &E::JM)

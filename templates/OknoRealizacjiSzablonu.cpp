@@ -259,7 +259,7 @@ WartosciNaglowkaFaktury OknoRealizacjiSzablonu::wartosciNaglowka() const {
 const TabelaCzlonkow& OknoRealizacjiSzablonu::klasa() {
     using O = OknoRealizacjiSzablonu;
     static const TabelaCzlonkow t = [] {
-        OpisCzlonkow<O> opis(&DialogNaglowkaFaktury::klasa());
+        OpisCzlonkow<O, Baza> opis;
         opis.nowy(&O::nowy)
             .metoda("init", &O::init)
             .metoda("pierwszyWolny", &O::pierwszyWolny)

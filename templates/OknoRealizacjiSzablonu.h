@@ -11,6 +11,8 @@
 #include "templates/WartosciNaglowkaFaktury.h"
 
 class OknoRealizacjiSzablonu : public DialogNaglowkaFaktury, public ZrodloNaglowkaFaktury {
+    using Baza = DialogNaglowkaFaktury;
+
 public:
     std::string nazwaKlasy() const override { return "OknoRealizacjiSzablonu"; }
     // Shows itself and returns at once; a template that cannot be found gives its message and a

@@ -126,7 +126,7 @@ void PrzegladarkaSzablonowFaktur::ustawNaglowki(bool cenyBrutto) {
 
 const TabelaCzlonkow& PrzegladarkaSzablonowFaktur::klasa() {
     using P = PrzegladarkaSzablonowFaktur;
-    static const TabelaCzlonkow t = OpisCzlonkow<P>()
+    static const TabelaCzlonkow t = OpisCzlonkow<P, Baza>()
                                         .nowy(&P::nowy)
                                         .metoda("init", &P::init)
                                         .metoda("aktualizuj",

@@ -276,7 +276,7 @@ RealizujSzablonFaktury& RealizujSzablonFaktury::zapiszFakture(const ZrodloNaglow
 
 const TabelaCzlonkow& RealizujSzablonFaktury::klasa() {
     static const TabelaCzlonkow t =
-        OpisCzlonkow<RealizujSzablonFaktury>()
+        OpisCzlonkow<RealizujSzablonFaktury, Baza>()
             .nowy(&RealizujSzablonFaktury::nowy)
             .zmienna("nazwaSzablonu", &RealizujSzablonFaktury::nazwaSzablonu)
             .metoda("init", &RealizujSzablonFaktury::init)

@@ -13,6 +13,8 @@
 #include "templates/WartosciNaglowkaFaktury.h"
 
 class RealizujSzablonFaktury : public Obiekt {
+    using Baza = Obiekt;
+
 public:
     // An absent argument counts as true: open the saved invoice after writing it.
     static std::shared_ptr<RealizujSzablonFaktury> nowy(std::optional<bool> lEdytuj = std::nullopt);

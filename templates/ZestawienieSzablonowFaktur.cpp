@@ -158,7 +158,7 @@ void ZestawienieSzablonowFaktur::odswiez() {
 
 const TabelaCzlonkow& ZestawienieSzablonowFaktur::klasa() {
     using Z = ZestawienieSzablonowFaktur;
-    static const TabelaCzlonkow t = OpisCzlonkow<Z>()
+    static const TabelaCzlonkow t = OpisCzlonkow<Z, Baza>()
                                         .nowy(&Z::nowy)
                                         .metoda("init", &Z::init)
                                         .metoda("nowy", &Z::nowy)

@@ -185,6 +185,24 @@ TEST_F(Powloka_, OpenChooseAndPressListWhatThereIsAndHintsNameOnlyNearWords) {
     }
 }
 
+TEST_F(Powloka_, AWindowAnswersTheMembersOfItsBaseBySend) {
+    // The line dialog is a dialog, the history list a list window, its list a temporary array browser.
+    EXPECT_EQ(uruchom(R"(new d EdycjaTowarowSzablonu "Szkolenie z kawą" 1
+send d setTitle "X"
+expect window "X"
+send d destroy
+new h HistoriaAbonamentu nil
+send h setTitle "Y"
+expect window "Y"
+new l PrzegladarkaAbonamentu @h.drawingarea @h {5,92}
+send l jestPusta
+)"),
+              0)
+        << wypisane();
+    EXPECT_EQ(bledy, 0);
+    EXPECT_TRUE(wypisal("> send l jestPusta\n=> .T.")) << wypisane();
+}
+
 TEST_F(Powloka_, EachPrintingActionSaysWhatItWroteOrWhyNothing) {
     const std::string katalog = katalogWydrukow().string();
     uruchom(R"(insert ABONR NUMER=1 NAZWA="Serwis" NAZWA_SZ="Obsługa informatyczna" TYP_CYKL=3 DZIEN=0

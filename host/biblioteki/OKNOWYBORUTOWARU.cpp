@@ -25,6 +25,6 @@ void OKNOWYBORUTOWARU::show() {
 
 const TabelaCzlonkow& OKNOWYBORUTOWARU::klasa() {
     using O = OKNOWYBORUTOWARU;
-    static const TabelaCzlonkow t = OpisCzlonkow<O>(&OknoModalne::klasa()).nowy(&O::nowy).zbuduj();
+    static const TabelaCzlonkow t = OpisCzlonkow<O, Baza>().nowy(&O::nowy).zbuduj();
     return t;
 }

@@ -242,6 +242,6 @@ void OknoEdycjiRejestru::wyczyscSloty() {
 const TabelaCzlonkow& OknoEdycjiRejestru::klasa() {
     using O = OknoEdycjiRejestru;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<O>(&OknoModalne::klasa()).metoda("ok", &O::ok).tylkoDoOdczytu("Pole", &O::Pole).zbuduj();
+        OpisCzlonkow<O, Baza>().metoda("ok", &O::ok).tylkoDoOdczytu("Pole", &O::Pole).zbuduj();
     return t;
 }

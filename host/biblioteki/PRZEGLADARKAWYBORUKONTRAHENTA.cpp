@@ -60,7 +60,7 @@ OpisRejestru PRZEGLADARKAWYBORUKONTRAHENTA::opisRejestru(std::optional<long> rek
 const TabelaCzlonkow& PRZEGLADARKAWYBORUKONTRAHENTA::klasa() {
     using P = PRZEGLADARKAWYBORUKONTRAHENTA;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<P>(&PrzegladarkaWyboru::klasa())
+        OpisCzlonkow<P, Baza>()
             .nowy(static_cast<std::shared_ptr<P> (*)(const std::shared_ptr<Kontrolka>&, const Value&,
                                                      std::optional<Punkt>, std::optional<Rozmiar>)>(&P::nowy))
             .metoda("wyszukaj", &P::wyszukaj)

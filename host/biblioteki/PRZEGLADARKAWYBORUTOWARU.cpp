@@ -73,7 +73,7 @@ OpisRejestru PRZEGLADARKAWYBORUTOWARU::opisRejestru(std::optional<long> rekord) 
 const TabelaCzlonkow& PRZEGLADARKAWYBORUTOWARU::klasa() {
     using P = PRZEGLADARKAWYBORUTOWARU;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<P>(&PrzegladarkaWyboru::klasa())
+        OpisCzlonkow<P, Baza>()
             .nowy(static_cast<std::shared_ptr<P> (*)(const std::shared_ptr<Kontrolka>&, const Value&,
                                                      std::optional<Punkt>, std::optional<Rozmiar>, const std::string&,
                                                      const std::optional<std::shared_ptr<Kontrolka>>&)>(&P::nowy))

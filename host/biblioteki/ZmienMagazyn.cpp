@@ -54,8 +54,7 @@ bool OknoZmianyMagazynu::ok() {
 
 const TabelaCzlonkow& OknoZmianyMagazynu::klasa() {
     using O = OknoZmianyMagazynu;
-    static const TabelaCzlonkow t =
-        OpisCzlonkow<O>(&OknoModalne::klasa()).nowy(&ZmienMagazyn).metoda("ok", &O::ok).zbuduj();
+    static const TabelaCzlonkow t = OpisCzlonkow<O, Baza>().nowy(&ZmienMagazyn).metoda("ok", &O::ok).zbuduj();
     return t;
 }
 

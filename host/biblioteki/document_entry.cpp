@@ -149,39 +149,29 @@ void WprowadzanieDokumentowMagazynu::zadanieZamkniecia() {
 
 const TabelaCzlonkow& WprowadzanieDokumentowMagazynu::klasa() {
     using W = WprowadzanieDokumentowMagazynu;
-    static const TabelaCzlonkow t =
-        OpisCzlonkow<W>()
-            .tylkoDoOdczytu("Podglad", &W::Podglad)
-            .tylkoDoOdczytu("Edycja", &W::Edycja)
-            .tylkoDoOdczytu("Korekta", &W::Korekta)
-            .tylkoDoOdczytu("cTabelaNaglowkaDokumentu", &W::cTabelaNaglowkaDokumentu)
-            .tylkoDoOdczytu("NaglowekAktywny", &W::NaglowekAktywny)
-            .tylkoDoOdczytu("Pole", &W::Pole)
-            .tylkoDoOdczytu("Dodatek", &W::Dodatek)
-            .tylkoDoOdczytu("Ramka", &Plan::Ramka)
-            .tylkoDoOdczytu("Przegladarka", &Plan::Przegladarka)
-            // Each editor lays itself out in its own override.
-            .metoda("drawingAreaResize",
-                    [](W& w, const ValueList& a) {
-                        w.drawingAreaResize(Konwersja<Rozmiar>::z(a.size() > 0 ? a[0] : Value()),
-                                            Konwersja<Rozmiar>::z(a.size() > 1 ? a[1] : Value()));
-                        return Value(w.shared_from_this());
-                    })
-            .metoda("notatki", &W::notatki)
-            .metoda("zapiszNotatki", &W::zapiszNotatki)
-            .metoda("CenaKontrahenta", &W::CenaKontrahenta)
-            .metoda("CenaKontrahentaJestPreferowana", &W::CenaKontrahentaJestPreferowana)
-            .metoda("nazwaKontrahenta", &W::nazwaKontrahenta)
-            .metoda("daneKontrahenta", &W::daneKontrahenta)
-            .metoda("rokDokumentu", &W::rokDokumentu)
-            .metoda("miesiacDokumentu", &W::miesiacDokumentu)
-            .metoda("symbolDokumentu", &W::symbolDokumentu)
-            .metoda("numerDokumentu", &W::numerDokumentu)
-            .metoda("zaplacono", &W::zaplacono)
-            .metoda("kolejnyWolny", &W::kolejnyWolny)
-            .metoda("PoleKontrahenta", &W::PoleKontrahenta)
-            .metoda("PoleDatyDokumentu", &W::PoleDatyDokumentu)
-            .metoda("PoleNumeru", &W::PoleNumeru)
-            .zbuduj();
+    static const TabelaCzlonkow t = OpisCzlonkow<W, Baza>()
+                                        .tylkoDoOdczytu("Podglad", &W::Podglad)
+                                        .tylkoDoOdczytu("Edycja", &W::Edycja)
+                                        .tylkoDoOdczytu("Korekta", &W::Korekta)
+                                        .tylkoDoOdczytu("cTabelaNaglowkaDokumentu", &W::cTabelaNaglowkaDokumentu)
+                                        .tylkoDoOdczytu("NaglowekAktywny", &W::NaglowekAktywny)
+                                        .tylkoDoOdczytu("Pole", &W::Pole)
+                                        .tylkoDoOdczytu("Dodatek", &W::Dodatek)
+                                        .metoda("notatki", &W::notatki)
+                                        .metoda("zapiszNotatki", &W::zapiszNotatki)
+                                        .metoda("CenaKontrahenta", &W::CenaKontrahenta)
+                                        .metoda("CenaKontrahentaJestPreferowana", &W::CenaKontrahentaJestPreferowana)
+                                        .metoda("nazwaKontrahenta", &W::nazwaKontrahenta)
+                                        .metoda("daneKontrahenta", &W::daneKontrahenta)
+                                        .metoda("rokDokumentu", &W::rokDokumentu)
+                                        .metoda("miesiacDokumentu", &W::miesiacDokumentu)
+                                        .metoda("symbolDokumentu", &W::symbolDokumentu)
+                                        .metoda("numerDokumentu", &W::numerDokumentu)
+                                        .metoda("zaplacono", &W::zaplacono)
+                                        .metoda("kolejnyWolny", &W::kolejnyWolny)
+                                        .metoda("PoleKontrahenta", &W::PoleKontrahenta)
+                                        .metoda("PoleDatyDokumentu", &W::PoleDatyDokumentu)
+                                        .metoda("PoleNumeru", &W::PoleNumeru)
+                                        .zbuduj();
     return t;
 }
