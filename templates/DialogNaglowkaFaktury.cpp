@@ -290,6 +290,26 @@ std::string DialogNaglowkaFaktury::swiftVAT() const {
     return k ? k->cSwift : std::string();
 }
 
+void DialogNaglowkaFaktury::wartosciWspolne(WartosciNaglowkaFaktury& w) const {
+    w.terminZaplaty = terminZaplaty();
+    w.dataFaktury = dataFaktury();
+    w.dataDokumentu = dataDokumentu();
+    w.formaTransportu = formaTransportu();
+    w.formaPlatnosci = formaPlatnosci();
+    w.typTransakcji = typTransakcji();
+    w.uwagi = uwagi();
+    w.dataDostawy = dataDostawy();
+    w.podstawaZwolnieniaVAT = podstawaZwolnieniaVAT();
+    w.podstawaZwolnieniaVATTyp = podstawaZwolnieniaVATTyp();
+    w.bank = bank();
+    w.kontoBankowe = kontoBankowe();
+    w.swift = swift();
+    w.czyOsobneKontoVAT = czyOsobneKontoVAT();
+    w.bankVAT = bankVAT();
+    w.kontoBankoweVAT = kontoBankoweVAT();
+    w.swiftVAT = swiftVAT();
+}
+
 // ---- checks ----
 
 void DialogNaglowkaFaktury::niepowodzenie(const std::string& komunikat, std::size_t indeks) {

@@ -12,6 +12,7 @@
 #include "host/biblioteki/register_fields.h"
 #include "host/biblioteki/settlement.h"
 #include "host/okna/core.h"
+#include "templates/WartosciNaglowkaFaktury.h"
 
 // The fixed indices of `Pole`.
 namespace PoleNaglowka {
@@ -83,6 +84,8 @@ public:
     std::string bankVAT() const;
     std::string kontoBankoweVAT() const;
     std::string swiftVAT() const;
+    // The values of the shared accessors into the invoice header values; each dialog adds its own.
+    void wartosciWspolne(WartosciNaglowkaFaktury& w) const;
 
     // The field at that index as its class, or nullptr when the slot is empty or of another class.
     template <class T>
