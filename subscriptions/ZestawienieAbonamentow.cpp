@@ -3,7 +3,7 @@
 #include "host/tables/guards.h"
 #include "host/tables/tables.h"
 #include "subscriptions/EdycjaAbonamentu.h"
-#include "subscriptions/KolumnyAbonamentow.h"
+#include "subscriptions/ListyAbonamentow.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/UsuwanieRekordow.h"
@@ -52,13 +52,7 @@ void ZestawienieAbonamentow::edytuj() {
     EdycjaAbonamentu::nowy(FieldGet("NUMER"));
 }
 
-void ZestawienieAbonamentow::realizuj() {
-    DbSelect(WorkSpace);
-    if (Eof()) return;
-    auto run = RealizujAbonament::nowy();
-    run->numer = FieldGet("NUMER").number();
-    run->realizuj();
-}
+void ZestawienieAbonamentow::realizuj() { realizujBiezacyAbonament(*this); }
 
 void ZestawienieAbonamentow::usun() {
     DbSelect(WorkSpace);
@@ -114,11 +108,7 @@ void ZestawienieAbonamentow::pokazKontrahentow() {
 }
 
 void ZestawienieAbonamentow::odswiez() {
-    DbSelect(WorkSpace);
-    // A list that was empty stands at end of file: the first record stored since is the current one,
-    // or what the user sees listed could not be acted on.
-    if (Eof()) DbGoTop();
-    Przegladarka->refreshAll();
+    odrysujListeAbonamentow(*this);
     aktualizujPrzegladarkeDodatkowa();
 }
 

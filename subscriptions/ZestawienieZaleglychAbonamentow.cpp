@@ -3,8 +3,7 @@
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"
 #include "subscriptions/Abonament.h"
-#include "subscriptions/KolumnyAbonamentow.h"
-#include "subscriptions/RealizujAbonament.h"
+#include "subscriptions/ListyAbonamentow.h"
 
 namespace {
 
@@ -70,16 +69,10 @@ void ZestawienieZaleglychAbonamentow::przygotuj() {
     show();
     postep->destroy();
     DbGoTop();
-    Przegladarka->refreshAll();
+    odrysujListeAbonamentow(*this);
 }
 
-void ZestawienieZaleglychAbonamentow::realizuj() {
-    DbSelect(WorkSpace);
-    if (Eof()) return;
-    auto run = RealizujAbonament::nowy();
-    run->numer = FieldGet("NUMER").number();
-    run->realizuj();
-}
+void ZestawienieZaleglychAbonamentow::realizuj() { realizujBiezacyAbonament(*this); }
 
 void ZestawienieZaleglychAbonamentow::odswiez() {
     DbSelect(WorkSpace);

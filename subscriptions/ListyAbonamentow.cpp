@@ -1,6 +1,8 @@
-#include "subscriptions/KolumnyAbonamentow.h"
+#include "subscriptions/ListyAbonamentow.h"
 
 #include "host/okna/core.h"
+#include "host/tables/tables.h"
+#include "subscriptions/RealizujAbonament.h"
 
 namespace {
 
@@ -20,4 +22,18 @@ void dodajKolumnyAbonamentow(PROSTAPRZEGLADARKA& p) {
     p.addColumn(BLOKPOLA(CYKLICZNOSC, "C"), 28, "\rCykliczność");
     p.addColumn(BLOKPOLA("DZIEN", "N"), 3, "Ilość\rdni (N)", "N");
     p.addColumn(BLOKPOLA("DATA_OSTR", "D"), 10, "Data ostatniej\rrealizacji", "D");
+}
+
+void odrysujListeAbonamentow(Plan& lista) {
+    DbSelect(lista.WorkSpace);
+    if (Eof()) DbGoTop();
+    lista.Przegladarka->refreshAll();
+}
+
+void realizujBiezacyAbonament(Plan& lista) {
+    DbSelect(lista.WorkSpace);
+    if (Eof()) return;
+    auto run = RealizujAbonament::nowy();
+    run->numer = FieldGet("NUMER").number();
+    run->realizuj();
 }
