@@ -40,10 +40,8 @@ void EDYCJAPRZELEWU::ustawOdbiorce() {
     const std::string adres = publiczna("oFirma.Adres");
     const std::string miejscowosc = trim(publiczna("oFirma.Kod") + " " + publiczna("oFirma.Miasto"));
     adresOdbiorcy_ = adres.empty() || miejscowosc.empty() ? adres + miejscowosc : adres + ", " + miejscowosc;
-    if (XQL("FROM KONTAFIR WHERE DOMYSLNE={1}", {Value(true)})) {
-        rachunekOdbiorcy_ = trim(FieldGet("KONTO").text());
-        XQLCLOSE();
-    }
+    Zapytanie konto("FROM KONTAFIR WHERE DOMYSLNE={1}", {Value(true)});
+    if (konto.znaleziono()) rachunekOdbiorcy_ = trim(FieldGet("KONTO").text());
 }
 
 void EDYCJAPRZELEWU::ustawNumerRachunkuOdbiorcy(const std::string& numer) { rachunekOdbiorcy_ = numer; }
