@@ -7,6 +7,7 @@
 #include "host/runtime/publics.h"
 #include "host/tables/catalogue.h"
 #include "host/tables/guards.h"
+#include "subscriptions/Abonament.h"
 #include "subscriptions/KluczKontrahenta.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
@@ -15,8 +16,6 @@
 #include "templates/EdycjaSzablonuFaktury.h"
 
 namespace {
-
-const char* const TYPY_CYKLU[] = {"raz na N dni", "każdego N-tego dnia miesiąca", "ostatniego dnia miesiąca"};
 
 // How many records a query finds.
 long ileRekordow(const std::string& zapytanie, const Value& wartosc) {
@@ -83,7 +82,7 @@ void EdycjaAbonamentu::init(const Value& numer) {
     auto cyklicznosc = RAMKAGRUPUJACA::nowy(oZbiornik, Punkt{420, 10}, Rozmiar{220, 110}, "Cykliczność");
     NAPIS::nowy(cyklicznosc, {10, 70}, "Typ");
     oTypCyklicznosci = POLEZWIJANE::nowy(cyklicznosc, Punkt{100, -110}, Rozmiar{110, 200});
-    for (const char* typ : TYPY_CYKLU) oTypCyklicznosci->dodaj(typ);
+    for (const Abonament::NazwaCyklu& n : Abonament::nazwyCykli()) oTypCyklicznosci->dodaj(n.wEdytorze);
     oTypCyklicznosci->itemSelected = [this] { zmianaTypuCyklicznosci(); };
     oTypCyklicznosci->create(1386);
     NAPIS::nowy(cyklicznosc, {10, 40}, "Ilość dni");
@@ -154,7 +153,9 @@ EdycjaAbonamentu& EdycjaAbonamentu::wypelnij() {
         oNazwaSzablonu->ustawDana(szablon);
         zmianaWaluty();
         oOpis->ustawDana(opis);
-        oTypCyklicznosci->ustawDana(typ);
+        // A number that is no type chooses no item, and is written back as it was read.
+        zaladowanyCykl_ = Abonament::Cykl::zPola(typ);
+        oTypCyklicznosci->ustawDana(zaladowanyCykl_.typ() == Abonament::TypCyklu::Inny ? Value(0) : typ);
         zmianaTypuCyklicznosci();
         oIloscDni->ustawDana(oIloscDni->isEnabled() ? dzien : Value(0));
         oKazdegoDnia->ustawDana(oKazdegoDnia->isEnabled() ? dzien : Value(0));
@@ -341,7 +342,7 @@ bool EdycjaAbonamentu::zapiszNaglowek() {
     FieldPut("NUMER", numer);
     FieldPut("NAZWA", nazwa);
     FieldPut("OPIS", oOpis->pobierzDana());
-    FieldPut("TYP_CYKL", oTypCyklicznosci->pobierzDana());
+    FieldPut("TYP_CYKL", cykl().doPola());
     FieldPut("DZIEN", dzienCyklu());
     FieldPut("NAZWA_SZ", szablon);
     zapiszNotatki(Value(), true);
@@ -395,9 +396,14 @@ EdycjaAbonamentu& EdycjaAbonamentu::drukuj() {
     return *this;
 }
 
+Abonament::Cykl EdycjaAbonamentu::cykl() const {
+    const Abonament::Cykl wybrany = Abonament::Cykl::zPola(oTypCyklicznosci->pobierzDana());
+    return wybrany.typ() == Abonament::TypCyklu::Inny ? zaladowanyCykl_ : wybrany;
+}
+
 double EdycjaAbonamentu::dzienCyklu() const {
-    return oTypCyklicznosci->pobierzDana().number() == 1 ? oIloscDni->pobierzDana().number()
-                                                         : oKazdegoDnia->pobierzDana().number();
+    return cykl().typ() == Abonament::TypCyklu::CoNDni ? oIloscDni->pobierzDana().number()
+                                                       : oKazdegoDnia->pobierzDana().number();
 }
 
 EdycjaAbonamentu& EdycjaAbonamentu::zakoncz() {
@@ -418,7 +424,7 @@ EdycjaAbonamentu& EdycjaAbonamentu::zakoncz() {
                 return *this;
             }
             FieldPut("OPIS", oOpis->pobierzDana());
-            FieldPut("TYP_CYKL", oTypCyklicznosci->pobierzDana());
+            FieldPut("TYP_CYKL", cykl().doPola());
             FieldPut("DZIEN", dzienCyklu());
             blokada.zwolnij();
             if (NetErr()) {
@@ -522,9 +528,11 @@ EdycjaAbonamentu& EdycjaAbonamentu::aktualizuj() {
 
 EdycjaAbonamentu& EdycjaAbonamentu::zmianaTypuCyklicznosci() {
     lista();
-    const double typ = oTypCyklicznosci->pobierzDana().number();
-    if (typ != 1 && typ != 2 && typ != 3) return *this;
-    for (auto [pole, aktywne] : {std::pair{oIloscDni, typ == 1}, std::pair{oKazdegoDnia, typ == 2}}) {
+    using T = Abonament::TypCyklu;
+    const T typ = Abonament::Cykl::zPola(oTypCyklicznosci->pobierzDana()).typ();
+    if (typ == T::Inny) return *this;
+    for (auto [pole, aktywne] :
+         {std::pair{oIloscDni, typ == T::CoNDni}, std::pair{oKazdegoDnia, typ == T::DzienMiesiaca}}) {
         if (aktywne) {
             pole->enable();
         } else {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "host/biblioteki/document_entry.h"
+#include "subscriptions/Abonament.h"
 
 class PrzegladarkaAbonamentu;
 
@@ -112,6 +113,8 @@ protected:
 
 private:
     PrzegladarkaAbonamentu& lista() const;
+    // The cycle type to store: the one chosen, else the one loaded.
+    Abonament::Cykl cykl() const;
     // The N of the cycle as stored: the day count for type 1, else the day of month.
     double dzienCyklu() const;
     // True, after telling the user and closing the editor, when the header under the number is no
@@ -129,4 +132,5 @@ private:
     // The stored subscription's section, and its name and template as loaded or stored.
     std::unique_ptr<SekcjaSieciowa> sekcja_;
     Value zaladowanaNazwa_, zaladowanySzablon_;
+    Abonament::Cykl zaladowanyCykl_;
 };

@@ -262,6 +262,37 @@ TEST_F(Edytor_, TheCycleTypeDecidesTheStoredDay) {
     expectNoLeaks();
 }
 
+// A stored number that is no cycle type chooses no type and is written back as it was read; a type
+// chosen instead is stored.
+TEST_F(Edytor_, ACycleNumberThatIsNoTypeIsWrittenBackAsRead) {
+    const struct {
+        double typ;
+        const char* wybrany;  // nullptr: "Zakończ" without choosing
+        double zapisany;
+    } przypadki[] = {{0, nullptr, 0},
+                     {4, nullptr, 4},
+                     {2.5, nullptr, 2.5},
+                     {1.5, nullptr, 1.5},
+                     {2.5, "ostatniego dnia miesiąca", 3},
+                     {3, nullptr, 3}};
+    double numer = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.typ);
+        ++numer;
+        dodajRekord(
+            "ABONR",
+            {{"NUMER", numer}, {"NAZWA", "Cykl " + StrTrim(numer)}, {"NAZWA_SZ", "Serwis"}, {"TYP_CYKL", p.typ}});
+        dodajRekord("ABON", {{"NUMER", numer}, {"NAZWA_SKR", "ALFA"}});
+        auto e = EdycjaAbonamentu::nowy(numer);
+        EXPECT_EQ(s.tekst("Typ"), p.typ == 3 ? "ostatniego dnia miesiąca" : "");
+        if (p.wybrany) s.wybierz("Typ", p.wybrany);
+        s.nacisnij("Zakończ");
+        EXPECT_TRUE(e->isDestroyed());
+        EXPECT_EQ(naglowek(numer)["TYP_CYKL"], Value(p.zapisany));
+    }
+    expectNoLeaks();
+}
+
 // The description takes as many characters as ABONR stores: 300 are refused naming the field, and
 // what it takes, lines and Polish letters included, is stored whole.
 TEST_F(Edytor_, ADescriptionIsStoredWholeOrRefused) {
