@@ -1,8 +1,9 @@
 #include "subscriptions/EdycjaNumeruFaktury.h"
 
-#include "host/biblioteki/numbering_row.h"
 #include "host/biblioteki/warehouse.h"
 #include "host/runtime/messages.h"
+
+using Typ = WierszNumeracji::Typ;
 
 std::shared_ptr<EdycjaNumeruFaktury> EdycjaNumeruFaktury::nowy(const std::shared_ptr<Przegladarka>& lista,
                                                                std::optional<bool> pokaz) {
@@ -54,9 +55,9 @@ void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::
 void EdycjaNumeruFaktury::ustawDane() {
     const WierszNumeracji w(oPrzegladarka->wiersz());
     oKontrahent->ustawDana(w.nazwaSkr());
-    oNumeracja->ustawDana(w.typ() + 1);
+    oNumeracja->ustawDana(static_cast<int>(w.typ()) + 1);
     zmianaNumeracji();
-    if (typNumeracji() == 1) {
+    if (numeracja() == Typ::Reczna) {
         oNumer->numer(w.numer());
         // The year is loaded only for a yearly number: a monthly one keeps the field's own year.
         if (w.miesiac() != 0)
@@ -67,10 +68,12 @@ void EdycjaNumeruFaktury::ustawDane() {
     }
 }
 
-int EdycjaNumeruFaktury::typNumeracji() const { return static_cast<int>(oNumeracja->pobierzDana().number()) - 1; }
+WierszNumeracji::Typ EdycjaNumeruFaktury::numeracja() const {
+    return oNumeracja->pobierzDana().number() == static_cast<int>(Typ::Reczna) + 1 ? Typ::Reczna : Typ::Automatyczna;
+}
 
 EdycjaNumeruFaktury& EdycjaNumeruFaktury::zmianaNumeracji() {
-    if (typNumeracji() == 1) {
+    if (numeracja() == Typ::Reczna) {
         // Visible on screen, not merely not hidden: a manual row loaded before the dialog is shown
         // opens with its field enabled.
         if (!oNumer->widocznaWOknie()) {
@@ -98,7 +101,7 @@ KluczDokumentu EdycjaNumeruFaktury::numerZArgumentow(std::optional<int> nRok, st
 
 void EdycjaNumeruFaktury::pierwszyWolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
                                         std::optional<int> nMiesiac) {
-    if (typNumeracji() != 1) return;
+    if (numeracja() != Typ::Reczna) return;
     KluczDokumentu k = numerZArgumentow(nRok, cSymbol, nMiesiac);
     k.numer = NUMERACJAFAKTUR::pierwszyWolny(k.rok, k.symbol, k.miesiac, 1);
     while (trzymanyWLiscie(k)) k.numer = NUMERACJAFAKTUR::pierwszyWolny(k.rok, k.symbol, k.miesiac, k.numer + 1);
@@ -107,7 +110,7 @@ void EdycjaNumeruFaktury::pierwszyWolny(std::optional<int> nRok, std::optional<s
 
 void EdycjaNumeruFaktury::kolejnyWolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
                                        std::optional<int> nMiesiac) {
-    if (typNumeracji() != 1) return;
+    if (numeracja() != Typ::Reczna) return;
     KluczDokumentu k = numerZArgumentow(nRok, cSymbol, nMiesiac);
     k.numer = NUMERACJAFAKTUR::kolejnyWolny(k.rok, k.symbol, k.miesiac);
     while (trzymanyWLiscie(k)) ++k.numer;
@@ -122,7 +125,7 @@ bool EdycjaNumeruFaktury::wolny(std::optional<int> nRok, std::optional<std::stri
 
 bool EdycjaNumeruFaktury::ok() {
     WierszNumeracji w(oPrzegladarka->wiersz());
-    if (typNumeracji() == 0) {
+    if (numeracja() == Typ::Automatyczna) {
         w.ustawAutomatyczny();
     } else {
         if (!wolny()) {
@@ -143,7 +146,7 @@ std::string EdycjaNumeruFaktury::komunikatZajetegoNumeru(const std::string& nume
 }
 
 bool EdycjaNumeruFaktury::numerAutomatyczny() {
-    oNumeracja->ustawDana(2);
+    oNumeracja->ustawDana(static_cast<int>(Typ::Reczna) + 1);
     zmianaNumeracji();
     // A refusal has already proposed the next free number; try that one, a bounded number of times.
     for (int proba = 0; proba < PROBY_NUMERACJI_AUTOMATYCZNEJ && !isDestroyed(); ++proba) ok();

@@ -185,7 +185,7 @@ bool RealizujAbonament::numerujAutomatycznie(const std::shared_ptr<Przegladarka>
     dialog->numerAutomatyczny();
     // A refused number leaves the hidden dialog in place; nobody would ever close it.
     if (!dialog->isDestroyed()) dialog->destroy();
-    return WierszNumeracji(lista->wiersz()).typ() != 0;
+    return WierszNumeracji(lista->wiersz()).jestReczny();
 }
 
 bool RealizujAbonament::przenumeruj(const std::shared_ptr<Przegladarka>& lista, const KluczDokumentu& k) {
@@ -220,7 +220,7 @@ std::string RealizujAbonament::wystaw(StrukturaSzablonu& s, const std::shared_pt
     // Values made from a template that was not found: its message was shown when they were made.
     if (!s.maWartosciNaglowka()) return "szablon faktury nie został odnaleziony";
     WierszNumeracji w(lista->wiersz());
-    const bool automatyczny = w.typ() == 0;
+    const bool automatyczny = !w.jestReczny();
     for (int proba = 1;; ++proba) {
         Wynik wynik = Wynik::Odrzucona;
         KluczDokumentu k;

@@ -281,7 +281,8 @@ TEST_F(EdycjaNumeruFaktury_, AHiddenDialogAsksAgainABoundedNumberOfTimesThenLeav
     zawsze->init(p, false);
     EXPECT_TRUE(zawsze->numerAutomatyczny());
     EXPECT_TRUE(zawsze->isDestroyed());
-    EXPECT_EQ(WierszNumeracji((*p->aArray)[1]).typ(), 0);  // still automatic: the run must not write it
+    EXPECT_EQ(WierszNumeracji((*p->aArray)[1]).typ(), WierszNumeracji::Typ::Automatyczna)
+        << "still automatic: the run must not write it";
     EXPECT_EQ(opisz((*p->aArray)[1]), opisz(automatyczny("A")));
     EXPECT_EQ(s.komunikaty().size(), static_cast<std::size_t>(EdycjaNumeruFaktury::PROBY_NUMERACJI_AUTOMATYCZNEJ));
     EXPECT_TRUE(Pulpit::instance().okna().empty());
