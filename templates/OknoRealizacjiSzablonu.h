@@ -29,7 +29,8 @@ public:
     void kolejnyWolny();
     void zmianaKontrahenta();
     void wypelnijDomyslneDaneKontrahenta();
-    // Step 0 of OK: the warehouse-document number made free; false, with a message, when none is found.
+    // Before any check of OK: the warehouse-document number made free, so that the invoice is never
+    // refused for a number the user does not see; false, with a message, when none is found.
     bool wolnyNumerDokumentu();
     // The invoice number was found taken: the message, the next free number, the focus on the number.
     void numerZajety();
