@@ -29,8 +29,8 @@ public:
     void kolejnyWolny();
     void zmianaKontrahenta();
     void wypelnijDomyslneDaneKontrahenta();
-    // Before any check of OK: the warehouse-document number made free, so that the invoice is never
-    // refused for a number the user does not see; false, with a message, when none is found.
+    // Run first at every press of OK, before its checks: the warehouse-document number, shown nowhere,
+    // made free from the one held; false, with a message, when none is found.
     bool wolnyNumerDokumentu();
     // The invoice number was found taken: the message, the next free number, the focus on the number.
     void numerZajety();
