@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/biblioteki/printing.h"
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/publics.h"
 #include "host/tables/catalogue.h"
 #include "host/tables/guards.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/document_entry.h"
+#include "host/biblioteki/WprowadzanieDokumentowMagazynu.h"
 #include "subscriptions/Abonament.h"
 
 class PrzegladarkaAbonamentu;

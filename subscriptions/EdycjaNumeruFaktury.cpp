@@ -1,6 +1,6 @@
 #include "subscriptions/EdycjaNumeruFaktury.h"
 
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/runtime/messages.h"
 
 using Typ = WierszNumeracji::Typ;

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/document_key.h"
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/warehouse_fields.h"
+#include "host/biblioteki/KluczDokumentu.h"
+#include "host/biblioteki/POLENUMERUFAKTURY.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "host/okna/core.h"
 
 class EdycjaNumeruFaktury : public OknoModalne {

@@ -1,6 +1,6 @@
 #include "subscriptions/HistoriaAbonamentu.h"
 
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 #include "host/tables/tables.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "subscriptions/OknoDrukowaniaFaktur.h"
 
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/print_choice_row.h"
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/WierszNumeracji.h"
+#include "host/biblioteki/WierszWyboruDruku.h"
+#include "host/biblioteki/Wydruki.h"
 #include "subscriptions/RealizujAbonament.h"
 
 std::shared_ptr<OknoDrukowaniaFaktur> OknoDrukowaniaFaktur::otworz(const std::shared_ptr<RealizujAbonament>& run,

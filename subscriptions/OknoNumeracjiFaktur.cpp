@@ -1,6 +1,6 @@
 #include "subscriptions/OknoNumeracjiFaktur.h"
 
-#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "subscriptions/RealizujAbonament.h"
 
 std::shared_ptr<OknoNumeracjiFaktur> OknoNumeracjiFaktur::otworz(const std::shared_ptr<RealizujAbonament>& run,

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/biblioteki/document_key.h"
+#include "host/biblioteki/KluczDokumentu.h"
 #include "host/okna/core.h"
 #include "host/runtime/value.h"
 

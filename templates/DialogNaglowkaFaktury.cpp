@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
 #include "templates/RealizujSzablonFaktury.h"

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/fields.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/register_fields.h"
-#include "host/biblioteki/settlement.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/POLEKONTABANKOWEGO.h"
+#include "host/biblioteki/PolaBibliotek.h"
+#include "host/biblioteki/PolaRejestrow.h"
 #include "host/okna/core.h"
 #include "templates/WartosciNaglowkaFaktury.h"
 

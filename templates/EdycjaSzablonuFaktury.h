@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/document_entry.h"
+#include "host/biblioteki/WprowadzanieDokumentowMagazynu.h"
 
 class Okno;
 class PRZEGLADARKAWYBORUTOWARU;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/biblioteki/fields.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/warehouse_price_chooser.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/PolaBibliotek.h"
+#include "host/biblioteki/WyborCenyPreferowanej.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"

@@ -1,6 +1,6 @@
 #include "templates/OknoRealizacjiSzablonu.h"
 
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/tables/guards.h"
 
 namespace P = PoleNaglowka;

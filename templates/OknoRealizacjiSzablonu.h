@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/biblioteki/warehouse_fields.h"
+#include "host/biblioteki/POLENUMERUFAKTURY.h"
 #include "templates/DialogNaglowkaFaktury.h"
 #include "templates/WartosciNaglowkaFaktury.h"
 

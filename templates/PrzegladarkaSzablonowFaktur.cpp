@@ -1,6 +1,6 @@
 #include "templates/PrzegladarkaSzablonowFaktur.h"
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
 

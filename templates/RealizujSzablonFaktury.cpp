@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"

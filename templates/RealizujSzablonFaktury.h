@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/runtime/members.h"
 #include "host/runtime/value.h"
 #include "templates/WartosciNaglowkaFaktury.h"

@@ -1,6 +1,6 @@
 #include "templates/StrukturaSzablonu.h"
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/okna/core_typy.h"
 #include "host/runtime/messages.h"
 #include "host/tables/guards.h"

@@ -2,10 +2,10 @@
 
 #include "host/biblioteki/OKNOWYBORUTOWARU.h"
 #include "host/biblioteki/OknoEdycjiRejestru.h"
+#include "host/biblioteki/OknoZmianyMagazynu.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUKONTRAHENTA.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUTOWARU.h"
-#include "host/biblioteki/ZmienMagazyn.h"
-#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "host/runtime/classes.h"
 #include "module/entry.h"
 #include "subscriptions/Abonament.h"

@@ -3,8 +3,8 @@
 #include "tests/fixture.h"
 
 #include "harness/driver.h"
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "host/okna/core.h"
 #include "host/runtime/publics.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"

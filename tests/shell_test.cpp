@@ -5,7 +5,7 @@
 #include "demo/interpreter.h"
 #include "demo/powloka.h"
 #include "harness/sample_company.h"
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/Wydruki.h"
 #include "module/entry.h"
 #include "tests/fixture.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/publics.h"
 #include "subscriptions/EdycjaAbonamentu.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"

@@ -2,7 +2,7 @@
 // accessors.
 #include <filesystem>
 
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/members.h"
 #include "tests/fixture.h"
 

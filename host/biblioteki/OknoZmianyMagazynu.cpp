@@ -1,4 +1,4 @@
-#include "host/biblioteki/ZmienMagazyn.h"
+#include "host/biblioteki/OknoZmianyMagazynu.h"
 
 #include "host/runtime/classes.h"
 #include "host/runtime/messages.h"

@@ -1,4 +1,4 @@
-#include "host/biblioteki/bank.h"
+#include "host/biblioteki/EDYCJAPRZELEWU.h"
 
 #include "host/runtime/host.h"
 #include "host/runtime/publics.h"

@@ -1,4 +1,4 @@
-#include "host/biblioteki/settlement.h"
+#include "host/biblioteki/POLEKONTABANKOWEGO.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "host/biblioteki/document_entry.h"
+#include "host/biblioteki/WprowadzanieDokumentowMagazynu.h"
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/tables/guards.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/WierszNumeracji.h"
 
 #include <map>
 #include <optional>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/biblioteki/document_key.h"
+#include "host/biblioteki/KluczDokumentu.h"
 #include "host/okna/core_typy.h"
 
 class WierszNumeracji : public WidokWiersza {

@@ -1,11 +1,11 @@
 // Every read here runs in queries of its own and leaves the caller's work area, record position and
 // lock as they were.
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/runtime/host.h"
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"

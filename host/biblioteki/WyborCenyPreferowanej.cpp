@@ -1,6 +1,6 @@
-#include "host/biblioteki/warehouse_price_chooser.h"
+#include "host/biblioteki/WyborCenyPreferowanej.h"
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
 

@@ -1,8 +1,8 @@
-#include "host/biblioteki/fields.h"
+#include "host/biblioteki/PolaBibliotek.h"
 
 #include <cctype>
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/tables/catalogue.h"
 #include "host/tables/guards.h"
 #include "host/tables/tables.h"
