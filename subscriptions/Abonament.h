@@ -17,8 +17,8 @@ public:
     // The cycle of a subscription; any number TYP_CYKL holds other than 1, 2 and 3 has no next run
     // date.
     enum class TypCyklu { CoNDni, DzienMiesiaca, OstatniDzienMiesiaca, Inny };
-    // The cycle type as TYP_CYKL stores it: a number other than the three types (0, 4, 2.5 ...) is
-    // kept as read, so that it is written back unchanged.
+    // The cycle type as TYP_CYKL stores it: a number that names no type (0, 4, 2.5 ...) is kept as
+    // read, so that it is written back unchanged.
     class Cykl {
     public:
         Cykl() = default;
@@ -31,8 +31,8 @@ public:
         TypCyklu typ_ = TypCyklu::Inny;
         double zapisany_ = 0;
     };
-    // The names of the three types, in the order of their numbers: as the editor offers them, and
-    // as the lists show them.
+    // The names of the types, in the order of their numbers: as the editor offers them, and as the
+    // lists show them.
     struct NazwaCyklu {
         TypCyklu typ;
         const char* wEdytorze;

@@ -22,7 +22,7 @@ public:
 protected:
     explicit OknoListyRealizacji(std::shared_ptr<RealizujAbonament> run) : run_(std::move(run)) {}
 
-    // The dialog, made, with its list over the rows (two heading lines); nothing is shown yet.
+    // The dialog, made, with its list over the rows; nothing is shown yet.
     void zbudujOkno(Rozmiar rozmiar, const std::string& tytul, Punkt pozycjaListy, Rozmiar rozmiarListy,
                     const Wiersze& wiersze);
     // The button bar at {10, 10}.
