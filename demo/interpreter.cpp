@@ -8,7 +8,7 @@
 
 #include "demo/gui_commands.h"
 #include "demo/podobne.h"
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/okna/core_modul.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "host/biblioteki/fields.h"
+#include "host/biblioteki/PolaBibliotek.h"
 #include "host/okna/textview.h"
 #include "host/tables/tables.h"
 

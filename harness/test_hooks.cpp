@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/biblioteki/document_key.h"
+#include "host/biblioteki/KluczDokumentu.h"
 #include "host/okna/core.h"
 #include "host/tables/guards.h"
 #include "host/tables/tables.h"

@@ -1,57 +1,21 @@
 #include "subscriptions/EdycjaAbonamentu.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "host/biblioteki/PRZEGLADARKAWYBORUKONTRAHENTA.h"
-#include "host/biblioteki/printing.h"
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/publics.h"
 #include "host/tables/catalogue.h"
 #include "host/tables/guards.h"
+#include "subscriptions/Abonament.h"
 #include "subscriptions/KluczKontrahenta.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/UsuwanieRekordow.h"
+#include "subscriptions/WyborKontrahenta.h"
 #include "templates/EdycjaSzablonuFaktury.h"
 
 namespace {
-
-const char* const TYPY_CYKLU[] = {"raz na N dni", "każdego N-tego dnia miesiąca", "ostatniego dnia miesiąca"};
-
-const char* const KLUCZ_USTAWIEN_WYBORU = "EdycjaAbonamentuWybierzKontrahenta";
-
-// A column of the customer chooser that shows a field of the customer table.
-struct KolumnaKontrahenta {
-    const char* pole;
-    int szerokosc;
-    const char* naglowek;
-    const char* typ;
-    std::optional<int> porzadek;
-};
-
-const KolumnaKontrahenta KOLUMNY_KONTRAHENTA[] = {
-    {"NAZWA_SKR", 25, "Nazwa\rskrócona", "C", 1},
-    {"ADRES", 30, "Adres", "", std::nullopt},
-    {"KOD", 6, "Kod\rpocztowy", "", std::nullopt},
-    {"MIASTO", 25, "Miejscowość", "C", 4},
-    {"NIP_KOD", 2, "Kod", "C", std::nullopt},
-    {"NIP", 13, "NIP", "C", 5},
-    {"TELEFON", 40, "Telefon", "", std::nullopt},
-    {"EMAIL", 20, "E-mail", "", std::nullopt},
-    {"OSOBA_FAKT", 40, "Osoba upoważniona do\rodbioru faktur", "", std::nullopt},
-};
-
-// The name of the current customer's preferred sale price list; nothing unless PREF_CENA names one
-// of the price lists, since it indexes their names.
-Value nazwaCenyPreferowanej() {
-    const Value cena = FieldGet("PREF_CENA");
-    const Value& ceny = ZmiennaPubliczna("aCenySprzedazy");
-    if (!cena.isNumber() || !ceny.isList()) return Value();
-    const double n = cena.number();
-    if (n < 0 || n >= 4 || n != std::floor(n) || n >= static_cast<double>(ceny.list()->size())) return Value();
-    return (*ceny.list())[static_cast<std::size_t>(n)];
-}
 
 // How many records a query finds.
 long ileRekordow(const std::string& zapytanie, const Value& wartosc) {
@@ -63,9 +27,7 @@ long ileRekordow(const std::string& zapytanie, const Value& wartosc) {
 }  // namespace
 
 std::shared_ptr<EdycjaAbonamentu> EdycjaAbonamentu::nowy(const Value& nNumer) {
-    auto e = std::make_shared<EdycjaAbonamentu>();
-    e->init(nNumer);
-    return e;
+    return nowyObiekt<EdycjaAbonamentu>(nNumer);
 }
 
 std::string EdycjaAbonamentu::sekcjaAbonamentu(double numer) { return "Abonament " + StrTrim(numer); }
@@ -120,7 +82,7 @@ void EdycjaAbonamentu::init(const Value& numer) {
     auto cyklicznosc = RAMKAGRUPUJACA::nowy(oZbiornik, Punkt{420, 10}, Rozmiar{220, 110}, "Cykliczność");
     NAPIS::nowy(cyklicznosc, {10, 70}, "Typ");
     oTypCyklicznosci = POLEZWIJANE::nowy(cyklicznosc, Punkt{100, -110}, Rozmiar{110, 200});
-    for (const char* typ : TYPY_CYKLU) oTypCyklicznosci->dodaj(typ);
+    for (const Abonament::NazwaCyklu& n : Abonament::nazwyCykli()) oTypCyklicznosci->dodaj(n.wEdytorze);
     oTypCyklicznosci->itemSelected = [this] { zmianaTypuCyklicznosci(); };
     oTypCyklicznosci->create(1386);
     NAPIS::nowy(cyklicznosc, {10, 40}, "Ilość dni");
@@ -191,7 +153,9 @@ EdycjaAbonamentu& EdycjaAbonamentu::wypelnij() {
         oNazwaSzablonu->ustawDana(szablon);
         zmianaWaluty();
         oOpis->ustawDana(opis);
-        oTypCyklicznosci->ustawDana(typ);
+        // A number that is no type chooses no item, and is written back as it was read.
+        zaladowanyCykl_ = Abonament::Cykl::zPola(typ);
+        oTypCyklicznosci->ustawDana(zaladowanyCykl_.typ() == Abonament::TypCyklu::Inny ? Value(0) : typ);
         zmianaTypuCyklicznosci();
         oIloscDni->ustawDana(oIloscDni->isEnabled() ? dzien : Value(0));
         oKazdegoDnia->ustawDana(oKazdegoDnia->isEnabled() ? dzien : Value(0));
@@ -225,7 +189,8 @@ std::unique_ptr<SekcjaSieciowa> EdycjaAbonamentu::bezRealizacji(const std::strin
     const std::string nazwa = RealizujAbonament::sekcjaRealizacji(nNumer);
     auto sekcja = std::make_unique<SekcjaSieciowa>(nazwa, this);
     if (*sekcja) return sekcja;
-    Niepowodzenie("Nie można teraz " + coNieMozliwe + ": abonament jest właśnie realizowany na tym lub innym "
+    Niepowodzenie("Nie można teraz " + coNieMozliwe +
+                  ": abonament jest właśnie realizowany na tym lub innym "
                   "stanowisku. Spróbuj ponownie, gdy realizacja się zakończy.");
     return nullptr;
 }
@@ -245,28 +210,6 @@ EdycjaAbonamentu& EdycjaAbonamentu::setinputfocus() {
     aktualizuj();
     fokusNaPrzegladarke();
     return *this;
-}
-
-PamiecWyboru& EdycjaAbonamentu::pamiecWyboru() {
-    static PamiecWyboru pamiec;
-    return pamiec;
-}
-
-std::function<void()> EdycjaAbonamentu::akcjaWyboru(const std::shared_ptr<PRZEGLADARKAWYBORUKONTRAHENTA>& przegladarka,
-                                                    AkcjaWyboru akcja) {
-    std::weak_ptr<EdycjaAbonamentu> edytor = std::static_pointer_cast<EdycjaAbonamentu>(shared_from_this());
-    std::weak_ptr<OknoModalne> okno = oOkno;
-    std::weak_ptr<PRZEGLADARKAWYBORUKONTRAHENTA> p = przegladarka;
-    return [edytor, okno, p, akcja = std::move(akcja)] {
-        const auto o = okno.lock();
-        const auto b = p.lock();
-        if (!o || !b || o->isDestroyed()) return;
-        // Without its editor the chooser has nothing to add to: it only closes, with its table.
-        if (const auto e = edytor.lock(); e && !e->isDestroyed())
-            akcja(*e, *b);
-        else
-            o->destroy();
-    };
 }
 
 EdycjaAbonamentu& EdycjaAbonamentu::dodaj() {
@@ -289,57 +232,7 @@ EdycjaAbonamentu& EdycjaAbonamentu::dodaj() {
         return *this;
     }
 
-    PamiecWyboru& pamiec = pamiecWyboru();
-    oOkno = OknoModalne::nowy({790, 480}, "Wybierz kontrahenta");
-    oOkno->create();
-    const Rozmiar obszar = oOkno->drawingAreaCurrentSize();
-    auto p = PRZEGLADARKAWYBORUKONTRAHENTA::nowy(oOkno->drawingArea(), Value(), Punkt{10, 65},
-                                                 Rozmiar{obszar.w - 20, obszar.h - 75});
-    p->create();
-    p->wiersze = 2;
-    for (const KolumnaKontrahenta& k : KOLUMNY_KONTRAHENTA)
-        p->addColumn(BLOKPOLA(k.pole, "C"), k.szerokosc, k.naglowek, k.typ, Value(), k.porzadek);
-    p->addColumn(nazwaCenyPreferowanej, 16, "Preferowana\rcena sprzedaży", "N");
-
-    // The browser's and the window's own slots and the browser's buttons run only while both live: the
-    // window holds the browser.
-    PRZEGLADARKAWYBORUKONTRAHENTA* b = p.get();
-    OknoModalne* o = oOkno.get();
-    p->itemSelected = akcjaWyboru(p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& w) {
-        DbSelect(w.WorkSpace);
-        pamiecWyboru().nRekord = w.pozycja();
-        e.wybierzKontrahenta(w.WorkSpace);
-    });
-    p->bOnReIndex = [b] { pamiecWyboru().nIndeks = b->nIndeks; };
-    p->onSetInputFocus = [b] { b->refreshAll(); };
-    p->Indeksuj(pamiec.nIndeks);
-
-    const auto wybierz = akcjaWyboru(
-        p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& w) { e.wybierzKontrahenta(w.WorkSpace); });
-    const auto anuluj = akcjaWyboru(
-        p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& w) { e.zamknijWyborKontrahenta(w.WorkSpace); });
-    auto ramka = RAMKAPRZYCISKOW::nowy(oOkno->drawingArea());
-    ramka->dodaj("Wybierz", 9, 793, wybierz)->skrotKlawiszowy(Klawisz::F2);
-    ramka->dodaj("Nowy", 6, 794, [b] { b->nowy(); })->skrotKlawiszowy(Klawisz::F3);
-    ramka->dodaj("Edytuj", 8, 795, [b] { b->edytuj(); })->skrotKlawiszowy(Klawisz::F4);
-    ramka->dodaj("Wyszukaj", 5, 796, [b] { b->wyszukaj(); })->skrotKlawiszowy(Klawisz::F7);
-    ramka->dodaj("Anuluj", 24, 797, anuluj)->skrotKlawiszowy(Klawisz::F10);
-    ramka->rozmiesc();
-
-    oOkno->odczytajUstawienia(KLUCZ_USTAWIEN_WYBORU, p);
-    oOkno->onDestroy = [o, b] {
-        o->zapiszUstawienia(KLUCZ_USTAWIEN_WYBORU, std::static_pointer_cast<PrzegladarkaBazowa>(b->samo()));
-    };
-    oOkno->onSetInputFocus = [b] { ustawFokus(b->samo()); };
-    // The title bar's close takes the way of "Anuluj": the table closes and oOkno lets the window go.
-    oOkno->close = anuluj;
-
-    p->configure();
-    p->przeskalujProporcjonalnie(1, true);
-    p->refreshAll(Value(), Value(), Value(), Value(true));
-    if (ZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru").logical()) p->pozycjaPoczatkowa(pamiec.nRekord);
-    oOkno->show();
-    ustawFokus(p);
+    WyborKontrahenta::otworz(std::static_pointer_cast<EdycjaAbonamentu>(shared_from_this()));
     return *this;
 }
 
@@ -449,7 +342,7 @@ bool EdycjaAbonamentu::zapiszNaglowek() {
     FieldPut("NUMER", numer);
     FieldPut("NAZWA", nazwa);
     FieldPut("OPIS", oOpis->pobierzDana());
-    FieldPut("TYP_CYKL", oTypCyklicznosci->pobierzDana());
+    FieldPut("TYP_CYKL", cykl().doPola());
     FieldPut("DZIEN", dzienCyklu());
     FieldPut("NAZWA_SZ", szablon);
     zapiszNotatki(Value(), true);
@@ -503,9 +396,14 @@ EdycjaAbonamentu& EdycjaAbonamentu::drukuj() {
     return *this;
 }
 
+Abonament::Cykl EdycjaAbonamentu::cykl() const {
+    const Abonament::Cykl wybrany = Abonament::Cykl::zPola(oTypCyklicznosci->pobierzDana());
+    return wybrany.typ() == Abonament::TypCyklu::Inny ? zaladowanyCykl_ : wybrany;
+}
+
 double EdycjaAbonamentu::dzienCyklu() const {
-    return oTypCyklicznosci->pobierzDana().number() == 1 ? oIloscDni->pobierzDana().number()
-                                                         : oKazdegoDnia->pobierzDana().number();
+    return cykl().typ() == Abonament::TypCyklu::CoNDni ? oIloscDni->pobierzDana().number()
+                                                       : oKazdegoDnia->pobierzDana().number();
 }
 
 EdycjaAbonamentu& EdycjaAbonamentu::zakoncz() {
@@ -526,7 +424,7 @@ EdycjaAbonamentu& EdycjaAbonamentu::zakoncz() {
                 return *this;
             }
             FieldPut("OPIS", oOpis->pobierzDana());
-            FieldPut("TYP_CYKL", oTypCyklicznosci->pobierzDana());
+            FieldPut("TYP_CYKL", cykl().doPola());
             FieldPut("DZIEN", dzienCyklu());
             blokada.zwolnij();
             if (NetErr()) {
@@ -630,9 +528,11 @@ EdycjaAbonamentu& EdycjaAbonamentu::aktualizuj() {
 
 EdycjaAbonamentu& EdycjaAbonamentu::zmianaTypuCyklicznosci() {
     lista();
-    const double typ = oTypCyklicznosci->pobierzDana().number();
-    if (typ != 1 && typ != 2 && typ != 3) return *this;
-    for (auto [pole, aktywne] : {std::pair{oIloscDni, typ == 1}, std::pair{oKazdegoDnia, typ == 2}}) {
+    using T = Abonament::TypCyklu;
+    const T typ = Abonament::Cykl::zPola(oTypCyklicznosci->pobierzDana()).typ();
+    if (typ == T::Inny) return *this;
+    for (auto [pole, aktywne] :
+         {std::pair{oIloscDni, typ == T::CoNDni}, std::pair{oKazdegoDnia, typ == T::DzienMiesiaca}}) {
         if (aktywne) {
             pole->enable();
         } else {
@@ -659,7 +559,7 @@ PrzegladarkaAbonamentu& EdycjaAbonamentu::lista() const {
 
 const TabelaCzlonkow& EdycjaAbonamentu::klasa() {
     using E = EdycjaAbonamentu;
-    static const TabelaCzlonkow t = OpisCzlonkow<E>(&WprowadzanieDokumentowMagazynu::klasa())
+    static const TabelaCzlonkow t = OpisCzlonkow<E, Baza>()
                                         .nowy(&E::nowy)
                                         .metoda("init", &E::init)
                                         .tylkoDoOdczytu("oNazwa", &E::oNazwa)

@@ -12,18 +12,18 @@
 // when it is not, nothing is written, the user is told and the editor closes.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/document_entry.h"
-#include "templates/PamiecWyboru.h"
+#include "host/biblioteki/WprowadzanieDokumentowMagazynu.h"
+#include "subscriptions/Abonament.h"
 
-class PRZEGLADARKAWYBORUKONTRAHENTA;
 class PrzegladarkaAbonamentu;
 
 class EdycjaAbonamentu : public WprowadzanieDokumentowMagazynu {
+    using Baza = WprowadzanieDokumentowMagazynu;
+
 public:
     std::string nazwaKlasy() const override { return "EdycjaAbonamentu"; }
     // The multi-user section held by whoever gives a new subscription its number, from reading the
@@ -63,8 +63,6 @@ public:
     bool wybierzKontrahenta(int nObszar);
     // Closes the chooser's customer table and the chooser.
     EdycjaAbonamentu& zamknijWyborKontrahenta(int nObszar);
-    // The customer chooser's memory, shared by every editor.
-    static PamiecWyboru& pamiecWyboru();
     // Stores the header when none is stored for the editor: a new number (the highest plus 1) taken
     // under a multi-user section, tested unique after the append, then the name and template are
     // locked. True when the editor's header is stored under its number, so that a customer may be
@@ -115,11 +113,8 @@ protected:
 
 private:
     PrzegladarkaAbonamentu& lista() const;
-    // A callback of the chooser: the action with the editor and the chooser's browser, which stay
-    // valid, with the chooser window, until it returns, since the action may close the chooser.
-    using AkcjaWyboru = std::function<void(EdycjaAbonamentu&, PRZEGLADARKAWYBORUKONTRAHENTA&)>;
-    std::function<void()> akcjaWyboru(const std::shared_ptr<PRZEGLADARKAWYBORUKONTRAHENTA>& przegladarka,
-                                      AkcjaWyboru akcja);
+    // The cycle type to store: the one chosen, else the one loaded.
+    Abonament::Cykl cykl() const;
     // The N of the cycle as stored: the day count for type 1, else the day of month.
     double dzienCyklu() const;
     // True, after telling the user and closing the editor, when the header under the number is no
@@ -137,4 +132,5 @@ private:
     // The stored subscription's section, and its name and template as loaded or stored.
     std::unique_ptr<SekcjaSieciowa> sekcja_;
     Value zaladowanaNazwa_, zaladowanySzablon_;
+    Abonament::Cykl zaladowanyCykl_;
 };

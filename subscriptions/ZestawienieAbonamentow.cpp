@@ -3,15 +3,13 @@
 #include "host/tables/guards.h"
 #include "host/tables/tables.h"
 #include "subscriptions/EdycjaAbonamentu.h"
-#include "subscriptions/KolumnyAbonamentow.h"
+#include "subscriptions/ListyAbonamentow.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/UsuwanieRekordow.h"
 
 std::shared_ptr<ZestawienieAbonamentow> ZestawienieAbonamentow::nowy(const Value& rodzic) {
-    auto z = std::make_shared<ZestawienieAbonamentow>();
-    z->init(rodzic);
-    return z;
+    return nowyObiekt<ZestawienieAbonamentow>(rodzic);
 }
 
 void ZestawienieAbonamentow::init(const Value& rodzic) {
@@ -54,13 +52,7 @@ void ZestawienieAbonamentow::edytuj() {
     EdycjaAbonamentu::nowy(FieldGet("NUMER"));
 }
 
-void ZestawienieAbonamentow::realizuj() {
-    DbSelect(WorkSpace);
-    if (Eof()) return;
-    auto run = RealizujAbonament::nowy();
-    run->numer = FieldGet("NUMER").number();
-    run->realizuj();
-}
+void ZestawienieAbonamentow::realizuj() { realizujBiezacyAbonament(*this); }
 
 void ZestawienieAbonamentow::usun() {
     DbSelect(WorkSpace);
@@ -116,17 +108,13 @@ void ZestawienieAbonamentow::pokazKontrahentow() {
 }
 
 void ZestawienieAbonamentow::odswiez() {
-    DbSelect(WorkSpace);
-    // A list that was empty stands at end of file: the first record stored since is the current one,
-    // or what the user sees listed could not be acted on.
-    if (Eof()) DbGoTop();
-    Przegladarka->refreshAll();
+    odrysujListeAbonamentow(*this);
     aktualizujPrzegladarkeDodatkowa();
 }
 
 const TabelaCzlonkow& ZestawienieAbonamentow::klasa() {
     using Z = ZestawienieAbonamentow;
-    static const TabelaCzlonkow t = OpisCzlonkow<Z>()
+    static const TabelaCzlonkow t = OpisCzlonkow<Z, Baza>()
                                         .nowy(&Z::nowy)
                                         .metoda("init", &Z::init)
                                         .metoda("nowy", &Z::nowy)

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
 #include "templates/RealizujSzablonFaktury.h"
@@ -290,6 +290,26 @@ std::string DialogNaglowkaFaktury::swiftVAT() const {
     return k ? k->cSwift : std::string();
 }
 
+void DialogNaglowkaFaktury::wartosciWspolne(WartosciNaglowkaFaktury& w) const {
+    w.terminZaplaty = terminZaplaty();
+    w.dataFaktury = dataFaktury();
+    w.dataDokumentu = dataDokumentu();
+    w.formaTransportu = formaTransportu();
+    w.formaPlatnosci = formaPlatnosci();
+    w.typTransakcji = typTransakcji();
+    w.uwagi = uwagi();
+    w.dataDostawy = dataDostawy();
+    w.podstawaZwolnieniaVAT = podstawaZwolnieniaVAT();
+    w.podstawaZwolnieniaVATTyp = podstawaZwolnieniaVATTyp();
+    w.bank = bank();
+    w.kontoBankowe = kontoBankowe();
+    w.swift = swift();
+    w.czyOsobneKontoVAT = czyOsobneKontoVAT();
+    w.bankVAT = bankVAT();
+    w.kontoBankoweVAT = kontoBankoweVAT();
+    w.swiftVAT = swiftVAT();
+}
+
 // ---- checks ----
 
 void DialogNaglowkaFaktury::niepowodzenie(const std::string& komunikat, std::size_t indeks) {
@@ -381,7 +401,7 @@ std::string DialogNaglowkaFaktury::nazwaMiesiacaKsiegowego() {
 
 const TabelaCzlonkow& DialogNaglowkaFaktury::klasa() {
     using D = DialogNaglowkaFaktury;
-    static const TabelaCzlonkow t = OpisCzlonkow<D>()
+    static const TabelaCzlonkow t = OpisCzlonkow<D, Baza>()
                                         .tylkoDoOdczytu("Pole", &D::Pole)
                                         .zmienna("nazwaSzablonu", &D::nazwaSzablonu)
                                         .zmienna("cenyBrutto", &D::cenyBrutto)

@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/fields.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/register_fields.h"
-#include "host/biblioteki/settlement.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/POLEKONTABANKOWEGO.h"
+#include "host/biblioteki/PolaBibliotek.h"
+#include "host/biblioteki/PolaRejestrow.h"
 #include "host/okna/core.h"
+#include "templates/WartosciNaglowkaFaktury.h"
 
 // The fixed indices of `Pole`.
 namespace PoleNaglowka {
@@ -37,6 +38,8 @@ constexpr std::size_t LICZBA = 20;
 }  // namespace PoleNaglowka
 
 class DialogNaglowkaFaktury : public OknoModalne {
+    using Baza = OknoModalne;
+
 public:
     // One field per fixed index; the indices a dialog does not use stay empty.
     ListaOd1<std::shared_ptr<PoleBazowe>> Pole;
@@ -81,6 +84,8 @@ public:
     std::string bankVAT() const;
     std::string kontoBankoweVAT() const;
     std::string swiftVAT() const;
+    // The values of the shared accessors into the invoice header values; each dialog adds its own.
+    void wartosciWspolne(WartosciNaglowkaFaktury& w) const;
 
     // The field at that index as its class, or nullptr when the slot is empty or of another class.
     template <class T>

@@ -1,11 +1,11 @@
 #include "templates/EdycjaSzablonuFaktury.h"
 
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUTOWARU.h"
-#include "host/biblioteki/fields.h"
-#include "host/biblioteki/printing.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/register_fields.h"
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/PolaBibliotek.h"
+#include "host/biblioteki/PolaRejestrow.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"
 #include "templates/EdycjaTowarowSzablonu.h"
@@ -63,9 +63,7 @@ std::shared_ptr<PoleBazowe> poleFormy(const std::shared_ptr<Kontrolka>& rodzic, 
 
 std::shared_ptr<EdycjaSzablonuFaktury> EdycjaSzablonuFaktury::nowy(const Value& oRodzic, std::optional<bool> lPodglad,
                                                                    std::optional<bool> lEdycja, const Value& cNazwa) {
-    auto e = std::make_shared<EdycjaSzablonuFaktury>();
-    e->init(oRodzic, lPodglad, lEdycja, cNazwa);
-    return e;
+    return nowyObiekt<EdycjaSzablonuFaktury>(oRodzic, lPodglad, lEdycja, cNazwa);
 }
 
 std::string EdycjaSzablonuFaktury::sekcjaNazwy(const std::string& nazwa) {
@@ -741,7 +739,7 @@ std::shared_ptr<PrzegladarkaSzablonowFaktur> EdycjaSzablonuFaktury::lista() cons
 const TabelaCzlonkow& EdycjaSzablonuFaktury::klasa() {
     using E = EdycjaSzablonuFaktury;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<E>(&WprowadzanieDokumentowMagazynu::klasa())
+        OpisCzlonkow<E, Baza>()
             .nowy(&E::nowy)
             .zmienna("lPokazWszystkie", &E::lPokazWszystkie)
             .metoda("init", &E::init)

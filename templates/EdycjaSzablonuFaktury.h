@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/document_entry.h"
+#include "host/biblioteki/WprowadzanieDokumentowMagazynu.h"
 
 class Okno;
 class PRZEGLADARKAWYBORUTOWARU;
@@ -38,6 +38,8 @@ constexpr std::size_t LICZBA_DODATKOW = 4;
 }  // namespace PoleSzablonu
 
 class EdycjaSzablonuFaktury : public WprowadzanieDokumentowMagazynu {
+    using Baza = WprowadzanieDokumentowMagazynu;
+
 public:
     std::string nazwaKlasy() const override { return "EdycjaSzablonuFaktury"; }
     // Preview with `lPodglad`, edit with `lEdycja` (both of the stored template `cNazwa`; no window

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/biblioteki/fields.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/warehouse_price_chooser.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/PolaBibliotek.h"
+#include "host/biblioteki/WyborCenyPreferowanej.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"
@@ -64,9 +64,7 @@ private:
 std::shared_ptr<EdycjaTowarowSzablonu> EdycjaTowarowSzablonu::nowy(
     const std::string& cNazwaSzablonu, long nRelatywnyRekord, std::optional<bool> lUsun,
     std::optional<std::shared_ptr<PrzegladarkaSzablonowFaktur>> oPrzegladarka) {
-    auto d = std::make_shared<EdycjaTowarowSzablonu>();
-    d->init(cNazwaSzablonu, nRelatywnyRekord, lUsun, std::move(oPrzegladarka));
-    return d;
+    return nowyObiekt<EdycjaTowarowSzablonu>(cNazwaSzablonu, nRelatywnyRekord, lUsun, std::move(oPrzegladarka));
 }
 
 void EdycjaTowarowSzablonu::init(const std::string& nazwaSzablonu, long pozycja, std::optional<bool> lUsun,
@@ -396,7 +394,7 @@ bool EdycjaTowarowSzablonu::aktualizujWartosci(double ilosc, std::optional<bool>
 }
 
 EdycjaTowarowSzablonu::StanLinii EdycjaTowarowSzablonu::naZaladowanejLinii(std::optional<BlokadaRekordu>& blokada,
-                                                                          bool wymuszona) {
+                                                                           bool wymuszona) {
     if (linia_.rekord == 0) return StanLinii::Usunieta;
     DbGoto(linia_.rekord);
     if (Eof()) return StanLinii::Usunieta;
@@ -406,12 +404,15 @@ EdycjaTowarowSzablonu::StanLinii EdycjaTowarowSzablonu::naZaladowanejLinii(std::
     else
         blokada.emplace();
     if (!*blokada) return Eof() ? StanLinii::Usunieta : StanLinii::Zablokowana;
-    auto tekst = [](std::string_view pole, const Value& v) { return trimRight(FieldGet(pole).text()) == trimRight(v.text()); };
+    auto tekst = [](std::string_view pole, const Value& v) {
+        return trimRight(FieldGet(pole).text()) == trimRight(v.text());
+    };
     auto liczba = [](std::string_view pole, const Value& v) { return FieldGet(pole).number() == v.number(); };
     const bool ta = tekst("NAZWA_SZ", linia_.szablon) && tekst("MAGAZYN", linia_.magazyn) &&
                     tekst("INDEX", linia_.indeks) && tekst("NAZWA", linia_.nazwa) &&
                     (FieldPos("OPIS") == 0 || tekst("OPIS", linia_.opis)) && liczba("CENA", linia_.cena) &&
-                    liczba("RABAT", linia_.rabat) && liczba("ILOSC", linia_.ilosc) && liczba("STAWKAVAT", linia_.stawka);
+                    liczba("RABAT", linia_.rabat) && liczba("ILOSC", linia_.ilosc) &&
+                    liczba("STAWKAVAT", linia_.stawka);
     return ta ? StanLinii::Ta : StanLinii::Zmieniona;
 }
 
@@ -551,7 +552,7 @@ bool EdycjaTowarowSzablonu::XqlSzablonT(std::optional<long> nPozycja) {
 
 const TabelaCzlonkow& EdycjaTowarowSzablonu::klasa() {
     using E = EdycjaTowarowSzablonu;
-    static const TabelaCzlonkow t = OpisCzlonkow<E>()
+    static const TabelaCzlonkow t = OpisCzlonkow<E, Baza>()
                                         .nowy(&E::nowy)
                                         .zmienna("cNazwaSzablonu", &E::cNazwaSzablonu)
                                         .zmienna("JM", &E::JM)

@@ -51,6 +51,8 @@ constexpr std::size_t LICZBA = 23;
 }  // namespace PoleLinii
 
 class EdycjaTowarowSzablonu : public OknoModalne {
+    using Baza = OknoModalne;
+
 public:
     std::string nazwaKlasy() const override { return "EdycjaTowarowSzablonu"; }
     static std::shared_ptr<EdycjaTowarowSzablonu> nowy(

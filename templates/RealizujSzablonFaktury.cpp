@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"
@@ -276,7 +276,7 @@ RealizujSzablonFaktury& RealizujSzablonFaktury::zapiszFakture(const ZrodloNaglow
 
 const TabelaCzlonkow& RealizujSzablonFaktury::klasa() {
     static const TabelaCzlonkow t =
-        OpisCzlonkow<RealizujSzablonFaktury>()
+        OpisCzlonkow<RealizujSzablonFaktury, Baza>()
             .nowy(&RealizujSzablonFaktury::nowy)
             .zmienna("nazwaSzablonu", &RealizujSzablonFaktury::nazwaSzablonu)
             .metoda("init", &RealizujSzablonFaktury::init)

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/runtime/members.h"
 #include "host/runtime/value.h"
 #include "templates/WartosciNaglowkaFaktury.h"
 
 class RealizujSzablonFaktury : public Obiekt {
+    using Baza = Obiekt;
+
 public:
     // An absent argument counts as true: open the saved invoice after writing it.
     static std::shared_ptr<RealizujSzablonFaktury> nowy(std::optional<bool> lEdytuj = std::nullopt);

@@ -1,8 +1,8 @@
 #include "templates/WyborUslugi.h"
 
 #include "host/biblioteki/OKNOWYBORUTOWARU.h"
+#include "host/biblioteki/OknoZmianyMagazynu.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUTOWARU.h"
-#include "host/biblioteki/ZmienMagazyn.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
 #include "templates/EdycjaSzablonuFaktury.h"

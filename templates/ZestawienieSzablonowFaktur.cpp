@@ -31,9 +31,7 @@ void dodajKolumny(PROSTAPRZEGLADARKA& p) {
 }  // namespace
 
 std::shared_ptr<ZestawienieSzablonowFaktur> ZestawienieSzablonowFaktur::nowy(const Value& rodzic) {
-    auto z = std::make_shared<ZestawienieSzablonowFaktur>();
-    z->init(rodzic);
-    return z;
+    return nowyObiekt<ZestawienieSzablonowFaktur>(rodzic);
 }
 
 void ZestawienieSzablonowFaktur::init(const Value& rodzic) {
@@ -160,7 +158,7 @@ void ZestawienieSzablonowFaktur::odswiez() {
 
 const TabelaCzlonkow& ZestawienieSzablonowFaktur::klasa() {
     using Z = ZestawienieSzablonowFaktur;
-    static const TabelaCzlonkow t = OpisCzlonkow<Z>()
+    static const TabelaCzlonkow t = OpisCzlonkow<Z, Baza>()
                                         .nowy(&Z::nowy)
                                         .metoda("init", &Z::init)
                                         .metoda("nowy", &Z::nowy)

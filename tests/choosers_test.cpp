@@ -1,6 +1,6 @@
-// The warehouse library's goods and customer choosers, the goods chooser as the template editor's
-// service chooser and the customer chooser made as the module makes it, driven as a user would: rows,
-// sorting, searching, the register's dialogs and the window settings.
+// The warehouse library's goods and customer choosers, as the template editor's service chooser and
+// the subscription editor's customer chooser, driven as a user would: rows, sorting, searching, the
+// register's dialogs and the window settings.
 #include "tests/fixture.h"
 
 #include "harness/sample_company.h"
@@ -9,19 +9,12 @@
 #include "host/biblioteki/PRZEGLADARKAWYBORUKONTRAHENTA.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUTOWARU.h"
 #include "host/runtime/publics.h"
+#include "subscriptions/EdycjaAbonamentu.h"
+#include "subscriptions/WyborKontrahenta.h"
 #include "templates/EdycjaSzablonuFaktury.h"
 #include "templates/WyborUslugi.h"
 
 namespace {
-
-const char* const KLUCZ_KONTRAHENTA = "EdycjaAbonamentuWybierzKontrahenta";
-
-// What the module keeps across openings of the customer chooser.
-struct Pamiec {
-    long nRekord = 1;
-    int nIndeks = 1;
-    std::vector<std::string> wybrane;  // the short names picked, in order
-};
 
 std::vector<std::string> kolumna(const Sterownik& s, const std::shared_ptr<PrzegladarkaBazowa>& p, std::size_t k) {
     std::vector<std::string> out;
@@ -70,6 +63,21 @@ struct WyborTowaru {
     std::shared_ptr<PRZEGLADARKAWYBORUTOWARU> p;
 };
 
+// The customer chooser, opened by "Dodaj" of an editor of a new subscription.
+struct Kontrahenci {
+    std::shared_ptr<EdycjaAbonamentu> edytor;
+    std::shared_ptr<OknoModalne> okno;
+    std::shared_ptr<PRZEGLADARKAWYBORUKONTRAHENTA> p;
+
+    // The short names chosen into the editor's subscription, in order.
+    std::vector<std::string> wybrane() const {
+        std::vector<std::string> out;
+        for (auto& r : rekordy("ABON"))
+            if (Value(r["NUMER"]) == edytor->numerDokumentu()) out.push_back(trim(r["NAZWA_SKR"].text()));
+        return out;
+    }
+};
+
 const char* const NOWY_SZABLON = "Nowy szablon";
 const char* const TYTUL_LINII = "Podaj cenę oraz ilość";
 
@@ -80,6 +88,7 @@ protected:
         zbudujPrzykladowaFirme(Date::fromParts(2026, 3, 16));
         dodajRekord("TOWAR", {{"MAGAZYN", "02"}, {"INDEX", "MONTAZ"}, {"NAZWA", "Montaż sprzętu"}, {"JM", "godz."}});
         WyborUslugi::pamiec() = WyborUslugi::PAMIEC_POCZATKOWA;
+        WyborKontrahenta::pamiec() = WyborKontrahenta::PAMIEC_POCZATKOWA;
     }
     // The chooser of the editor of a new template, made with the first opening.
     WyborTowaru wyborTowaru() {
@@ -111,9 +120,24 @@ protected:
         EXPECT_TRUE(wybrane().empty());
     }
 
+    // The customer chooser of the editor of a new subscription, made with the first opening.
+    Kontrahenci wyborKontrahenta() {
+        if (!abonament) {
+            abonament = EdycjaAbonamentu::nowy();
+            s.wpisz("Nazwa", "Nowy abonament");
+            s.wybierz("Szablon faktury", "Obsługa informatyczna");
+        }
+        s.aktywuj(abonament);
+        s.nacisnij("Dodaj");
+        Kontrahenci w{abonament, abonament->oOkno,
+                      std::dynamic_pointer_cast<PRZEGLADARKAWYBORUKONTRAHENTA>(s.przegladarka())};
+        if (!w.okno || !w.p || s.aktywne() != w.okno) ADD_FAILURE() << "no chooser: " << s.aktywne()->tytul();
+        return w;
+    }
+
     Sterownik s;
-    Pamiec pamiec;
     std::shared_ptr<EdycjaSzablonuFaktury> edytor;
+    std::shared_ptr<EdycjaAbonamentu> abonament;
 };
 
 const std::vector<std::string> USLUGI_01 = {"DOMENA",      "HOSTING",   "KONSULTACJA",   "OBSLUGA-IT",
@@ -293,89 +317,10 @@ TEST_F(Wybor_, PositionsCountRowsOfTheListAndStopAtItsEnds) {
 
 // ---- the customer chooser ----
 
-// The customer chooser as the subscription editor makes it.
-struct WyborKontrahenta {
-    std::shared_ptr<OknoModalne> okno;
-    std::shared_ptr<PRZEGLADARKAWYBORUKONTRAHENTA> p;
-
-    static WyborKontrahenta otworz(Pamiec& pamiec) {
-        WyborKontrahenta w;
-        w.okno = OknoModalne::nowy({790, 480}, "Wybierz kontrahenta");
-        w.okno->create();
-        const Rozmiar r = w.okno->drawingAreaCurrentSize();
-        w.p = PRZEGLADARKAWYBORUKONTRAHENTA::nowy(w.okno->drawingArea(), Value(), Punkt{10, 65},
-                                                  Rozmiar{r.w - 20, r.h - 75});
-        w.p->create();
-        w.p->wiersze = 2;
-        auto* o = w.okno.get();
-        auto* p = w.p.get();
-        p->addColumn(BLOKPOLA("NAZWA_SKR", "C"), 25, "Nazwa\rskrócona", "C", Value(), 1);
-        p->addColumn(BLOKPOLA("ADRES", "C"), 30, "Adres");
-        p->addColumn(BLOKPOLA("KOD", "C"), 6, "Kod\rpocztowy");
-        p->addColumn(BLOKPOLA("MIASTO", "C"), 25, "Miejscowość", "C", Value(), 4);
-        p->addColumn(BLOKPOLA("NIP_KOD", "C"), 2, "Kod", "C");
-        p->addColumn(BLOKPOLA("NIP", "C"), 13, "NIP", "C", Value(), 5);
-        p->addColumn(BLOKPOLA("TELEFON", "C"), 40, "Telefon");
-        p->addColumn(BLOKPOLA("EMAIL", "C"), 20, "E-mail");
-        p->addColumn(BLOKPOLA("OSOBA_FAKT", "C"), 40, "Osoba upoważniona do\rodbioru faktur");
-        p->addColumn(
-            [] {
-                const double c = FieldGet("PREF_CENA").number();
-                const Value& ceny = ZmiennaPubliczna("aCenySprzedazy");
-                return c >= 0 && c < 4 && c == static_cast<int>(c) ? (*ceny.list())[static_cast<std::size_t>(c)]
-                                                                   : Value();
-            },
-            16, "Preferowana\rcena sprzedaży", "N");
-        auto wybierz = [o, p, &pamiec] {
-            DbSelect(p->WorkSpace);
-            if (Eof()) return;
-            pamiec.wybrane.push_back(trim(FieldGet("NAZWA_SKR").text()));
-            ZamknijZbior(true);
-            o->destroy();
-        };
-        p->itemSelected = [p, wybierz, &pamiec] {
-            DbSelect(p->WorkSpace);
-            pamiec.nRekord = p->pozycja();
-            wybierz();
-        };
-        p->bOnReIndex = [p, &pamiec] { pamiec.nIndeks = p->nIndeks; };
-        p->onSetInputFocus = [p] { p->refreshAll(); };
-        p->Indeksuj(pamiec.nIndeks);
-        auto ramka = RAMKAPRZYCISKOW::nowy(w.okno->drawingArea());
-        ramka->dodaj("Wybierz", 9, 793, wybierz)->skrotKlawiszowy(Klawisz::F2);
-        ramka->dodaj("Nowy", 6, 794, [p] { p->nowy(); })->skrotKlawiszowy(Klawisz::F3);
-        ramka->dodaj("Edytuj", 8, 795, [p] { p->edytuj(); })->skrotKlawiszowy(Klawisz::F4);
-        ramka->dodaj("Wyszukaj", 5, 796, [p] { p->wyszukaj(); })->skrotKlawiszowy(Klawisz::F7);
-        ramka
-            ->dodaj("Anuluj", 24, 797,
-                    [o, p] {
-                        DbSelect(p->WorkSpace);
-                        ZamknijZbior(true);
-                        o->destroy();
-                    })
-            ->skrotKlawiszowy(Klawisz::F10);
-        ramka->rozmiesc();
-        w.okno->odczytajUstawienia(KLUCZ_KONTRAHENTA, w.p);
-        w.okno->onDestroy = [o, p] {
-            o->zapiszUstawienia(KLUCZ_KONTRAHENTA, std::static_pointer_cast<PrzegladarkaBazowa>(p->samo()));
-        };
-        w.okno->onSetInputFocus = [p] { ustawFokus(p->samo()); };
-        p->configure();
-        p->przeskalujProporcjonalnie(1, true);
-        p->refreshAll(Value(), Value(), Value(), true);
-        if (ZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru").logical()) p->pozycjaPoczatkowa(pamiec.nRekord);
-        w.okno->show();
-        ustawFokus(w.p);
-        STABLEEVENTS();
-        return w;
-    }
-};
-
 TEST_F(Wybor_, CustomerChooserListsSortsAndSearchesTheRegister) {
     dodajRekord("KLIENT", {{"NAZWA_SKR", "ŻABKA"}, {"MIASTO", "Opole"}, {"PREF_CENA", 4}});
-    pamiec.nRekord = 0;
     UstawZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru", true);
-    auto w = WyborKontrahenta::otworz(pamiec);
+    auto w = wyborKontrahenta();
     EXPECT_EQ(w.p->IsSQL(), true);
     auto nazwy = kolumna(s, w.p, 0);
     ASSERT_EQ(nazwy.size(), 13u);
@@ -389,7 +334,7 @@ TEST_F(Wybor_, CustomerChooserListsSortsAndSearchesTheRegister) {
 
     // By city, on the same customer, seen among the rows before it.
     s.sortuj(w.p, 4);
-    EXPECT_EQ(pamiec.nIndeks, 4);
+    EXPECT_EQ(WyborKontrahenta::pamiec().nIndeks, 4);
     EXPECT_EQ(biezacy(s, w.p), "ALFA-BUD");
     EXPECT_EQ(kolumna(s, w.p, 3).front(), "Bielsko-Biała");
     s.sortuj(w.p, 2);
@@ -403,12 +348,12 @@ TEST_F(Wybor_, CustomerChooserListsSortsAndSearchesTheRegister) {
     const long pozycja = w.p->pozycja();
     EXPECT_EQ(biezacy(s, w.p), "HOTEL POD LIPĄ");
     s.wybierzWiersz(w.p);
-    EXPECT_EQ(pamiec.wybrane, std::vector<std::string>{"HOTEL POD LIPĄ"});
-    EXPECT_EQ(pamiec.nRekord, pozycja);
+    EXPECT_EQ(w.wybrane(), std::vector<std::string>{"HOTEL POD LIPĄ"});
+    EXPECT_EQ(WyborKontrahenta::pamiec().nRekord, pozycja);
     expectNoLeaks();
 
     // Opened again in the city order, on the row chosen.
-    auto w2 = WyborKontrahenta::otworz(pamiec);
+    auto w2 = wyborKontrahenta();
     EXPECT_EQ(w2.p->nIndeks, 4);
     EXPECT_EQ(w2.p->pozycja(), pozycja);
     s.nacisnij("Anuluj");
@@ -416,7 +361,7 @@ TEST_F(Wybor_, CustomerChooserListsSortsAndSearchesTheRegister) {
 }
 
 TEST_F(Wybor_, NewCustomerIsRefusedAnOverWideOrUsedShortName) {
-    auto w = WyborKontrahenta::otworz(pamiec);
+    auto w = wyborKontrahenta();
     s.nacisnij("Nowy");
     ASSERT_EQ(s.aktywne()->tytul(), "Nowy kontrahent");
     s.wpisz("Nazwa pełna", "Żółta Łódka Sp. z o.o.");
@@ -446,13 +391,13 @@ TEST_F(Wybor_, NewCustomerIsRefusedAnOverWideOrUsedShortName) {
     EXPECT_EQ(trim(nowy["KRAJ"].text()), "PL");
     // Current on the list: the choice takes it.
     s.nacisnij("Wybierz");
-    EXPECT_EQ(pamiec.wybrane, std::vector<std::string>{"ŻÓŁTA ŁÓDKA"});
+    EXPECT_EQ(w.wybrane(), std::vector<std::string>{"ŻÓŁTA ŁÓDKA"});
     expectNoLeaks();
 }
 
 TEST_F(Wybor_, EditRenamesACustomerOnlyToAFreeNameAndOnlyWhileNothingNamesIt) {
     dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", "RÓŻA"}});
-    auto w = WyborKontrahenta::otworz(pamiec);
+    auto w = wyborKontrahenta();
     auto naWiersz = [&](const std::string& skrot) {
         const auto nazwy = kolumna(s, w.p, 0);
         s.ustawWiersz(w.p, std::find(nazwy.begin(), nazwy.end(), skrot) - nazwy.begin() + 1);

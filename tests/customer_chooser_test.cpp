@@ -7,6 +7,7 @@
 #include "host/okna/core_modul.h"
 #include "host/runtime/publics.h"
 #include "subscriptions/EdycjaAbonamentu.h"
+#include "subscriptions/WyborKontrahenta.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         zbudujPrzykladowaFirme(Date::fromParts(2026, 12, 27));
-        EdycjaAbonamentu::pamiecWyboru() = PamiecWyboru();
+        WyborKontrahenta::pamiec() = WyborKontrahenta::PAMIEC_POCZATKOWA;
         // Another subscription, on which ALFA-BUD is already.
         dodajRekord("ABONR", {{"NUMER", 7}, {"NAZWA", "Inny"}, {"NAZWA_SZ", SZABLON}, {"TYP_CYKL", 3}});
         dodajRekord("ABON", {{"NUMER", 7}, {"NAZWA_SKR", "ALFA-BUD"}});
@@ -210,7 +211,7 @@ TEST_F(WyborKontrahenta_, TheChooserRemembersItsSortOrderAndTheRowChosenFromTheL
     for (bool zapamietaj : {true, false}) {
         SCOPED_TRACE(zapamietaj);
         UstawZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru", zapamietaj);
-        EdycjaAbonamentu::pamiecWyboru() = PamiecWyboru();
+        WyborKontrahenta::pamiec() = WyborKontrahenta::PAMIEC_POCZATKOWA;
         auto e = nowy(zapamietaj ? "Z pamięcią" : "Bez pamięci");
         s.nacisnij("Dodaj");
         auto p = klienci();
@@ -218,7 +219,7 @@ TEST_F(WyborKontrahenta_, TheChooserRemembersItsSortOrderAndTheRowChosenFromTheL
         EXPECT_EQ(p->pozycja(), 1);
         s.sortuj(p, 4);  // by city
         s.wybierzWiersz(p, 3);
-        EXPECT_EQ(EdycjaAbonamentu::pamiecWyboru().nRekord, 3);
+        EXPECT_EQ(WyborKontrahenta::pamiec().nRekord, 3);
         zamkniety(*e);
 
         s.nacisnij("Dodaj");
@@ -228,11 +229,11 @@ TEST_F(WyborKontrahenta_, TheChooserRemembersItsSortOrderAndTheRowChosenFromTheL
         // "Wybierz" leaves the memory alone; a choice from the list that is refused sets it.
         s.ustawWiersz(p, 5);
         s.nacisnij("Wybierz");
-        EXPECT_EQ(EdycjaAbonamentu::pamiecWyboru().nRekord, 3);
+        EXPECT_EQ(WyborKontrahenta::pamiec().nRekord, 3);
         s.nacisnij("Dodaj");
         s.wybierzWiersz(klienci(), 5);
         EXPECT_EQ(s.ostatniKomunikat().substr(0, 14), "Kontrahentowi ");
-        EXPECT_EQ(EdycjaAbonamentu::pamiecWyboru().nRekord, 5);
+        EXPECT_EQ(WyborKontrahenta::pamiec().nRekord, 5);
         s.nacisnij("Anuluj");
         zamkniety(*e);
         e->destroy();

@@ -1,5 +1,5 @@
 #include "harness/driver.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "tests/fixture.h"

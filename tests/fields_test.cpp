@@ -2,11 +2,11 @@
 #include "tests/fixture.h"
 
 #include "harness/driver.h"
-#include "host/biblioteki/fields.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/register_fields.h"
-#include "host/biblioteki/settlement.h"
-#include "host/biblioteki/warehouse_fields.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/POLEKONTABANKOWEGO.h"
+#include "host/biblioteki/POLENUMERUFAKTURY.h"
+#include "host/biblioteki/PolaBibliotek.h"
+#include "host/biblioteki/PolaRejestrow.h"
 #include "host/okna/core.h"
 
 namespace {

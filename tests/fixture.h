@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "harness/driver.h"
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/runtime/host.h"
 #include "host/tables/tables.h"
 

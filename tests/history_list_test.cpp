@@ -1,7 +1,7 @@
 // The history list of subscription runs, driven as a user would.
 #include "tests/fixture.h"
 
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 #include "host/runtime/messages.h"
 #include "module/entry.h"
 #include "subscriptions/HistoriaAbonamentu.h"

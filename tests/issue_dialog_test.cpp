@@ -4,9 +4,9 @@
 
 #include "harness/driver.h"
 #include "harness/sample_company.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/warehouse.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/runtime/messages.h"
 #include "host/tables/guards.h"
 #include "templates/OknoRealizacjiSzablonu.h"

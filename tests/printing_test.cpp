@@ -8,11 +8,11 @@
 #include <gmime/gmime.h>
 
 #include "harness/driver.h"
-#include "host/biblioteki/bank.h"
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/print_choice_row.h"
-#include "host/biblioteki/printing.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
+#include "host/biblioteki/EDYCJAPRZELEWU.h"
+#include "host/biblioteki/WierszNumeracji.h"
+#include "host/biblioteki/WierszWyboruDruku.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "tests/fixture.h"

@@ -2,8 +2,8 @@
 
 #include "harness/driver.h"
 #include "harness/test_hooks.h"
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "host/okna/core.h"
 #include "host/runtime/messages.h"
 #include "host/tables/guards.h"

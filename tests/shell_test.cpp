@@ -5,7 +5,7 @@
 #include "demo/interpreter.h"
 #include "demo/powloka.h"
 #include "harness/sample_company.h"
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/Wydruki.h"
 #include "module/entry.h"
 #include "tests/fixture.h"
 
@@ -183,6 +183,24 @@ TEST_F(Powloka_, OpenChooseAndPressListWhatThereIsAndHintsNameOnlyNearWords) {
         EXPECT_TRUE(wypisal(p.wypisane)) << wypisane();
         resetHost();
     }
+}
+
+TEST_F(Powloka_, AWindowAnswersTheMembersOfItsBaseBySend) {
+    // The line dialog is a dialog, the history list a list window, its list a temporary array browser.
+    EXPECT_EQ(uruchom(R"(new d EdycjaTowarowSzablonu "Szkolenie z kawą" 1
+send d setTitle "X"
+expect window "X"
+send d destroy
+new h HistoriaAbonamentu nil
+send h setTitle "Y"
+expect window "Y"
+new l PrzegladarkaAbonamentu @h.drawingarea @h {5,92}
+send l jestPusta
+)"),
+              0)
+        << wypisane();
+    EXPECT_EQ(bledy, 0);
+    EXPECT_TRUE(wypisal("> send l jestPusta\n=> .T.")) << wypisane();
 }
 
 TEST_F(Powloka_, EachPrintingActionSaysWhatItWroteOrWhyNothing) {

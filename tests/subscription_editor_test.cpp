@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/publics.h"
 #include "subscriptions/EdycjaAbonamentu.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
@@ -258,6 +258,37 @@ TEST_F(Edytor_, TheCycleTypeDecidesTheStoredDay) {
         EXPECT_EQ(r["TYP_CYKL"], Value(p.typ)) << n;
         EXPECT_EQ(r["DZIEN"], Value(p.dzien)) << n;
         e->destroy();
+    }
+    expectNoLeaks();
+}
+
+// A stored number that is no cycle type chooses no type and is written back as it was read; a type
+// chosen instead is stored.
+TEST_F(Edytor_, ACycleNumberThatIsNoTypeIsWrittenBackAsRead) {
+    const struct {
+        double typ;
+        const char* wybrany;  // nullptr: "Zakończ" without choosing
+        double zapisany;
+    } przypadki[] = {{0, nullptr, 0},
+                     {4, nullptr, 4},
+                     {2.5, nullptr, 2.5},
+                     {1.5, nullptr, 1.5},
+                     {2.5, "ostatniego dnia miesiąca", 3},
+                     {3, nullptr, 3}};
+    double numer = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.typ);
+        ++numer;
+        dodajRekord(
+            "ABONR",
+            {{"NUMER", numer}, {"NAZWA", "Cykl " + StrTrim(numer)}, {"NAZWA_SZ", "Serwis"}, {"TYP_CYKL", p.typ}});
+        dodajRekord("ABON", {{"NUMER", numer}, {"NAZWA_SKR", "ALFA"}});
+        auto e = EdycjaAbonamentu::nowy(numer);
+        EXPECT_EQ(s.tekst("Typ"), p.typ == 3 ? "ostatniego dnia miesiąca" : "");
+        if (p.wybrany) s.wybierz("Typ", p.wybrany);
+        s.nacisnij("Zakończ");
+        EXPECT_TRUE(e->isDestroyed());
+        EXPECT_EQ(naglowek(numer)["TYP_CYKL"], Value(p.zapisany));
     }
     expectNoLeaks();
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/publics.h"
 #include "templates/EdycjaSzablonuFaktury.h"
 #include "templates/PrzegladarkaSzablonowFaktur.h"

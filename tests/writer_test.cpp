@@ -2,7 +2,7 @@
 #include <map>
 #include <tuple>
 
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"

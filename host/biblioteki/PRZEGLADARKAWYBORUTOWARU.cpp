@@ -19,9 +19,7 @@ std::shared_ptr<PRZEGLADARKAWYBORUTOWARU> PRZEGLADARKAWYBORUTOWARU::nowy(
     const std::shared_ptr<Kontrolka>& rodzic, const Value&, std::optional<Punkt> pozycja,
     std::optional<Rozmiar> rozmiar, const std::string& rodzaj,
     const std::optional<std::shared_ptr<Kontrolka>>& wlasciciel) {
-    auto p = std::make_shared<PRZEGLADARKAWYBORUTOWARU>();
-    p->init(rodzic, pozycja, rozmiar, rodzaj, wlasciciel.value_or(nullptr));
-    return p;
+    return nowyObiekt<PRZEGLADARKAWYBORUTOWARU>(rodzic, pozycja, rozmiar, rodzaj, wlasciciel.value_or(nullptr));
 }
 
 void PRZEGLADARKAWYBORUTOWARU::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -75,7 +73,7 @@ OpisRejestru PRZEGLADARKAWYBORUTOWARU::opisRejestru(std::optional<long> rekord) 
 const TabelaCzlonkow& PRZEGLADARKAWYBORUTOWARU::klasa() {
     using P = PRZEGLADARKAWYBORUTOWARU;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<P>(&PrzegladarkaWyboru::klasa())
+        OpisCzlonkow<P, Baza>()
             .nowy(static_cast<std::shared_ptr<P> (*)(const std::shared_ptr<Kontrolka>&, const Value&,
                                                      std::optional<Punkt>, std::optional<Rozmiar>, const std::string&,
                                                      const std::optional<std::shared_ptr<Kontrolka>>&)>(&P::nowy))

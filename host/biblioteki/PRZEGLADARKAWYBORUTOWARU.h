@@ -11,6 +11,8 @@
 #include "host/biblioteki/PrzegladarkaWyboru.h"
 
 class PRZEGLADARKAWYBORUTOWARU : public PrzegladarkaWyboru {
+    using Baza = PrzegladarkaWyboru;
+
 public:
     std::string nazwaKlasy() const override { return "PRZEGLADARKAWYBORUTOWARU"; }
     // Parent (a drawing area), nothing, position, size, kind, owner.

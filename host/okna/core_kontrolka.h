@@ -75,7 +75,11 @@ public:
     // Keys that the control uses itself (a browser's arrows); true when used.
     virtual bool obsluzKlawisz(int) { return false; }
 
-    // Callback slots.
+    // Callback slots. What a callback holds decides who keeps whom alive, so every slot of the host
+    // and the module captures by one rule: a window's own methods through `slotMetody` (held weakly);
+    // a plain `this` or pointer only in the slots of the object's own children, which never outlive
+    // it; a strong pointer to itself only for an object that nothing else owns (a chooser or a run's
+    // window, kept by its window's callbacks alone). Destroying a control clears its slots.
     std::function<void()> onSetInputFocus;
     std::function<void()> killInputFocus;
     std::function<void(int)> keyboard;

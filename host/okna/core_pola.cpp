@@ -434,8 +434,7 @@ void POLEOPISU::wpiszTekst(const std::string& tekst) {
 
 std::shared_ptr<POLEZOPISEM> POLEZOPISEM::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                                std::optional<Rozmiar> rozmiar, std::optional<int> dlugosc) {
-    auto p = std::make_shared<POLEZOPISEM>();
-    p->init(rodzic, pozycja, rozmiar, dlugosc);
+    auto p = nowyObiekt<POLEZOPISEM>(rodzic, pozycja, rozmiar, dlugosc);
     p->opis = POLEOPISU::nowy(p, Punkt{}, p->currentSize());
     return p;
 }

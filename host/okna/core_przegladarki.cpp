@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "host/runtime/members.h"
 #include "host/tables/expr.h"
 #include "host/tables/tables.h"
 
@@ -361,6 +362,31 @@ void PrzegladarkaTymczasowa::usunWiersz() {
 void PrzegladarkaTymczasowa::Oproznij() {
     if (!aArray) aArray = noweWiersze();
     aArray->clear();
+}
+
+const TabelaCzlonkow& PrzegladarkaTymczasowa::klasa() {
+    using P = PrzegladarkaTymczasowa;
+    static const TabelaCzlonkow t = OpisCzlonkow<P, Baza>()
+                                        .tylkoDoOdczytu("aArray", &P::aArray)
+                                        .tylkoDoOdczytu("nPos", &P::nPos)
+                                        .akcesor("wiersz", &P::wiersz)
+                                        .akcesor("iloscWierszy", &P::iloscWierszy)
+                                        .metoda("refreshAll",
+                                                [](P& p, const ValueList&) {
+                                                    p.refreshAll();
+                                                    return Value(p.shared_from_this());
+                                                })
+                                        .metoda("pustyWiersz", &P::pustyWiersz)
+                                        .metoda("utworzWiersz", &P::utworzWiersz)
+                                        .metoda("aktualizuj", &P::aktualizuj)
+                                        .metoda("wartosc", &P::wartosc)
+                                        .metoda("jestPusta", &P::jestPusta)
+                                        .metoda("wstawWiersz", &P::wstawWiersz)
+                                        .metoda("aktualizujWiersz", &P::aktualizujWiersz)
+                                        .metoda("usunWiersz", &P::usunWiersz)
+                                        .metoda("Oproznij", &P::Oproznij)
+                                        .zbuduj();
+    return t;
 }
 
 // ---- the table browser ----

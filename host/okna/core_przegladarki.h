@@ -140,6 +140,8 @@ protected:
 // the current record), reload them (`aktualizuj`) and name values of the current row (`wartosc`).
 // When it has nothing to show it keeps exactly one empty row.
 class PrzegladarkaTymczasowa : public Przegladarka {
+    using Baza = Przegladarka;
+
 public:
     std::string nazwaKlasy() const override { return "PrzegladarkaTymczasowa"; }
     static std::shared_ptr<PrzegladarkaTymczasowa> nowy(const std::shared_ptr<Kontrolka>& rodzic,
@@ -163,6 +165,10 @@ public:
     // Removes the current row; the last one removed leaves the empty row.
     void usunWiersz();
     void Oproznij();
+
+    // The rows, the position and the hooks by name, the base of the tables of the browsers built on it.
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 };
 
 // The table browser over a work area of its own, opened on the alias when the browser is made and

@@ -1,6 +1,6 @@
-#include "host/biblioteki/register_fields.h"
+#include "host/biblioteki/PolaRejestrow.h"
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 
 // ---- customer ----
 

@@ -1,4 +1,4 @@
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/Wydruki.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,11 +10,11 @@
 #include <gmime/gmime.h>
 #include <unistd.h>
 
-#include "host/biblioteki/document_entry.h"
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/print_choice_row.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
+#include "host/biblioteki/WierszNumeracji.h"
+#include "host/biblioteki/WierszWyboruDruku.h"
+#include "host/biblioteki/WprowadzanieDokumentowMagazynu.h"
 #include "host/runtime/host.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/fields.h"
+#include "host/biblioteki/PolaBibliotek.h"
 
 // The customer, by its short name. Its members follow the chosen customer: the discount (the
 // register's RABAT where it keeps one, else 0), the sales representative and the payment account.

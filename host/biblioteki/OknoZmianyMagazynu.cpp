@@ -1,4 +1,4 @@
-#include "host/biblioteki/ZmienMagazyn.h"
+#include "host/biblioteki/OknoZmianyMagazynu.h"
 
 #include "host/runtime/classes.h"
 #include "host/runtime/messages.h"
@@ -9,11 +9,7 @@ namespace {
 const bool zarejestrowana = (zarejestrujKlaseBiblioteki("ZmienMagazyn", &OknoZmianyMagazynu::klasa), true);
 }  // namespace
 
-std::shared_ptr<OknoZmianyMagazynu> OknoZmianyMagazynu::nowy() {
-    auto o = std::make_shared<OknoZmianyMagazynu>();
-    o->init();
-    return o;
-}
+std::shared_ptr<OknoZmianyMagazynu> OknoZmianyMagazynu::nowy() { return nowyObiekt<OknoZmianyMagazynu>(); }
 
 void OknoZmianyMagazynu::init() {
     OknoModalne::init({400, 110}, "Zmiana magazynu");
@@ -31,17 +27,13 @@ void OknoZmianyMagazynu::init() {
             if (trimRight(magazyny_.back().kod) == domyslny) oMagazyn->ustawDana(static_cast<long>(magazyny_.size()));
         }
     }
-    std::weak_ptr<OknoZmianyMagazynu> ja = std::static_pointer_cast<OknoZmianyMagazynu>(shared_from_this());
+    const auto ja = std::static_pointer_cast<OknoZmianyMagazynu>(shared_from_this());
     auto bOk = PRZYCISKZIKONA::nowy(a, Punkt{90, 10}, Rozmiar{100, 25}, "OK", 9);
     bOk->ustawSkrotKlawiszowy(Klawisz::F2);
-    bOk->activate = [ja] {
-        if (auto o = ja.lock()) o->ok();
-    };
+    bOk->activate = slotMetody(ja, &OknoZmianyMagazynu::ok);
     auto bAnuluj = PRZYCISKZIKONA::nowy(a, Punkt{210, 10}, Rozmiar{100, 25}, "Anuluj", 24);
     bAnuluj->ustawSkrotKlawiszowy(Klawisz::F10);
-    bAnuluj->activate = [ja] {
-        if (auto o = ja.lock()) o->destroy();
-    };
+    bAnuluj->activate = slotMetody(ja, &OknoZmianyMagazynu::destroy);
     show();
     ustawFokus(oMagazyn);
 }
@@ -62,8 +54,7 @@ bool OknoZmianyMagazynu::ok() {
 
 const TabelaCzlonkow& OknoZmianyMagazynu::klasa() {
     using O = OknoZmianyMagazynu;
-    static const TabelaCzlonkow t =
-        OpisCzlonkow<O>(&OknoModalne::klasa()).nowy(&ZmienMagazyn).metoda("ok", &O::ok).zbuduj();
+    static const TabelaCzlonkow t = OpisCzlonkow<O, Baza>().nowy(&ZmienMagazyn).metoda("ok", &O::ok).zbuduj();
     return t;
 }
 

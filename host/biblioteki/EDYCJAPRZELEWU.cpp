@@ -1,4 +1,4 @@
-#include "host/biblioteki/bank.h"
+#include "host/biblioteki/EDYCJAPRZELEWU.h"
 
 #include "host/runtime/host.h"
 #include "host/runtime/publics.h"
@@ -27,8 +27,7 @@ void wiersz(std::string& out, const std::string& etykieta, const std::string& wa
 }  // namespace
 
 std::shared_ptr<EDYCJAPRZELEWU> EDYCJAPRZELEWU::nowy(const std::string& tytul) {
-    auto p = std::make_shared<EDYCJAPRZELEWU>();
-    p->init({480, 300}, tytul);
+    auto p = nowyObiekt<EDYCJAPRZELEWU>(Rozmiar{480, 300}, tytul);
     p->show();
     przelewy().push_back(p);
     return p;
@@ -41,10 +40,8 @@ void EDYCJAPRZELEWU::ustawOdbiorce() {
     const std::string adres = publiczna("oFirma.Adres");
     const std::string miejscowosc = trim(publiczna("oFirma.Kod") + " " + publiczna("oFirma.Miasto"));
     adresOdbiorcy_ = adres.empty() || miejscowosc.empty() ? adres + miejscowosc : adres + ", " + miejscowosc;
-    if (XQL("FROM KONTAFIR WHERE DOMYSLNE={1}", {Value(true)})) {
-        rachunekOdbiorcy_ = trim(FieldGet("KONTO").text());
-        XQLCLOSE();
-    }
+    Zapytanie konto("FROM KONTAFIR WHERE DOMYSLNE={1}", {Value(true)});
+    if (konto.znaleziono()) rachunekOdbiorcy_ = trim(FieldGet("KONTO").text());
 }
 
 void EDYCJAPRZELEWU::ustawNumerRachunkuOdbiorcy(const std::string& numer) { rachunekOdbiorcy_ = numer; }

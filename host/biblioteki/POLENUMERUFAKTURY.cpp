@@ -1,9 +1,9 @@
-#include "host/biblioteki/warehouse_fields.h"
+#include "host/biblioteki/POLENUMERUFAKTURY.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/runtime/host.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"

@@ -24,6 +24,8 @@
 #include "host/okna/core.h"
 
 class WprowadzanieDokumentowMagazynu : public Plan {
+    using Baza = Plan;
+
 public:
     std::string nazwaKlasy() const override { return "WprowadzanieDokumentowMagazynu"; }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/okna/core_typy.h"
 #include "host/runtime/value.h"
 

@@ -1,9 +1,10 @@
-#include "host/biblioteki/settlement.h"
+#include "host/biblioteki/POLEKONTABANKOWEGO.h"
 
 #include <cmath>
 #include <vector>
 
 #include "host/tables/catalogue.h"
+#include "host/tables/guards.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -16,16 +17,12 @@ struct KontoFirmy {
 // The company's accounts in the order they were entered; the caller's work area stays current.
 std::vector<KontoFirmy> kontaFirmy() {
     std::vector<KontoFirmy> wynik;
-    const int poprzedni = DbSelect();
-    const int obszar = OTWORZZBIOR("KONTAFIR");
+    OtwartyZbior konta("KONTAFIR");
     OrdSetFocus(0);
     for (DbGoTop(); !Eof(); DbSkip())
         wynik.push_back({trimRight(FieldGet("BANK").text()), trimRight(FieldGet("KONTO").text()),
                          trimRight(FieldGet("SWIFT").text()), FieldGet("DOMYSLNE").logical(),
                          FieldGet("VAT").logical()});
-    DbSelect(obszar);
-    ZamknijZbior();
-    DbSelect(poprzedni);
     return wynik;
 }
 

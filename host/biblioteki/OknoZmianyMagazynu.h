@@ -10,6 +10,8 @@
 #include "host/okna/core.h"
 
 class OknoZmianyMagazynu : public OknoModalne {
+    using Baza = OknoModalne;
+
 public:
     std::string nazwaKlasy() const override { return "OknoZmianyMagazynu"; }
     static std::shared_ptr<OknoZmianyMagazynu> nowy();

@@ -1,6 +1,6 @@
-#include "host/biblioteki/document_entry.h"
+#include "host/biblioteki/WprowadzanieDokumentowMagazynu.h"
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/tables/guards.h"
 
 namespace {
@@ -90,9 +90,7 @@ void WprowadzanieDokumentowMagazynu::notatki() {
                     o->destroy();
                 })
         ->skrotKlawiszowy(Klawisz::F2);
-    ramka->dodaj("Anuluj", 24, std::nullopt, [wOkno] {
-        if (auto o = wOkno.lock()) o->destroy();
-    });
+    ramka->dodaj("Anuluj", 24, std::nullopt, slotMetody(okno, &OknoModalne::destroy));
     ramka->rozmiesc();
     okno->show();
     ustawFokus(Podglad ? std::static_pointer_cast<Kontrolka>(ramka->Przycisk[1]) : pole);
@@ -151,39 +149,29 @@ void WprowadzanieDokumentowMagazynu::zadanieZamkniecia() {
 
 const TabelaCzlonkow& WprowadzanieDokumentowMagazynu::klasa() {
     using W = WprowadzanieDokumentowMagazynu;
-    static const TabelaCzlonkow t =
-        OpisCzlonkow<W>()
-            .tylkoDoOdczytu("Podglad", &W::Podglad)
-            .tylkoDoOdczytu("Edycja", &W::Edycja)
-            .tylkoDoOdczytu("Korekta", &W::Korekta)
-            .tylkoDoOdczytu("cTabelaNaglowkaDokumentu", &W::cTabelaNaglowkaDokumentu)
-            .tylkoDoOdczytu("NaglowekAktywny", &W::NaglowekAktywny)
-            .tylkoDoOdczytu("Pole", &W::Pole)
-            .tylkoDoOdczytu("Dodatek", &W::Dodatek)
-            .tylkoDoOdczytu("Ramka", &Plan::Ramka)
-            .tylkoDoOdczytu("Przegladarka", &Plan::Przegladarka)
-            // Each editor lays itself out in its own override.
-            .metoda("drawingAreaResize",
-                    [](W& w, const ValueList& a) {
-                        w.drawingAreaResize(Konwersja<Rozmiar>::z(a.size() > 0 ? a[0] : Value()),
-                                            Konwersja<Rozmiar>::z(a.size() > 1 ? a[1] : Value()));
-                        return Value(w.shared_from_this());
-                    })
-            .metoda("notatki", &W::notatki)
-            .metoda("zapiszNotatki", &W::zapiszNotatki)
-            .metoda("CenaKontrahenta", &W::CenaKontrahenta)
-            .metoda("CenaKontrahentaJestPreferowana", &W::CenaKontrahentaJestPreferowana)
-            .metoda("nazwaKontrahenta", &W::nazwaKontrahenta)
-            .metoda("daneKontrahenta", &W::daneKontrahenta)
-            .metoda("rokDokumentu", &W::rokDokumentu)
-            .metoda("miesiacDokumentu", &W::miesiacDokumentu)
-            .metoda("symbolDokumentu", &W::symbolDokumentu)
-            .metoda("numerDokumentu", &W::numerDokumentu)
-            .metoda("zaplacono", &W::zaplacono)
-            .metoda("kolejnyWolny", &W::kolejnyWolny)
-            .metoda("PoleKontrahenta", &W::PoleKontrahenta)
-            .metoda("PoleDatyDokumentu", &W::PoleDatyDokumentu)
-            .metoda("PoleNumeru", &W::PoleNumeru)
-            .zbuduj();
+    static const TabelaCzlonkow t = OpisCzlonkow<W, Baza>()
+                                        .tylkoDoOdczytu("Podglad", &W::Podglad)
+                                        .tylkoDoOdczytu("Edycja", &W::Edycja)
+                                        .tylkoDoOdczytu("Korekta", &W::Korekta)
+                                        .tylkoDoOdczytu("cTabelaNaglowkaDokumentu", &W::cTabelaNaglowkaDokumentu)
+                                        .tylkoDoOdczytu("NaglowekAktywny", &W::NaglowekAktywny)
+                                        .tylkoDoOdczytu("Pole", &W::Pole)
+                                        .tylkoDoOdczytu("Dodatek", &W::Dodatek)
+                                        .metoda("notatki", &W::notatki)
+                                        .metoda("zapiszNotatki", &W::zapiszNotatki)
+                                        .metoda("CenaKontrahenta", &W::CenaKontrahenta)
+                                        .metoda("CenaKontrahentaJestPreferowana", &W::CenaKontrahentaJestPreferowana)
+                                        .metoda("nazwaKontrahenta", &W::nazwaKontrahenta)
+                                        .metoda("daneKontrahenta", &W::daneKontrahenta)
+                                        .metoda("rokDokumentu", &W::rokDokumentu)
+                                        .metoda("miesiacDokumentu", &W::miesiacDokumentu)
+                                        .metoda("symbolDokumentu", &W::symbolDokumentu)
+                                        .metoda("numerDokumentu", &W::numerDokumentu)
+                                        .metoda("zaplacono", &W::zaplacono)
+                                        .metoda("kolejnyWolny", &W::kolejnyWolny)
+                                        .metoda("PoleKontrahenta", &W::PoleKontrahenta)
+                                        .metoda("PoleDatyDokumentu", &W::PoleDatyDokumentu)
+                                        .metoda("PoleNumeru", &W::PoleNumeru)
+                                        .zbuduj();
     return t;
 }

@@ -1,4 +1,4 @@
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 
 #include <cmath>
 #include <iterator>
@@ -6,6 +6,7 @@
 #include "host/okna/core_pola.h"
 #include "host/runtime/publics.h"
 #include "host/tables/expr.h"
+#include "host/tables/guards.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -55,12 +56,8 @@ ValueList KONTRAHENT::dane(const std::string& nazwaSkr) {
 
 std::vector<KODKRAJU::Kraj> KODKRAJU::kody() {
     std::vector<Kraj> wynik;
-    int poprzedni = DbSelect();
-    int obszar = OTWORZZBIOR("KRAJE");
+    OtwartyZbior kraje("KRAJE");
     for (DbGoTop(); !Eof(); DbSkip()) wynik.push_back({tekstPola("KOD"), tekstPola("NAZWA"), FieldGet("UE").logical()});
-    DbSelect(obszar);
-    ZamknijZbior();
-    DbSelect(poprzedni);
     return wynik;
 }
 

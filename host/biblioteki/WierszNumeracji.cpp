@@ -1,4 +1,4 @@
-#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/WierszNumeracji.h"
 
 #include <map>
 #include <optional>
@@ -89,10 +89,10 @@ Wiersz WierszNumeracji::reczny(const std::string& nazwaSkr, const std::string& n
     return w;
 }
 
-void WierszNumeracji::ustaw(int typ, const std::string& numerFaktury, const KluczDokumentu& klucz,
+void WierszNumeracji::ustaw(Typ typ, const std::string& numerFaktury, const KluczDokumentu& klucz,
                             const std::string& trzeciCzlon) {
     const auto stary = trzymanyPrzez(*this);
-    element(TYP, ELEMENTY) = typ;
+    element(TYP, ELEMENTY) = static_cast<int>(typ);
     element(NUMER_FAKTURY, ELEMENTY) = numerFaktury;
     element(SYMBOL, ELEMENTY) = klucz.symbol;
     element(NUMER, ELEMENTY) = klucz.numer;
@@ -102,11 +102,11 @@ void WierszNumeracji::ustaw(int typ, const std::string& numerFaktury, const Kluc
     przelicz(wiersz(), stary, trzymanyPrzez(*this));
 }
 
-void WierszNumeracji::ustawAutomatyczny() { ustaw(0, AUTOMATYCZNY, BEZ_NUMERU, ""); }
+void WierszNumeracji::ustawAutomatyczny() { ustaw(Typ::Automatyczna, AUTOMATYCZNY, BEZ_NUMERU, ""); }
 
 void WierszNumeracji::ustawReczny(const std::string& numerFaktury, const KluczDokumentu& klucz,
                                   const std::string& trzeciCzlon) {
-    ustaw(1, numerFaktury, klucz, trzeciCzlon);
+    ustaw(Typ::Reczna, numerFaktury, klucz, trzeciCzlon);
 }
 
 bool WierszNumeracji::trzymaInny(const Wiersze& wiersze, const KluczDokumentu& k, const Wiersz& pominiety) {

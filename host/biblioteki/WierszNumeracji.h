@@ -6,14 +6,17 @@
 
 #include <string>
 
-#include "host/biblioteki/document_key.h"
+#include "host/biblioteki/KluczDokumentu.h"
 #include "host/okna/core_typy.h"
 
 class WierszNumeracji : public WidokWiersza {
 public:
+    // How the row's invoice is numbered; the row holds it as 0 and 1.
+    enum class Typ { Automatyczna = 0, Reczna = 1 };
+
     // The row's elements, element 1 first, as a list's columns and sorts name them.
     static constexpr int NAZWA_SKR = 1;      // the customer's short name as ABON.NAZWA_SKR stores it
-    static constexpr int TYP = 2;            // 0 automatic, 1 manual
+    static constexpr int TYP = 2;            // Typ: 0 automatic, 1 manual
     static constexpr int NUMER_FAKTURY = 3;  // the invoice number text
     static constexpr int SYMBOL = 4;
     static constexpr int NUMER = 5;
@@ -35,8 +38,9 @@ public:
     explicit WierszNumeracji(Wiersz wiersz) : WidokWiersza(std::move(wiersz)) {}
 
     std::string nazwaSkr() const { return tekst(NAZWA_SKR); }
-    int typ() const { return static_cast<int>(liczba(TYP)); }
-    bool jestReczny() const { return typ() == 1; }
+    // Anything but 1 is automatic.
+    Typ typ() const { return liczba(TYP) == static_cast<long>(Typ::Reczna) ? Typ::Reczna : Typ::Automatyczna; }
+    bool jestReczny() const { return typ() == Typ::Reczna; }
     std::string numerFaktury() const { return tekst(NUMER_FAKTURY); }
     std::string symbol() const { return tekst(SYMBOL); }
     long numer() const { return liczba(NUMER); }
@@ -61,5 +65,5 @@ public:
     static bool trzymaInny(const Wiersze& wiersze, const KluczDokumentu& k, const Wiersz& pominiety = nullptr);
 
 private:
-    void ustaw(int typ, const std::string& numerFaktury, const KluczDokumentu& klucz, const std::string& trzeciCzlon);
+    void ustaw(Typ typ, const std::string& numerFaktury, const KluczDokumentu& klucz, const std::string& trzeciCzlon);
 };

@@ -1,6 +1,6 @@
 // Every operation here works in work areas and queries of its own and leaves the caller's current
 // work area, record position and lock as they were.
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/okna/core_modul.h"
 #include "host/okna/core_przegladarki.h"
 #include "host/tables/catalogue.h"

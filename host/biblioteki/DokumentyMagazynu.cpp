@@ -1,13 +1,14 @@
 // Every read here runs in queries of its own and leaves the caller's work area, record position and
 // lock as they were.
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/runtime/host.h"
 #include "host/runtime/publics.h"
+#include "host/tables/guards.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -287,18 +288,15 @@ std::shared_ptr<KSIEGOWANIEDOKUMENTUMAGAZYNU> KSIEGOWANIEDOKUMENTUMAGAZYNU::nowy
 void KSIEGOWANIEDOKUMENTUMAGAZYNU::rozpocznij() {
     dziennik().push_back({"KSIEGOWANIE", klucz_});
     const std::string dokument = opisKlucza(klucz_);
-    if (!KONTEKSTZBIORU::otworzDoZapisu("OBROTYD", 1, kluczTekst(klucz_))) {
+    if (Kontekst naglowek("OBROTYD", 1, kluczTekst(klucz_), Kontekst::DoZapisu); !naglowek) {
         wynik_ = "Nie odnaleziono dokumentu " + dokument + ".";
+    } else if (BlokadaRekordu blokada; blokada) {
+        FieldPut("KSIEGOWANY", true);
+        blokada.zwolnij();
+        zaksiegowano_ = true;
+        wynik_ = "Zaksięgowano dokument " + dokument + ".";
     } else {
-        if (RECLOCK()) {
-            FieldPut("KSIEGOWANY", true);
-            RECUNLOCK();
-            zaksiegowano_ = true;
-            wynik_ = "Zaksięgowano dokument " + dokument + ".";
-        } else {
-            wynik_ = "Dokument " + dokument + " jest zablokowany przez innego użytkownika; nie został zaksięgowany.";
-        }
-        KONTEKSTZBIORU::zamknij();
+        wynik_ = "Dokument " + dokument + " jest zablokowany przez innego użytkownika; nie został zaksięgowany.";
     }
     otworz("Księgowanie dokumentu", klucz_);
 }

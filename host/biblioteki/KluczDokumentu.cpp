@@ -1,4 +1,4 @@
-#include "host/biblioteki/document_key.h"
+#include "host/biblioteki/KluczDokumentu.h"
 
 bool KluczDokumentu::operator==(const KluczDokumentu& k) const {
     return numer == k.numer && rok == k.rok && miesiac == k.miesiac && trimRight(symbol) == trimRight(k.symbol);

@@ -1,6 +1,6 @@
-#include "host/biblioteki/warehouse_price_chooser.h"
+#include "host/biblioteki/WyborCenyPreferowanej.h"
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
 
@@ -22,9 +22,7 @@ std::shared_ptr<WyborCenyPreferowanej> WyborCenyPreferowanej::nowy(const std::sh
                                                                    const std::string&, const std::string& magazyn,
                                                                    const std::string& index, bool cenyBrutto,
                                                                    double stawkaVAT) {
-    auto w = std::make_shared<WyborCenyPreferowanej>();
-    w->init(pole, magazyn, index, cenyBrutto, stawkaVAT);
-    return w;
+    return nowyObiekt<WyborCenyPreferowanej>(pole, magazyn, index, cenyBrutto, stawkaVAT);
 }
 
 void WyborCenyPreferowanej::init(const std::shared_ptr<PoleBazowe>& pole, const std::string& magazyn,

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/okna/core_kontrolka.h"
 #include "host/runtime/value.h"
 

@@ -1,9 +1,10 @@
-#include "host/biblioteki/fields.h"
+#include "host/biblioteki/PolaBibliotek.h"
 
 #include <cctype>
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/tables/catalogue.h"
+#include "host/tables/guards.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -13,13 +14,13 @@ using Rekord = std::map<std::string, Value>;
 // The first record of the table whose field holds the value, every field read (texts without
 // trailing blanks); the query is closed, so the caller's work area is current again.
 std::optional<Rekord> znajdzRekord(const std::string& tabela, const std::string& pole, const Value& wartosc) {
-    if (!XQL("FROM " + tabela + " WHERE " + pole + "={1}", {wartosc})) return std::nullopt;
+    Zapytanie z("FROM " + tabela + " WHERE " + pole + "={1}", {wartosc});
+    if (!z.znaleziono()) return std::nullopt;
     Rekord r;
     for (const auto& f : Catalogue::instance().get(tabela).fields) {
         Value v = FieldGet(f.name);
         r[f.name] = v.isText() ? Value(trimRight(v.text())) : v;
     }
-    XQLCLOSE();
     return r;
 }
 
@@ -168,8 +169,7 @@ std::string POLENIPU::tekstWidoku() const {
 std::shared_ptr<POLEKURSU> POLEKURSU::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                            std::optional<Rozmiar> rozmiar, const std::shared_ptr<PoleBazowe>& waluta,
                                            const std::shared_ptr<PoleBazowe>& data) {
-    auto p = std::make_shared<POLEKURSU>();
-    p->init(rodzic, pozycja, rozmiar);
+    auto p = nowyObiekt<POLEKURSU>(rodzic, pozycja, rozmiar);
     p->ustaw(12, 4, false);
     p->waluta_ = waluta;
     p->data_ = data;
@@ -210,13 +210,11 @@ void POLETYPUTRANSAKCJI::ustawRodzajRejestru(int rodzaj, bool przelicz) {
     if (rodzaj != 1) throw RuntimeError("the stand-in keeps the sales register (1) only");
     rodzaj_ = rodzaj;
     double pierwszy = 0;
-    const int poprzedni = DbSelect();
-    const int obszar = OTWORZZBIOR("TYPYTRAN");
-    DbGoTop();
-    if (!Eof()) pierwszy = FieldGet("KOD").number();
-    DbSelect(obszar);
-    ZamknijZbior();
-    DbSelect(poprzedni);
+    {
+        OtwartyZbior typy("TYPYTRAN");
+        DbGoTop();
+        if (!Eof()) pierwszy = FieldGet("KOD").number();
+    }
     ustawDana(pierwszy);
     if (przelicz) zmianaTypuTransakcji();
 }

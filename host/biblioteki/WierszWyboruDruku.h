@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "host/okna/core_typy.h"
 
 class WierszWyboruDruku : public WidokWiersza {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/document_key.h"
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/KluczDokumentu.h"
 #include "host/runtime/value.h"
 
 // Invoice numbers in use are those of the invoices of the year stored in OBROTYD (their number text
