@@ -25,7 +25,7 @@
 
 #include "bench/bench_common.h"
 #include "bench/bench_sqlite.h"
-#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "host/okna/core.h"
 #include "host/runtime/host.h"
 #include "host/tables/tables.h"

@@ -1,8 +1,10 @@
 #include "demo/gui_commands.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
+#include "demo/podobne.h"
 #include "harness/driver.h"
 #include "host/okna/textview.h"
 
@@ -70,6 +72,39 @@ long number(const std::string& s) {
     throw CommandError("not a row number: " + s);
 }
 
+std::string ileWierszy(long n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
+
+// Row N of the list: N counts the list's rows in their present order from the first one, not the
+// rows of the page shown. Without N, the current row (the one marked >).
+std::optional<long> wiersz(const std::vector<std::string>& a, const std::shared_ptr<PrzegladarkaBazowa>& p) {
+    Sterownik& d = driver();
+    if (a.empty()) {
+        if (d.iloscWierszy(p, 1) == 0) throw CommandError("the list is empty");
+        return std::nullopt;
+    }
+    const long n = number(a[0]);
+    if (n < 1 || d.iloscWierszy(p, n) < n) {
+        const long ile = d.iloscWierszy(p);
+        throw CommandError("no row " + a[0] + ": the list has " + ileWierszy(ile) +
+                           (ile ? " (N counts from its first row, 1 to " + std::to_string(ile) + ")" : ""));
+    }
+    return n;
+}
+
+// A choice the field refused: when the field has no such item, with what the field offers.
+[[noreturn]] void bezPozycji(const std::shared_ptr<Kontrolka>& f, const std::string& pozycja, const std::string& blad) {
+    const std::vector<std::string> pozycje = f->isDestroyed() ? std::vector<std::string>{} : driver().pozycje(f);
+    if (pozycje.empty() || std::find(pozycje.begin(), pozycje.end(), trim(pozycja)) != pozycje.end())
+        throw CommandError(blad);
+    // A register may hold many entries: the ones like the choice, not all.
+    if (!std::dynamic_pointer_cast<POLEZWIJANE>(f)) {
+        auto blisko = najblizsze(pozycja, pozycje, 5);
+        if (blisko.empty()) blisko = najpodobniejsze(pozycja, pozycje, 5);
+        throw CommandError(blad + "; nearest: " + wCudzyslowach(blisko));
+    }
+    throw CommandError(blad + "; its items: " + wCudzyslowach(pozycje));
+}
+
 const std::map<std::string, int>& keys() {
     static const std::map<std::string, int> k = {
         {"F2", Klawisz::F2},         {"F3", Klawisz::F3},         {"F4", Klawisz::F4},
@@ -90,7 +125,12 @@ void run(const std::string& cmd, const std::vector<std::string>& a) {
             auto f = field(a[0]);
             d.wpisz(f, a[1]);
         } else if (cmd == "choose") {
-            d.wybierz(field(a[0]), Value(a[1]));
+            auto f = field(a[0]);
+            try {
+                d.wybierz(f, Value(a[1]));
+            } catch (const RuntimeError& e) {
+                bezPozycji(f, a[1], e.what());
+            }
         } else if (cmd == "tick") {
             auto box = d.poleZaznaczenia(a[0]);
             if (!box) throw CommandError("no check box \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
@@ -100,18 +140,30 @@ void run(const std::string& cmd, const std::vector<std::string>& a) {
             if (a[0].size() > 1 && a[0][0] == '#') {
                 d.nacisnij(field(a[0]));
             } else {
-                if (!d.przycisk(a[0]))
-                    throw CommandError("no button \"" + a[0] + "\" in \"" + active()->tytul() + "\"");
-                d.nacisnij(a[0]);
+                std::shared_ptr<PRZYCISKZIKONA> b;
+                try {
+                    b = d.przycisk(a[0]);
+                } catch (const BladSterownika&) {
+                    const auto podpisy = d.podpisyPrzyciskow();
+                    throw CommandError(
+                        "no button \"" + a[0] + "\" in \"" + active()->tytul() + "\"" +
+                        (podpisy.empty() ? "; it has no buttons" : "; its buttons: " + wCudzyslowach(podpisy)));
+                }
+                d.nacisnij(b);
             }
         } else if (cmd == "key") {
             auto k = keys().find(a[0]);
             if (k == keys().end()) throw CommandError("unknown key " + a[0]);
             if (!d.klawisz(k->second)) throw CommandError("nothing reacted to " + a[0]);
         } else if (cmd == "row") {
-            d.ustawWiersz(browser(), number(a[0]));
+            auto p = browser();
+            if (auto n = wiersz(a, p))
+                d.ustawWiersz(p, *n);
+            else
+                d.kliknij(p);
         } else if (cmd == "pick") {
-            d.wybierzWiersz(browser(), number(a[0]));
+            auto p = browser();
+            d.wybierzWiersz(p, wiersz(a, p));
         } else if (cmd == "sort") {
             d.sortuj(browser(), static_cast<int>(number(a[0])));
         } else if (cmd == "close") {

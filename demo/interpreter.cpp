@@ -7,7 +7,8 @@
 #include <sstream>
 
 #include "demo/gui_commands.h"
-#include "host/biblioteki/printing.h"
+#include "demo/podobne.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/okna/core_modul.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
@@ -26,6 +27,48 @@ struct CommandError : std::runtime_error {
 
 void need(const std::vector<std::string>& a, std::size_t n, const char* usage) {
     if (a.size() < n) throw CommandError(std::string("usage: ") + usage);
+}
+
+// The module's entry windows, as the host's menu opens them.
+struct OknoWejsciowe {
+    const char* klasa;
+    const char* opis;
+};
+constexpr OknoWejsciowe OKNA_WEJSCIOWE[] = {
+    {"ZestawienieSzablonowFaktur", "the invoice templates: make, change, print, delete, issue an invoice"},
+    {"ZestawienieAbonamentow", "the subscriptions: make, change, print, delete, run"},
+    {"ZestawienieZaleglychAbonamentow", "every subscription's next run date, the late ones coloured; run them"},
+    {"HistoriaAbonamentu", "the invoices that runs issued; open one, delete an entry"},
+};
+
+std::vector<std::string> oknaWejsciowe() {
+    std::vector<std::string> out;
+    for (const auto& o : OKNA_WEJSCIOWE) out.emplace_back(o.klasa);
+    return out;
+}
+
+// What the sql command may take and print: a read that runs on holds a read transaction, which
+// stops the database's checkpoints, and a huge value or result would flood the terminal.
+constexpr std::size_t WIERSZE_SQL = 1000;
+constexpr std::size_t DLUGOSC_SQL = 1000000;
+constexpr std::size_t ZNAKI_KOMORKI_SQL = 200;
+
+// A date written as YYYY-MM-DD or DD.MM.YYYY; nothing for a word of another shape.
+std::optional<Date> data(const std::string& w) {
+    auto cyfry = [&](std::size_t od, std::size_t ile) {
+        return std::all_of(w.begin() + static_cast<long>(od), w.begin() + static_cast<long>(od + ile),
+                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    };
+    std::string dzien;
+    if (w.size() == 10 && w[4] == '-' && w[7] == '-' && cyfry(0, 4) && cyfry(5, 2) && cyfry(8, 2))
+        dzien = w.substr(8, 2) + "." + w.substr(5, 2) + "." + w.substr(0, 4);
+    else if (w.size() == 10 && w[2] == '.' && w[5] == '.' && cyfry(0, 2) && cyfry(3, 2) && cyfry(6, 4))
+        dzien = w;
+    else
+        return std::nullopt;
+    const Date d = Date::fromText(dzien);
+    if (d.empty()) throw CommandError("not a date: " + w + " (there is no such day)");
+    return d;
 }
 
 }  // namespace
@@ -99,11 +142,7 @@ Value Interpreter::parseValue(const std::string& token) const {
         }
         return Value(std::move(list));
     }
-    if (token.size() == 10 && token[4] == '-' && token[7] == '-') {
-        Date d = Date::fromText(token.substr(8, 2) + "." + token.substr(5, 2) + "." + token.substr(0, 4));
-        if (d.empty()) throw CommandError("not a date: " + token);
-        return Value(d);
-    }
+    if (auto d = data(token)) return Value(*d);
     try {
         std::size_t used = 0;
         double n = std::stod(token, &used);
@@ -126,10 +165,18 @@ std::shared_ptr<Obiekt> Interpreter::object(const std::string& name) const {
     return it->second.object();
 }
 
-const Klasa& Interpreter::classNamed(const std::string& name) const {
+const Klasa& Interpreter::classNamed(const std::string& name, bool tylkoOknaWejsciowe) const {
     bool exported = false;
     const Klasa* k = lookup_(upperAscii(name), exported);
-    if (!exported) throw CommandError("the module has no class function " + upperAscii(name));
+    if (!exported) {
+        std::vector<std::string> znane = oknaWejsciowe();
+        if (!tylkoOknaWejsciowe)
+            for (const std::string& n : nazwyKlasBibliotek()) znane.push_back(n);
+        const auto blisko = najblizsze(name, znane, 3);
+        throw CommandError("the module has no class function " + upperAscii(name) +
+                           (blisko.empty() ? std::string() : "; did you mean " + wCudzyslowach(blisko) + "?") +
+                           " (open alone lists the entry windows)");
+    }
     if (!k) throw CommandError("the module gives no class " + name);
     return *k;
 }
@@ -165,36 +212,41 @@ void Interpreter::printActive() {
             if (log[i].kind == MessageBox::Question) out_ << (log[i].answer ? " -> Tak" : " -> Nie");
             out_ << "\n";
         }
+    // What the printing library wrote, or why it wrote nothing.
+    const auto& wydruki = zleceniaWydruku();
+    if (printWindows_)
+        for (std::size_t i = wydrukiSeen_; i < wydruki.size(); ++i) out_ << "[Wydruk] " << wydruki[i].opis << "\n";
 }
 
 const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
     using I = Interpreter;
     static const std::vector<Polecenie> p = {
-        {"help", "help", "list the commands", 1, false,
-         [](I& i, const Args&) {
-             std::size_t szerokosc = 0;
-             for (const Polecenie& c : polecenia()) szerokosc = std::max(szerokosc, textWidth(c.skladnia));
-             for (const Polecenie& c : polecenia())
-                 i.out_ << "  " << padRight(c.skladnia, szerokosc) << "  " << c.opis << "\n";
+        {"help", "help", "list the commands", 1, false, [](I& i, const Args&) { i.help(); }},
+        {"quit", "quit", "leave the shell (so do exit and Ctrl-D)", 1, false,
+         [](I& i, const Args&) { i.koniec_ = true; }},
+        {"exit", "exit", "leave the shell", 1, false, [](I& i, const Args&) { i.koniec_ = true; }},
+        {"today", "today YYYY-MM-DD|DD.MM.YYYY", "set the clock (the day everything the shell does happens on)", 2,
+         false,
+         [](I&, const Args& a) {
+             const auto d = data(bare(a[1]));
+             if (!d) throw CommandError("today takes a date: YYYY-MM-DD or DD.MM.YYYY, found " + bare(a[1]));
+             setToday(*d);
          }},
-        {"today", "today YYYY-MM-DD", "set the clock", 2, false,
-         [](I& i, const Args& a) { setToday(i.parseValue(a[1]).date()); }},
         {"var", "var NAME VALUE", "set a host public variable (RokKsiegowy, Opcje.tabelaBezKoloru, ...)", 3, false,
          [](I& i, const Args& a) { UstawZmiennaPubliczna(bare(a[1]), i.parseValue(a[2])); }},
-        {"insert", "insert TABLE FIELD=VALUE ...", "append a record", 2, false,
+        {"insert", "insert TABLE FIELD=VALUE ...", "append a record (a text wider than its field is refused)", 2, false,
          [](I& i, const Args& a) { i.insert(a); }},
-        {"sql", "sql \"SELECT ...\"", "run a query that only reads", 2, false,
-         [](I& i, const Args& a) { i.sql(bare(a[1])); }},
+        {"sql", "sql \"SELECT ...\"",
+         "run one query that only reads; texts of fixed width are stored padded with blanks, so compare them "
+         "with rtrim(FIELD)='...'; a query is stopped after 10 s, and shows at most 1000 rows",
+         2, false, [](I& i, const Args& a) { i.sql(bare(a[1])); }},
+        {"open", "open [CLASS]", "open an entry window of the module, as the host's menu does; alone, list them", 1,
+         true, [](I& i, const Args& a) { i.open(a); }},
         {"new", "new NAME CLASS [ARG ...]",
          "make an object of the module or of a host library ({w,h}: a list, @NAME.MEMBER: a member)", 3, true,
          [](I& i, const Args& a) {
-             const Klasa& k = i.classNamed(bare(a[2]));
+             const Klasa& k = i.classNamed(bare(a[2]), false);
              i.objects_[bare(a[1])] = Value(k.nowy(i.parseValues(a, 3)));
-         }},
-        {"open", "open CLASS", "open an entry window of the module, as the host's menu does", 2, true,
-         [](I& i, const Args& a) {
-             const Klasa& k = i.classNamed(bare(a[1]));
-             i.objects_[bare(a[1])] = Value(k.nowy({ZmiennaPubliczna("GOkno")}));
          }},
         {"set", "set NAME.MEMBER VALUE", "assign an exported variable of an object", 3, false,
          [](I& i, const Args& a) {
@@ -208,19 +260,23 @@ const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
              Value r = i.object(bare(a[1]))->wywolaj(bare(a[2]), i.parseValues(a, 3));
              i.out_ << "=> " << r.display() << "\n";
          }},
-        {"type", "type \"LABEL\" TEXT", "type into a field (#N: field N of the window's field list)", 3, true, gui},
-        {"choose", "choose \"LABEL\" \"ITEM\"", "choose an item of a field", 3, true, gui},
+        {"type", "type \"LABEL\" TEXT",
+         "type into a field (#N: field N of the window's field list); dates are typed DD.MM.YYYY", 3, true, gui},
+        {"choose", "choose \"LABEL\" \"ITEM\"", "choose an item of a field (an unknown one lists what it offers)", 3,
+         true, gui},
         {"tick", "tick \"CAPTION\"", "tick or untick a check box", 2, true, gui},
-        {"press", "press \"CAPTION\"|#N", "press a button (#N: an icon button by its index in the field list)", 2, true,
-         gui},
+        {"press", "press \"CAPTION\"|#N",
+         "press a button (#N: an icon button by its index in the field list; an unknown caption lists the buttons)", 2,
+         true, gui},
         {"key", "key F2..F10|Insert|Delete|Enter|Escape", "press a key", 2, true, gui},
-        {"row", "row N", "move to row N of the list", 2, true, gui},
-        {"pick", "pick N", "choose row N of the list", 2, true, gui},
+        {"row", "row [N]", "move to row N of the list (N: see below)", 1, true, gui},
+        {"pick", "pick [N]", "choose row N of the list, or the current row (N: see below)", 1, true, gui},
         {"sort", "sort N", "sort the list by its column N (a click on the heading)", 2, true, gui},
         {"close", "close", "close the active window", 1, true, gui},
         {"activate", "activate [\"TITLE\"]", "switch to a shown window (away and back: it regains the focus)", 1, true,
          gui},
-        {"answer", "answer yes|no", "the answer to the next question", 2, false,
+        {"answer", "answer yes|no",
+         "the answer to the next question (a script needs one; at a terminal the shell asks)", 2, false,
          [](I&, const Args& a) {
              std::string v = bare(a[1]);
              if (v != "yes" && v != "no") throw CommandError("usage: answer yes|no");
@@ -242,48 +298,61 @@ const std::vector<Interpreter::Polecenie>& Interpreter::polecenia() {
     return p;
 }
 
+void Interpreter::help() {
+    std::size_t szerokosc = 0;
+    for (const Polecenie& c : polecenia()) szerokosc = std::max(szerokosc, textWidth(c.skladnia));
+    for (const Polecenie& c : polecenia()) out_ << "  " << padRight(c.skladnia, szerokosc) << "  " << c.opis << "\n";
+    out_ << "Row N counts the list's rows in their present order from its first row (1), not the rows of the page\n"
+            "shown; without N, row and pick act on the current row, the one marked >.\n"
+            "Texts go in double quotes; # starts a comment. Leave with quit, exit or Ctrl-D.\n";
+    if (Tables::instance().isOpen() && !Tables::instance().session().inMemory())
+        out_ << "What is done stays in " << Tables::instance().session().path() << "; printouts go to "
+             << katalogWydrukow().string() << ".\n";
+}
+
+void Interpreter::open(const Args& a) {
+    if (a.size() < 2) {
+        out_ << "The module's entry windows (open CLASS):\n";
+        std::size_t szerokosc = 0;
+        for (const auto& o : OKNA_WEJSCIOWE) szerokosc = std::max(szerokosc, textWidth(o.klasa));
+        for (const auto& o : OKNA_WEJSCIOWE) out_ << "  " << padRight(o.klasa, szerokosc) << "  " << o.opis << "\n";
+        // Nothing was acted on: the list stays the last thing shown.
+        bezWidoku_ = true;
+        return;
+    }
+    const Klasa& k = classNamed(bare(a[1]), true);
+    objects_[bare(a[1])] = Value(k.nowy({ZmiennaPubliczna("GOkno")}));
+}
+
 void Interpreter::gui(Interpreter&, const Args& a) {
     Args words;
     for (std::size_t i = 1; i < a.size(); ++i) words.push_back(bare(a[i]));
     gui::run(a[0], words);
 }
 
-namespace {
-
-std::size_t odleglosc(const std::string& a, const std::string& b) {
-    std::vector<std::size_t> d(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) d[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t przekatna = d[0];
-        d[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t gorna = d[j];
-            d[j] = std::min({d[j] + 1, d[j - 1] + 1, przekatna + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            przekatna = gorna;
-        }
-    }
-    return d[b.size()];
-}
-
-}  // namespace
-
 void Interpreter::dispatch(const Args& a) {
     const std::string& cmd = a[0];
     const Polecenie* p = nullptr;
-    const Polecenie* najblizsze = &polecenia().front();
+    std::vector<std::string> nazwy;
     for (const Polecenie& c : polecenia()) {
         if (cmd == c.nazwa) p = &c;
-        if (odleglosc(cmd, c.nazwa) < odleglosc(cmd, najblizsze->nazwa)) najblizsze = &c;
+        nazwy.emplace_back(c.nazwa);
     }
-    if (!p)
-        throw CommandError("unknown command " + cmd + "; did you mean " + najblizsze->nazwa + "? (help lists them)");
+    if (!p) {
+        const auto blisko = najblizsze(bare(cmd), nazwy, 1);
+        throw CommandError("unknown command " + bare(cmd) +
+                           (blisko.empty() ? "" : "; did you mean " + blisko[0] + "?") + " (help lists them)");
+    }
     need(a, p->slowa, p->skladnia);
     if (!p->dziala) {
         p->wykonaj(*this, a);
         return;
     }
     messagesSeen_ = Messages::instance().log().size();
+    wydrukiSeen_ = zleceniaWydruku().size();
+    bezWidoku_ = false;
     p->wykonaj(*this, a);
+    if (bezWidoku_) return;
     gui::pump();
     printActive();
 }
@@ -386,22 +455,29 @@ void Interpreter::insert(const Args& a) {
 void Interpreter::sql(const std::string& query) {
     WynikOdczytu wynik;
     try {
-        wynik = Tables::instance().session().odczytaj(query);
+        wynik = Tables::instance().session().odczytaj(query, {czasSql_, WIERSZE_SQL, DLUGOSC_SQL});
     } catch (const RuntimeError& e) {
         throw CommandError(std::string("sql: ") + e.what());
     }
     const std::vector<std::string>& head = wynik.kolumny;
     const int n = static_cast<int>(head.size());
     std::vector<std::vector<std::string>> rows;
+    bool uciete = false;
     for (const auto& w : wynik.wiersze) {
         std::vector<std::string> r;
         for (const Value& v : w) {
+            std::string t;
             if (v.isNumber()) {
                 const double d = v.number();
-                r.push_back(d == static_cast<long long>(d) ? StrTrim(d) : trim(Str(d, 0, 2)));
-            } else {
-                r.push_back(v.isNil() ? std::string() : trimRight(v.text()));
+                t = d == static_cast<long long>(d) ? StrTrim(d) : trim(Str(d, 0, 2));
+            } else if (!v.isNil()) {
+                t = trimRight(v.text());
             }
+            if (textWidth(t) > ZNAKI_KOMORKI_SQL) {
+                t = leftChars(t, ZNAKI_KOMORKI_SQL) + "…";
+                uciete = true;
+            }
+            r.push_back(std::move(t));
         }
         rows.push_back(std::move(r));
     }
@@ -420,6 +496,9 @@ void Interpreter::sql(const std::string& query) {
     for (int i = 0; i < n; ++i) sep += (i ? "-+-" : "") + std::string(width[i], '-');
     out_ << sep << "\n";
     for (const auto& r : rows) line(r);
-    out_ << "(" << rows.size() << (rows.size() == 1 ? " row)\n" : " rows)\n");
-    sqlRows_ = static_cast<long>(rows.size());
+    out_ << "(" << wynik.znalezione << (wynik.znalezione == 1 ? " row" : " rows");
+    if (rows.size() < wynik.znalezione) out_ << "; the first " << rows.size() << " shown";
+    out_ << ")\n";
+    if (uciete) out_ << "(values longer than " << ZNAKI_KOMORKI_SQL << " characters are cut at …)\n";
+    sqlRows_ = static_cast<long>(wynik.znalezione);
 }

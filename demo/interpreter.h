@@ -1,6 +1,7 @@
 // The demo host's script language: one command per line, acting on the module as a user would.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -23,6 +24,10 @@ public:
     bool run(const std::string& line, int lineNumber);
     void setPrintWindows(bool v) { printWindows_ = v; }
     int failures() const { return failures_; }
+    // `quit` or `exit` was given.
+    bool zakonczona() const { return koniec_; }
+    // How long an sql query may run (10 s unless set).
+    void setSqlTimeout(std::chrono::milliseconds t) { czasSql_ = t; }
 
 private:
     using Args = std::vector<std::string>;
@@ -42,7 +47,11 @@ private:
     Value parseValue(const std::string& token) const;
     ValueList parseValues(const Args& a, std::size_t from) const;
     std::shared_ptr<Obiekt> object(const std::string& name) const;
-    const Klasa& classNamed(const std::string& name) const;
+    // The class of the module (or, unless only entry windows are meant, of a host library) that a name
+    // gives; an unknown name is refused with the nearest known ones.
+    const Klasa& classNamed(const std::string& name, bool tylkoOknaWejsciowe) const;
+    void help();
+    void open(const Args& a);
     void printActive();
     void expect(const Args& a);
     void sql(const std::string& query);
@@ -57,7 +66,11 @@ private:
     int failures_ = 0;
     int line_ = 0;
     std::size_t messagesSeen_ = 0;  // message boxes shown before the last action
-    long sqlRows_ = -1;             // rows the last sql command found; -1 before the first
+    std::size_t wydrukiSeen_ = 0;   // printing requests made before it
+    bool koniec_ = false;
+    bool bezWidoku_ = false;  // the acting command acted on nothing
+    std::chrono::milliseconds czasSql_{10000};
+    long sqlRows_ = -1;  // rows the last sql command found; -1 before the first
 };
 
 // Splits a line into words; texts in double quotes are one word (a quote inside is written \").

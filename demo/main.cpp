@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "demo/czytnik_linii.h"
 #include "demo/interpreter.h"
+#include "demo/powloka.h"
 #include "harness/sample_company.h"
 #include "host/runtime/classes.h"
 #include "host/runtime/publics.h"
@@ -20,6 +22,7 @@ void usage() {
     std::cerr << "usage: abonament-demo [--fresh] [--quiet] [--module LIB] DATABASE [SCRIPT]\n"
                  "  DATABASE  company database file; made with the sample company when absent\n"
                  "  SCRIPT    commands to run; without it commands are read from standard input\n"
+                 "            (at a terminal: type help for the commands, quit or Ctrl-D to leave)\n"
                  "  --fresh   make the database anew with the sample company\n"
                  "  --quiet   do not print the active window after each command\n"
                  "  --module  the module library to load (default: the one built beside this program)\n";
@@ -107,7 +110,6 @@ int main(int argc, char** argv) {
     }
     interp.setPrintWindows(!quiet);
 
-    std::istream* in = &std::cin;
     std::ifstream file;
     if (!script.empty()) {
         file.open(script);
@@ -115,23 +117,11 @@ int main(int argc, char** argv) {
             std::cerr << "cannot read " << script << "\n";
             return 2;
         }
-        in = &file;
     }
-    bool prompt = script.empty() && isatty(STDIN_FILENO);
-    std::string line;
-    int n = 0;
-    for (;;) {
-        if (prompt) std::cout << "abonament> " << std::flush;
-        if (!std::getline(*in, line)) break;
-        ++n;
-        // Read from a file or a pipe, each command is echoed before what it shows, as a user sees it.
-        if (!prompt && !quiet && !line.empty() && line[0] != '#') std::cout << "> " << line << "\n";
-        interp.run(line, n);
-    }
+    const bool interaktywna = script.empty() && isatty(STDIN_FILENO);
+    auto wejscie = interaktywna ? CzytnikLinii::zTerminala()
+                                : CzytnikLinii::zeStrumienia(script.empty() ? std::cin : file, nullptr);
+    const int wynik = Powloka(interp, *wejscie, std::cout, interaktywna, quiet).uruchom();
     Tables::instance().close();
-    if (interp.failures() > 0) {
-        std::cout << interp.failures() << " command(s) failed\n";
-        return 1;
-    }
-    return 0;
+    return wynik;
 }

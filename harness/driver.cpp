@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "host/biblioteki/PolaBibliotek.h"
 #include "host/okna/textview.h"
+#include "host/tables/tables.h"
 
 namespace {
 
@@ -28,9 +30,6 @@ std::vector<std::shared_ptr<T>> znajdz(const std::shared_ptr<Okno>& w, const std
     widoczne.insert(widoczne.end(), ukryte.begin(), ukryte.end());
     return widoczne;
 }
-
-// The row a control stands on: a drop-down counts from the top of its own box.
-int wierszKontrolki(const Kontrolka& k) { return k.currentPos().y + std::max(0, k.currentSize().h - 20); }
 
 std::string opis(const std::shared_ptr<Kontrolka>& k) {
     auto w = k->okno();
@@ -71,11 +70,11 @@ std::shared_ptr<PoleBazowe> Sterownik::pole(const std::string& etykieta, std::sh
     for (const auto& n : napisy) {
         auto r = n->rodzic();
         if (!r) continue;
-        int y = wierszKontrolki(*n), x = n->currentPos().x;
+        int x = n->currentPos().x;
         std::shared_ptr<PoleBazowe> najblizsze;
         for (const auto& s : r->dzieci()) {
             auto p = std::dynamic_pointer_cast<PoleBazowe>(s);
-            if (!p || p->isDestroyed() || std::abs(wierszKontrolki(*p) - y) > 5) continue;
+            if (!p || p->isDestroyed() || !p->wTymSamymWierszu(*n)) continue;
             int px = p->currentPos().x;
             if (px > x && (!najblizsze || px < najblizsze->currentPos().x)) najblizsze = p;
         }
@@ -107,6 +106,65 @@ std::shared_ptr<PrzegladarkaBazowa> Sterownik::przegladarka(int ktora, std::shar
     if (ktora < 1 || ktora > static_cast<int>(p.size()))
         throw BladSterownika("no browser " + std::to_string(ktora) + " in \"" + w->tytul() + "\"");
     return p[static_cast<std::size_t>(ktora - 1)];
+}
+
+std::vector<std::string> Sterownik::podpisyPrzyciskow(std::shared_ptr<Okno> w) const {
+    w = wybraneOkno(w);
+    std::vector<std::string> out;
+    auto przyciski = znajdz<PRZYCISKZIKONA>(w, [](PRZYCISKZIKONA& b) { return !isBlank(b.podpis()); });
+    for (const auto& b : przyciski)
+        if (b->widocznaWOknie()) out.push_back(trim(b->podpis()));
+    return out;
+}
+
+namespace {
+
+// A field of every record of a register, as text, in the register's first order.
+std::vector<std::string> wpisyRejestru(const std::string& tabela, const std::string& pole) {
+    std::vector<std::string> out;
+    const int przed = DbSelect();
+    OTWORZZBIOR(tabela);
+    try {
+        for (DbGoTop(); !Eof(); DbSkip()) {
+            const Value v = FieldGet(pole);
+            out.push_back(v.isNumber() ? StrTrim(v.number()) : trim(v.display()));
+        }
+    } catch (...) {
+        ZamknijZbior();
+        DbSelect(przed);
+        throw;
+    }
+    ZamknijZbior();
+    DbSelect(przed);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Sterownik::pozycje(const std::shared_ptr<Kontrolka>& k) const {
+    std::vector<std::string> out;
+    if (auto z = std::dynamic_pointer_cast<POLEZWIJANE>(k)) {
+        for (const auto& p : z->pozycje()) out.push_back(trim(p));
+    } else if (auto r = std::dynamic_pointer_cast<PoleRejestru>(k)) {
+        out = wpisyRejestru(r->rejestr(), r->polePokazywane().empty() ? r->poleKlucza() : r->polePokazywane());
+    } else if (auto l = std::dynamic_pointer_cast<POLEPRZEGLADARKI>(k); l && !l->pola().empty()) {
+        out = wpisyRejestru(l->tabela(), l->pola().front());
+    }
+    return out;
+}
+
+long Sterownik::iloscWierszy(const std::shared_ptr<PrzegladarkaBazowa>& p, long najwyzej) const {
+    if (auto t = std::dynamic_pointer_cast<PrzegladarkaTymczasowa>(p); t && t->jestPusta()) return 0;
+    if (auto a = std::dynamic_pointer_cast<Przegladarka>(p)) return std::min(a->iloscWierszy(), najwyzej);
+    auto t = std::dynamic_pointer_cast<PROSTAPRZEGLADARKA>(p);
+    if (!t || !Tables::instance().isOpen()) return 0;
+    WorkArea* a = Tables::instance().area(t->WorkSpace);
+    if (!a) return 0;
+    const long byl = a->eof() ? 0 : a->recNo();
+    long n = 0;
+    for (a->goTop(); !a->eof() && n < najwyzej; a->skip(1)) ++n;
+    a->goTo(byl);
+    return n;
 }
 
 // ---- acting ----

@@ -4,6 +4,7 @@
 // when it is done. Controls are found in the window that takes the input unless one is given.
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +37,14 @@ public:
                                                      std::shared_ptr<Okno> w = nullptr) const;
     // The n-th browser of the window, in creation order.
     std::shared_ptr<PrzegladarkaBazowa> przegladarka(int ktora = 1, std::shared_ptr<Okno> w = nullptr) const;
+    // The captions of the window's shown buttons, in creation order.
+    std::vector<std::string> podpisyPrzyciskow(std::shared_ptr<Okno> w = nullptr) const;
+    // What a user can choose in the field: a drop-down's items, a register's entries (each by the
+    // text it is shown by, else its key), a look-up field's first column; nothing for other fields.
+    std::vector<std::string> pozycje(const std::shared_ptr<Kontrolka>& pole) const;
+    // The rows of the list, counted up to `najwyzej`: an array browser's rows (none while it shows only
+    // its empty row), a table browser's records that it shows. The cursor stays where it is.
+    long iloscWierszy(const std::shared_ptr<PrzegladarkaBazowa>& p, long najwyzej = LONG_MAX) const;
 
     // ---- acting ----
     // Clicks into the control (the focus moves to it) and types the text.

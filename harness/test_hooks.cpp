@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "host/biblioteki/document_key.h"
+#include "host/biblioteki/KluczDokumentu.h"
+#include "host/okna/core.h"
 #include "host/tables/guards.h"
 #include "host/tables/tables.h"
 
@@ -20,7 +21,15 @@ std::vector<std::string> przecieki(const std::vector<int>& dozwoloneObszary) {
     if (!t.isOpen()) return out;
     host::Session& s = host::Tables::instance().session();
     for (const auto& l : s.heldLocks()) out.push_back("lock held: " + l);
-    for (const auto& l : s.heldSections()) out.push_back("held: " + l);
+    // A section that an open window holds is that window's, as a browser's work area is.
+    const auto otwarte = Pulpit::instance().okna();
+    for (const auto& l : s.heldSections()) {
+        const void* wlasciciel = s.sectionOwner(l.substr(std::string("section ").size()));
+        const bool oknaOtwartego = std::any_of(otwarte.begin(), otwarte.end(), [&](const auto& o) {
+            return wlasciciel && static_cast<const void*>(static_cast<const Obiekt*>(o.get())) == wlasciciel;
+        });
+        if (!oknaOtwartego) out.push_back("held: " + l);
+    }
     const auto ramki = t.frames();
     for (const auto& f : ramki)
         out.push_back(std::string(f.isQuery ? "query" : "context") + " left open on " + t.tableOf(f.area));

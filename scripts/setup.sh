@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, only what is missing.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev strace)
+packages=(g++ cmake make pkg-config libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev libedit-dev
+  strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

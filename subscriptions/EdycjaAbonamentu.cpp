@@ -1,53 +1,21 @@
 #include "subscriptions/EdycjaAbonamentu.h"
 
-#include <cmath>
+#include <algorithm>
 
-#include "host/biblioteki/PRZEGLADARKAWYBORUKONTRAHENTA.h"
-#include "host/biblioteki/printing.h"
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/publics.h"
+#include "host/tables/catalogue.h"
 #include "host/tables/guards.h"
+#include "subscriptions/Abonament.h"
 #include "subscriptions/KluczKontrahenta.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
+#include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/UsuwanieRekordow.h"
+#include "subscriptions/WyborKontrahenta.h"
+#include "templates/EdycjaSzablonuFaktury.h"
 
 namespace {
-
-const char* const TYPY_CYKLU[] = {"raz na N dni", "każdego N-tego dnia miesiąca", "ostatniego dnia miesiąca"};
-
-const char* const KLUCZ_USTAWIEN_WYBORU = "EdycjaAbonamentuWybierzKontrahenta";
-
-// A column of the customer chooser that shows a field of the customer table.
-struct KolumnaKontrahenta {
-    const char* pole;
-    int szerokosc;
-    const char* naglowek;
-    const char* typ;
-    std::optional<int> porzadek;
-};
-
-const KolumnaKontrahenta KOLUMNY_KONTRAHENTA[] = {
-    {"NAZWA_SKR", 25, "Nazwa\rskrócona", "C", 1},
-    {"ADRES", 30, "Adres", "", std::nullopt},
-    {"KOD", 6, "Kod\rpocztowy", "", std::nullopt},
-    {"MIASTO", 25, "Miejscowość", "C", 4},
-    {"NIP_KOD", 2, "Kod", "C", std::nullopt},
-    {"NIP", 13, "NIP", "C", 5},
-    {"TELEFON", 40, "Telefon", "", std::nullopt},
-    {"EMAIL", 20, "E-mail", "", std::nullopt},
-    {"OSOBA_FAKT", 40, "Osoba upoważniona do\rodbioru faktur", "", std::nullopt},
-};
-
-// The name of the current customer's preferred sale price list; nothing unless PREF_CENA names one
-// of the price lists, since it indexes their names.
-Value nazwaCenyPreferowanej() {
-    const Value cena = FieldGet("PREF_CENA");
-    const Value& ceny = ZmiennaPubliczna("aCenySprzedazy");
-    if (!cena.isNumber() || !ceny.isList()) return Value();
-    const double n = cena.number();
-    if (n < 0 || n >= 4 || n != std::floor(n) || n >= static_cast<double>(ceny.list()->size())) return Value();
-    return (*ceny.list())[static_cast<std::size_t>(n)];
-}
 
 // How many records a query finds.
 long ileRekordow(const std::string& zapytanie, const Value& wartosc) {
@@ -59,19 +27,38 @@ long ileRekordow(const std::string& zapytanie, const Value& wartosc) {
 }  // namespace
 
 std::shared_ptr<EdycjaAbonamentu> EdycjaAbonamentu::nowy(const Value& nNumer) {
-    auto e = std::make_shared<EdycjaAbonamentu>();
-    e->init(nNumer);
-    return e;
+    return nowyObiekt<EdycjaAbonamentu>(nNumer);
 }
+
+std::string EdycjaAbonamentu::sekcjaAbonamentu(double numer) { return "Abonament " + StrTrim(numer); }
 
 void EdycjaAbonamentu::init(const Value& numer) {
     nNumer = numer.isNumber() ? numer.number() : 0;
     NaglowekAktywny = true;
     cTabelaNaglowkaDokumentu = "AbonR";
     Podglad = false;
-    if (nNumer != 0 && !KONTEKSTZBIORU::istnieje("ABONR", 1, Value(nNumer))) return;
+    if (nNumer != 0) {
+        Value nazwa;
+        if (Kontekst naglowek("ABONR", 1, Value(nNumer)); naglowek)
+            nazwa = FieldGet("NAZWA");
+        else
+            return;
+        // A second editor's finish would write over the first one's, and its deletions reach what
+        // the first still shows.
+        auto sekcja = std::make_unique<SekcjaSieciowa>(sekcjaAbonamentu(nNumer), this);
+        if (!*sekcja) {
+            Niepowodzenie("Abonament \"" + trim(nazwa.text()) +
+                          "\" jest w tej chwili zmieniany w innym oknie lub na innym stanowisku. Spróbuj ponownie, "
+                          "gdy tamte zmiany się zakończą.");
+            return;
+        }
+        sekcja_ = std::move(sekcja);
+    }
     const std::string tytul = nNumer == 0 ? "Wprowadzanie nowego abonamentu" : "Edycja wprowadzonego abonamentu";
-    if (!Plan::Init(ZmiennaPubliczna("GOkno"), {670, 500}, tytul, 145, 78)) return;
+    if (!Plan::Init(ZmiennaPubliczna("GOkno"), {670, 500}, tytul, 145, 78)) {
+        sekcja_.reset();
+        return;
+    }
     auto obszar = drawingArea();
 
     oZbiornik = RAMKA::nowy(obszar, std::nullopt, Rozmiar{650, 130});
@@ -89,12 +76,13 @@ void EdycjaAbonamentu::init(const Value& numer) {
     oNazwaSzablonu->create(1385);
     NAPIS::nowy(abonament, {10, 10}, "Opis");
     oOpis = POLEOPISU::nowy(abonament, Punkt{100, 10}, Rozmiar{290, 20});
+    oOpis->ustawDlugosc(textFieldWidth("ABONR", "OPIS"));
     oOpis->create();
 
     auto cyklicznosc = RAMKAGRUPUJACA::nowy(oZbiornik, Punkt{420, 10}, Rozmiar{220, 110}, "Cykliczność");
     NAPIS::nowy(cyklicznosc, {10, 70}, "Typ");
     oTypCyklicznosci = POLEZWIJANE::nowy(cyklicznosc, Punkt{100, -110}, Rozmiar{110, 200});
-    for (const char* typ : TYPY_CYKLU) oTypCyklicznosci->dodaj(typ);
+    for (const Abonament::NazwaCyklu& n : Abonament::nazwyCykli()) oTypCyklicznosci->dodaj(n.wEdytorze);
     oTypCyklicznosci->itemSelected = [this] { zmianaTypuCyklicznosci(); };
     oTypCyklicznosci->create(1386);
     NAPIS::nowy(cyklicznosc, {10, 40}, "Ilość dni");
@@ -159,16 +147,52 @@ EdycjaAbonamentu& EdycjaAbonamentu::wypelnij() {
         dzien = FieldGet("DZIEN");
     }
     if (znaleziony) {
+        zaladowanaNazwa_ = nazwa;
+        zaladowanySzablon_ = szablon;
         oNazwa->ustawDana(nazwa);
         oNazwaSzablonu->ustawDana(szablon);
         zmianaWaluty();
         oOpis->ustawDana(opis);
-        oTypCyklicznosci->ustawDana(typ);
+        // A number that is no type chooses no item, and is written back as it was read.
+        zaladowanyCykl_ = Abonament::Cykl::zPola(typ);
+        oTypCyklicznosci->ustawDana(zaladowanyCykl_.typ() == Abonament::TypCyklu::Inny ? Value(0) : typ);
         zmianaTypuCyklicznosci();
         oIloscDni->ustawDana(oIloscDni->isEnabled() ? dzien : Value(0));
         oKazdegoDnia->ustawDana(oKazdegoDnia->isEnabled() ? dzien : Value(0));
     }
     return blokadaNaglowka();
+}
+
+void EdycjaAbonamentu::destroy() {
+    sekcja_.reset();
+    WprowadzanieDokumentowMagazynu::destroy();
+}
+
+bool EdycjaAbonamentu::abonamentZniknal() {
+    if (NaglowekAktywny || nNumer == 0 || isDestroyed()) return false;
+    {
+        Kontekst naglowek("ABONR", 1, Value(nNumer));
+        if (naglowek && trimRight(FieldGet("NAZWA").text()) == trimRight(zaladowanaNazwa_.text()) &&
+            trimRight(FieldGet("NAZWA_SZ").text()) == trimRight(zaladowanySzablon_.text()))
+            return false;
+    }
+    Niepowodzenie("Abonament \"" + trim(zaladowanaNazwa_.text()) +
+                  "\" został w tym czasie usunięty w innym oknie lub na innym stanowisku. Okno zostanie zamknięte "
+                  "bez zapisywania zmian.");
+    if (oOkno && !oOkno->isDestroyed()) oOkno->destroy();
+    oOkno = nullptr;
+    destroy();
+    return true;
+}
+
+std::unique_ptr<SekcjaSieciowa> EdycjaAbonamentu::bezRealizacji(const std::string& coNieMozliwe) {
+    const std::string nazwa = RealizujAbonament::sekcjaRealizacji(nNumer);
+    auto sekcja = std::make_unique<SekcjaSieciowa>(nazwa, this);
+    if (*sekcja) return sekcja;
+    Niepowodzenie("Nie można teraz " + coNieMozliwe +
+                  ": abonament jest właśnie realizowany na tym lub innym "
+                  "stanowisku. Spróbuj ponownie, gdy realizacja się zakończy.");
+    return nullptr;
 }
 
 void EdycjaAbonamentu::drawingAreaResize(Rozmiar stary, Rozmiar nowy) {
@@ -186,28 +210,6 @@ EdycjaAbonamentu& EdycjaAbonamentu::setinputfocus() {
     aktualizuj();
     fokusNaPrzegladarke();
     return *this;
-}
-
-PamiecWyboru& EdycjaAbonamentu::pamiecWyboru() {
-    static PamiecWyboru pamiec;
-    return pamiec;
-}
-
-std::function<void()> EdycjaAbonamentu::akcjaWyboru(const std::shared_ptr<PRZEGLADARKAWYBORUKONTRAHENTA>& przegladarka,
-                                                    AkcjaWyboru akcja) {
-    std::weak_ptr<EdycjaAbonamentu> edytor = std::static_pointer_cast<EdycjaAbonamentu>(shared_from_this());
-    std::weak_ptr<OknoModalne> okno = oOkno;
-    std::weak_ptr<PRZEGLADARKAWYBORUKONTRAHENTA> p = przegladarka;
-    return [edytor, okno, p, akcja = std::move(akcja)] {
-        const auto o = okno.lock();
-        const auto b = p.lock();
-        if (!o || !b || o->isDestroyed()) return;
-        // Without its editor the chooser has nothing to add to: it only closes, with its table.
-        if (const auto e = edytor.lock(); e && !e->isDestroyed())
-            akcja(*e, *b);
-        else
-            o->destroy();
-    };
 }
 
 EdycjaAbonamentu& EdycjaAbonamentu::dodaj() {
@@ -230,57 +232,7 @@ EdycjaAbonamentu& EdycjaAbonamentu::dodaj() {
         return *this;
     }
 
-    PamiecWyboru& pamiec = pamiecWyboru();
-    oOkno = OknoModalne::nowy({790, 480}, "Wybierz kontrahenta");
-    oOkno->create();
-    const Rozmiar obszar = oOkno->drawingAreaCurrentSize();
-    auto p = PRZEGLADARKAWYBORUKONTRAHENTA::nowy(oOkno->drawingArea(), Value(), Punkt{10, 65},
-                                                 Rozmiar{obszar.w - 20, obszar.h - 75});
-    p->create();
-    p->wiersze = 2;
-    for (const KolumnaKontrahenta& k : KOLUMNY_KONTRAHENTA)
-        p->addColumn(BLOKPOLA(k.pole, "C"), k.szerokosc, k.naglowek, k.typ, Value(), k.porzadek);
-    p->addColumn(nazwaCenyPreferowanej, 16, "Preferowana\rcena sprzedaży", "N");
-
-    // The browser's and the window's own slots and the browser's buttons run only while both live: the
-    // window holds the browser.
-    PRZEGLADARKAWYBORUKONTRAHENTA* b = p.get();
-    OknoModalne* o = oOkno.get();
-    p->itemSelected = akcjaWyboru(p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& w) {
-        DbSelect(w.WorkSpace);
-        pamiecWyboru().nRekord = w.pozycja();
-        e.wybierzKontrahenta(w.WorkSpace);
-    });
-    p->bOnReIndex = [b] { pamiecWyboru().nIndeks = b->nIndeks; };
-    p->onSetInputFocus = [b] { b->refreshAll(); };
-    p->Indeksuj(pamiec.nIndeks);
-
-    const auto wybierz = akcjaWyboru(
-        p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& w) { e.wybierzKontrahenta(w.WorkSpace); });
-    const auto anuluj = akcjaWyboru(
-        p, [](EdycjaAbonamentu& e, PRZEGLADARKAWYBORUKONTRAHENTA& w) { e.zamknijWyborKontrahenta(w.WorkSpace); });
-    auto ramka = RAMKAPRZYCISKOW::nowy(oOkno->drawingArea());
-    ramka->dodaj("Wybierz", 9, 793, wybierz)->skrotKlawiszowy(Klawisz::F2);
-    ramka->dodaj("Nowy", 6, 794, [b] { b->nowy(); })->skrotKlawiszowy(Klawisz::F3);
-    ramka->dodaj("Edytuj", 8, 795, [b] { b->edytuj(); })->skrotKlawiszowy(Klawisz::F4);
-    ramka->dodaj("Wyszukaj", 5, 796, [b] { b->wyszukaj(); })->skrotKlawiszowy(Klawisz::F7);
-    ramka->dodaj("Anuluj", 24, 797, anuluj)->skrotKlawiszowy(Klawisz::F10);
-    ramka->rozmiesc();
-
-    oOkno->odczytajUstawienia(KLUCZ_USTAWIEN_WYBORU, p);
-    oOkno->onDestroy = [o, b] {
-        o->zapiszUstawienia(KLUCZ_USTAWIEN_WYBORU, std::static_pointer_cast<PrzegladarkaBazowa>(b->samo()));
-    };
-    oOkno->onSetInputFocus = [b] { ustawFokus(b->samo()); };
-    // The title bar's close takes the way of "Anuluj": the table closes and oOkno lets the window go.
-    oOkno->close = anuluj;
-
-    p->configure();
-    p->przeskalujProporcjonalnie(1, true);
-    p->refreshAll(Value(), Value(), Value(), Value(true));
-    if (ZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru").logical()) p->pozycjaPoczatkowa(pamiec.nRekord);
-    oOkno->show();
-    ustawFokus(p);
+    WyborKontrahenta::otworz(std::static_pointer_cast<EdycjaAbonamentu>(shared_from_this()));
     return *this;
 }
 
@@ -294,7 +246,9 @@ bool EdycjaAbonamentu::wybierzKontrahenta(int nObszar) {
         return false;
     }
     // Whatever keeps the header from being this editor's (a name stored meanwhile by another
-    // workstation among them) keeps the customer from being appended.
+    // workstation among them) keeps the customer from being appended. From then on the editor holds
+    // the subscription's section, so that no one else adds the customer between the test and the
+    // append.
     if (!zapiszNaglowek()) return false;
     {
         OtwartyZbior abon("Abon");
@@ -315,6 +269,11 @@ bool EdycjaAbonamentu::wybierzKontrahenta(int nObszar) {
             Niepowodzenie("Nie udało się przypisać kontrahenta " + trim(nazwaSkr) + " do abonamentu.");
             return false;
         }
+        // Whoever appended without the section may have added the customer meanwhile.
+        if (usunMlodszyDuplikat(nazwaSkr, rekord)) {
+            Niepowodzenie("Kontrahentowi " + trim(nazwaSkr) + " został już przypisany ten abonament.");
+            return false;
+        }
         l.wstawWiersz();
     }
     zamknijWyborKontrahenta(nObszar);
@@ -328,17 +287,35 @@ EdycjaAbonamentu& EdycjaAbonamentu::zamknijWyborKontrahenta(int nObszar) {
     return *this;
 }
 
+bool EdycjaAbonamentu::usunMlodszyDuplikat(const std::string& nazwaSkr, long rekord) {
+    long najstarszy = rekord;
+    for (Zapytanie z("FROM ABON WHERE NUMER={1} AND NAZWA_SKR={2}", {Value(nNumer), Value(nazwaSkr)}); z.nastepny();)
+        najstarszy = std::min(najstarszy, RecNo());
+    if (najstarszy == rekord) return false;
+    OtwartyZbior abon("Abon");
+    DbGoto(rekord);
+    if (!Eof()) USUNREKORD();
+    return true;
+}
+
 bool EdycjaAbonamentu::zapiszNaglowek() {
     lista();
-    if (!NaglowekAktywny) {
-        if (KONTEKSTZBIORU::istnieje("ABONR", 1, Value(nNumer))) return true;
-        Niepowodzenie("Wskazany abonament nie mógł zostać odnaleziony.");
-        return false;
-    }
+    if (!NaglowekAktywny) return !abonamentZniknal();
     const Value nazwa = oNazwa->pobierzDana();
+    const Value szablon = oNazwaSzablonu->pobierzDana();
     SekcjaSieciowa sekcja(SEKCJA_NUMERACJI);
     if (!sekcja) {
         Niepowodzenie("Inny użytkownik zapisuje w tej chwili nowy abonament. Spróbuj ponownie za chwilę.");
+        return false;
+    }
+    // The template's deletion tests under this section whether a subscription names the template.
+    SekcjaSieciowa sekcjaSzablonu(EdycjaSzablonuFaktury::sekcjaNazwy(szablon.text()), this);
+    if (!sekcjaSzablonu) {
+        EdycjaSzablonuFaktury::odmowaZajety(szablon.text());
+        return false;
+    }
+    if (!XQLEXISTS("FROM SZABLONF WHERE NAZWA_SZ={1}", {szablon})) {
+        Niepowodzenie("Wskazany szablon nie mógł zostać odnaleziony.");
         return false;
     }
     OtwartyZbior abonr("ABONR");
@@ -350,6 +327,13 @@ bool EdycjaAbonamentu::zapiszNaglowek() {
     OrdSetFocus(1);
     DbGoBottom();
     const double numer = (Eof() ? 0 : FieldGet("NUMER").number()) + 1;
+    // A window still open on a subscription of that number (gone where its section did not reach)
+    // must not take the new one for its own.
+    auto sekcjaNowego = std::make_unique<SekcjaSieciowa>(sekcjaAbonamentu(numer), this);
+    if (!*sekcjaNowego) {
+        Niepowodzenie("Inny użytkownik zapisuje w tej chwili nowy abonament. Spróbuj ponownie za chwilę.");
+        return false;
+    }
     if (!RECAPPEND()) {
         Niepowodzenie("Nie udało się zapisać abonamentu.");
         return false;
@@ -358,9 +342,9 @@ bool EdycjaAbonamentu::zapiszNaglowek() {
     FieldPut("NUMER", numer);
     FieldPut("NAZWA", nazwa);
     FieldPut("OPIS", oOpis->pobierzDana());
-    FieldPut("TYP_CYKL", oTypCyklicznosci->pobierzDana());
+    FieldPut("TYP_CYKL", cykl().doPola());
     FieldPut("DZIEN", dzienCyklu());
-    FieldPut("NAZWA_SZ", oNazwaSzablonu->pobierzDana());
+    FieldPut("NAZWA_SZ", szablon);
     zapiszNotatki(Value(), true);
     RECUNLOCK();
     const bool zapisany = !NetErr();
@@ -376,6 +360,9 @@ bool EdycjaAbonamentu::zapiszNaglowek() {
         return false;
     }
     nNumer = numer;
+    sekcja_ = std::move(sekcjaNowego);
+    zaladowanaNazwa_ = nazwa;
+    zaladowanySzablon_ = szablon;
     blokadaNaglowka();
     return true;
 }
@@ -384,11 +371,18 @@ bool EdycjaAbonamentu::usun() {
     PrzegladarkaAbonamentu& l = lista();
     if (l.jestPusta()) return false;
     if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć wybranego kontrahenta z listy?")) return false;
+    if (abonamentZniknal()) return false;
+    // The customer's history goes with it, and a run writes history.
+    const auto realizacja = bezRealizacji("usunąć kontrahenta z abonamentu");
+    if (!realizacja) return false;
     const std::string nazwaSkr = l.wartosc(Value("NAZWA_SKR")).text();
     l.usunWiersz();
     const Value klucz(kluczKontrahenta(nazwaSkr, nNumer));
-    // History first: when a deletion fails the customer stays, with what is left of its history.
-    if (usunRekordyKlucza("ABONH", 3, klucz) && usunRekordyKlucza("ABON", 3, klucz)) return true;
+    {
+        // The customer goes with its whole history, or stays with all of it.
+        Transakcja t;
+        if (usunRekordyKlucza("ABONH", 3, klucz) && usunRekordyKlucza("ABON", 3, klucz) && t.zatwierdz()) return true;
+    }
     l.aktualizuj(Value(nNumer));
     l.refreshAll();
     Niepowodzenie("Nie udało się usunąć kontrahenta " + trim(nazwaSkr) +
@@ -402,13 +396,22 @@ EdycjaAbonamentu& EdycjaAbonamentu::drukuj() {
     return *this;
 }
 
+Abonament::Cykl EdycjaAbonamentu::cykl() const {
+    const Abonament::Cykl wybrany = Abonament::Cykl::zPola(oTypCyklicznosci->pobierzDana());
+    return wybrany.typ() == Abonament::TypCyklu::Inny ? zaladowanyCykl_ : wybrany;
+}
+
 double EdycjaAbonamentu::dzienCyklu() const {
-    return oTypCyklicznosci->pobierzDana().number() == 1 ? oIloscDni->pobierzDana().number()
-                                                         : oKazdegoDnia->pobierzDana().number();
+    return cykl().typ() == Abonament::TypCyklu::CoNDni ? oIloscDni->pobierzDana().number()
+                                                       : oKazdegoDnia->pobierzDana().number();
 }
 
 EdycjaAbonamentu& EdycjaAbonamentu::zakoncz() {
-    lista();
+    PrzegladarkaAbonamentu& l = lista();
+    // A subscription left without customers is not kept: the focus refresh would drop it too.
+    if (!NaglowekAktywny && l.jestPusta()) usunNaglowek();
+    if (isDestroyed()) return *this;
+    if (abonamentZniknal()) return *this;
     if (nNumer != 0 && !NaglowekAktywny) {
         OtwartyZbior abonr("ABONR");
         OrdSetFocus(1);
@@ -421,7 +424,7 @@ EdycjaAbonamentu& EdycjaAbonamentu::zakoncz() {
                 return *this;
             }
             FieldPut("OPIS", oOpis->pobierzDana());
-            FieldPut("TYP_CYKL", oTypCyklicznosci->pobierzDana());
+            FieldPut("TYP_CYKL", cykl().doPola());
             FieldPut("DZIEN", dzienCyklu());
             blokada.zwolnij();
             if (NetErr()) {
@@ -438,24 +441,29 @@ EdycjaAbonamentu& EdycjaAbonamentu::anuluj() {
     PrzegladarkaAbonamentu& l = lista();
     if (!NaglowekAktywny && nNumer != 0) {
         if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć abonament?")) return *this;
+        if (abonamentZniknal()) return *this;
+        const auto realizacja = bezRealizacji("usunąć abonamentu");
+        if (!realizacja) return *this;
         const Value numer(nNumer);
         bool usuniety = true;
         auto postep = OKNOPOSTEPU::nowy(4, "Trwa usuwanie danych abonamentu.");
-        // The header goes last: while it stays, so does whatever a failed deletion left behind.
-        for (const char* tabela : {"ABONH", "ABON", "ABONR"}) {
-            postep->zrob();
-            if (!usunRekordyKlucza(tabela, 1, numer)) {
-                usuniety = false;
-                break;
+        {
+            // Its history, customers and header go whole or not at all, whenever the deletion stops.
+            Transakcja t;
+            for (const char* tabela : {"ABONH", "ABON", "ABONR"}) {
+                postep->zrob();
+                if (!usunRekordyAbonamentu(tabela, numer)) {
+                    usuniety = false;
+                    break;
+                }
             }
+            usuniety = usuniety && t.zatwierdz();
         }
         postep->destroy();
         if (!usuniety) {
             l.aktualizuj(numer);
             l.refreshAll();
-            Niepowodzenie(
-                "Nie udało się usunąć abonamentu w całości: część jego danych jest zablokowana przez innego "
-                "użytkownika. Spróbuj ponownie za chwilę.");
+            Niepowodzenie(nieUsunietoAbonamentu(zaladowanaNazwa_.text()));
             return *this;
         }
         l.aArray = noweWiersze({l.pustyWiersz()});
@@ -493,6 +501,7 @@ EdycjaAbonamentu& EdycjaAbonamentu::usunNaglowek() {
         l.aktualizuj(Value(nNumer));
         return *this;
     }
+    if (abonamentZniknal()) return *this;
     uwagiDokumentu();
     bool usuniety = true;
     {
@@ -505,6 +514,7 @@ EdycjaAbonamentu& EdycjaAbonamentu::usunNaglowek() {
     if (!usuniety) return *this;
     blokadaNaglowka(false);
     nNumer = 0;
+    sekcja_.reset();
     return *this;
 }
 
@@ -518,9 +528,11 @@ EdycjaAbonamentu& EdycjaAbonamentu::aktualizuj() {
 
 EdycjaAbonamentu& EdycjaAbonamentu::zmianaTypuCyklicznosci() {
     lista();
-    const double typ = oTypCyklicznosci->pobierzDana().number();
-    if (typ != 1 && typ != 2 && typ != 3) return *this;
-    for (auto [pole, aktywne] : {std::pair{oIloscDni, typ == 1}, std::pair{oKazdegoDnia, typ == 2}}) {
+    using T = Abonament::TypCyklu;
+    const T typ = Abonament::Cykl::zPola(oTypCyklicznosci->pobierzDana()).typ();
+    if (typ == T::Inny) return *this;
+    for (auto [pole, aktywne] :
+         {std::pair{oIloscDni, typ == T::CoNDni}, std::pair{oKazdegoDnia, typ == T::DzienMiesiaca}}) {
         if (aktywne) {
             pole->enable();
         } else {
@@ -547,8 +559,9 @@ PrzegladarkaAbonamentu& EdycjaAbonamentu::lista() const {
 
 const TabelaCzlonkow& EdycjaAbonamentu::klasa() {
     using E = EdycjaAbonamentu;
-    static const TabelaCzlonkow t = OpisCzlonkow<E>(&WprowadzanieDokumentowMagazynu::klasa())
+    static const TabelaCzlonkow t = OpisCzlonkow<E, Baza>()
                                         .nowy(&E::nowy)
+                                        .metoda("init", &E::init)
                                         .tylkoDoOdczytu("oNazwa", &E::oNazwa)
                                         .tylkoDoOdczytu("oNazwaSzablonu", &E::oNazwaSzablonu)
                                         .tylkoDoOdczytu("oOpis", &E::oOpis)

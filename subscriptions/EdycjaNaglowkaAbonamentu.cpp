@@ -88,14 +88,11 @@ void EdycjaNaglowkaAbonamentu::ok() {
         destroy();
         return;
     }
-    s->terminZaplaty = terminZaplaty();
-    s->dataFaktury = dataFaktury();
-    s->dataDokumentu = dataDokumentu();
-    s->dataDostawy = dataDostawy();
-    s->formaTransportu = formaTransportu();
-    s->formaPlatnosci = formaPlatnosci();
+    // Refused here, before any customer is chosen or any number taken.
+    if (!wartoscZPozycjiSzablonu()) return;
+    if (!kwotaZaplatyPoprawna()) return;
+    wartosciWspolne(*s);
     s->wartoscZaplaty = Pole[P::ZAPLACONO]->pobierzDana().number();
-    s->typTransakcji = typTransakcji();
     s->NIP = "";
     s->kodNIPu = "  ";
     s->opodatkowanoW = "  ";
@@ -104,16 +101,6 @@ void EdycjaNaglowkaAbonamentu::ok() {
     s->tabela = kurs->pobierzTabele();
     s->tabelaZDnia = kurs->pobierzDateTabeli();
     s->waluta = Pole[P::WALUTA]->pobierzDana().text();
-    s->uwagi = uwagi();
-    s->podstawaZwolnieniaVAT = podstawaZwolnieniaVAT();
-    s->podstawaZwolnieniaVATTyp = podstawaZwolnieniaVATTyp();
-    s->bank = bank();
-    s->kontoBankowe = kontoBankowe();
-    s->swift = swift();
-    s->czyOsobneKontoVAT = czyOsobneKontoVAT();
-    s->bankVAT = bankVAT();
-    s->kontoBankoweVAT = kontoBankoweVAT();
-    s->swiftVAT = swiftVAT();
 
     // Destroying clears the slot: the callback is taken first and runs once the dialog is gone.
     auto zwrot = bOK;
@@ -123,7 +110,7 @@ void EdycjaNaglowkaAbonamentu::ok() {
 }
 
 const TabelaCzlonkow& EdycjaNaglowkaAbonamentu::klasa() {
-    static const TabelaCzlonkow t = OpisCzlonkow<EdycjaNaglowkaAbonamentu>(&DialogNaglowkaFaktury::klasa())
+    static const TabelaCzlonkow t = OpisCzlonkow<EdycjaNaglowkaAbonamentu, Baza>()
                                         .nowy(&EdycjaNaglowkaAbonamentu::nowy)
                                         .metoda("init", &EdycjaNaglowkaAbonamentu::init)
                                         .zbuduj();

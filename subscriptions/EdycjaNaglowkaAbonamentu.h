@@ -10,6 +10,8 @@
 #include "templates/StrukturaSzablonu.h"
 
 class EdycjaNaglowkaAbonamentu : public DialogNaglowkaFaktury {
+    using Baza = DialogNaglowkaFaktury;
+
 public:
     std::string nazwaKlasy() const override { return "EdycjaNaglowkaAbonamentu"; }
     // Shows itself and returns at once; a subscription or template that cannot be found gives its

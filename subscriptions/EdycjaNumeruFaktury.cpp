@@ -1,8 +1,9 @@
 #include "subscriptions/EdycjaNumeruFaktury.h"
 
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/runtime/messages.h"
+
+using Typ = WierszNumeracji::Typ;
 
 std::shared_ptr<EdycjaNumeruFaktury> EdycjaNumeruFaktury::nowy(const std::shared_ptr<Przegladarka>& lista,
                                                                std::optional<bool> pokaz) {
@@ -17,7 +18,8 @@ void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::
     OknoModalne::init({610, 110}, "Edycja numeru faktury");
     create();
     auto a = drawingArea();
-    std::weak_ptr<EdycjaNumeruFaktury> ja = std::static_pointer_cast<EdycjaNumeruFaktury>(shared_from_this());
+    using E = EdycjaNumeruFaktury;
+    const auto ja = std::static_pointer_cast<E>(shared_from_this());
 
     NAPIS::nowy(a, {10, 80}, "Kontrahent");
     oKontrahent = POLETEKSTOWE::nowy(a, Punkt{100, 80}, Rozmiar{200, 20}, 25);
@@ -30,30 +32,20 @@ void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::
     oNumeracja->dodaj("Automatyczna");
     oNumeracja->dodaj("Ręczna");
     oNumeracja->ustawDana(1);
-    oNumeracja->itemSelected = [ja] {
-        if (auto d = ja.lock()) d->zmianaNumeracji();
-    };
+    oNumeracja->itemSelected = slotMetody(ja, &E::zmianaNumeracji);
 
     oNumerFaktury = NAPIS::nowy(a, {10, 50}, "Numer faktury");
     oNumer = POLENUMERUFAKTURY::nowy(a, Punkt{100, 50}, "FA ");
-    oNumer->bPierwszyWolny = [ja] {
-        if (auto d = ja.lock()) d->pierwszyWolny();
-    };
-    oNumer->bKolejnyWolny = [ja] {
-        if (auto d = ja.lock()) d->kolejnyWolny();
-    };
+    oNumer->bPierwszyWolny = slotMetody(ja, &E::pierwszyWolny, std::nullopt, std::nullopt, std::nullopt);
+    oNumer->bKolejnyWolny = slotMetody(ja, &E::kolejnyWolny, std::nullopt, std::nullopt, std::nullopt);
     oNumer->create();
     oNumer->disable();
 
     auto bOk = PRZYCISKZIKONA::nowy(a, Punkt{200, 10}, Rozmiar{100, 25}, "OK", 9);
-    bOk->activate = [ja] {
-        if (auto d = ja.lock()) d->ok();
-    };
+    bOk->activate = slotMetody(ja, &E::ok);
     POMOC::nowy(bOk, 1382);
     auto bAnuluj = PRZYCISKZIKONA::nowy(a, Punkt{310, 10}, Rozmiar{100, 25}, "Anuluj", 24);
-    bAnuluj->activate = [ja] {
-        if (auto d = ja.lock()) d->destroy();
-    };
+    bAnuluj->activate = slotMetody(ja, &E::destroy);
     POMOC::nowy(bAnuluj, 1383);
 
     ustawDane();
@@ -63,9 +55,9 @@ void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::
 void EdycjaNumeruFaktury::ustawDane() {
     const WierszNumeracji w(oPrzegladarka->wiersz());
     oKontrahent->ustawDana(w.nazwaSkr());
-    oNumeracja->ustawDana(w.typ() + 1);
+    oNumeracja->ustawDana(static_cast<int>(w.typ()) + 1);
     zmianaNumeracji();
-    if (typNumeracji() == 1) {
+    if (numeracja() == Typ::Reczna) {
         oNumer->numer(w.numer());
         // The year is loaded only for a yearly number: a monthly one keeps the field's own year.
         if (w.miesiac() != 0)
@@ -76,10 +68,12 @@ void EdycjaNumeruFaktury::ustawDane() {
     }
 }
 
-int EdycjaNumeruFaktury::typNumeracji() const { return static_cast<int>(oNumeracja->pobierzDana().number()) - 1; }
+WierszNumeracji::Typ EdycjaNumeruFaktury::numeracja() const {
+    return oNumeracja->pobierzDana().number() == static_cast<int>(Typ::Reczna) + 1 ? Typ::Reczna : Typ::Automatyczna;
+}
 
 EdycjaNumeruFaktury& EdycjaNumeruFaktury::zmianaNumeracji() {
-    if (typNumeracji() == 1) {
+    if (numeracja() == Typ::Reczna) {
         // Visible on screen, not merely not hidden: a manual row loaded before the dialog is shown
         // opens with its field enabled.
         if (!oNumer->widocznaWOknie()) {
@@ -107,7 +101,7 @@ KluczDokumentu EdycjaNumeruFaktury::numerZArgumentow(std::optional<int> nRok, st
 
 void EdycjaNumeruFaktury::pierwszyWolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
                                         std::optional<int> nMiesiac) {
-    if (typNumeracji() != 1) return;
+    if (numeracja() != Typ::Reczna) return;
     KluczDokumentu k = numerZArgumentow(nRok, cSymbol, nMiesiac);
     k.numer = NUMERACJAFAKTUR::pierwszyWolny(k.rok, k.symbol, k.miesiac, 1);
     while (trzymanyWLiscie(k)) k.numer = NUMERACJAFAKTUR::pierwszyWolny(k.rok, k.symbol, k.miesiac, k.numer + 1);
@@ -116,7 +110,7 @@ void EdycjaNumeruFaktury::pierwszyWolny(std::optional<int> nRok, std::optional<s
 
 void EdycjaNumeruFaktury::kolejnyWolny(std::optional<int> nRok, std::optional<std::string> cSymbol,
                                        std::optional<int> nMiesiac) {
-    if (typNumeracji() != 1) return;
+    if (numeracja() != Typ::Reczna) return;
     KluczDokumentu k = numerZArgumentow(nRok, cSymbol, nMiesiac);
     k.numer = NUMERACJAFAKTUR::kolejnyWolny(k.rok, k.symbol, k.miesiac);
     while (trzymanyWLiscie(k)) ++k.numer;
@@ -131,7 +125,7 @@ bool EdycjaNumeruFaktury::wolny(std::optional<int> nRok, std::optional<std::stri
 
 bool EdycjaNumeruFaktury::ok() {
     WierszNumeracji w(oPrzegladarka->wiersz());
-    if (typNumeracji() == 0) {
+    if (numeracja() == Typ::Automatyczna) {
         w.ustawAutomatyczny();
     } else {
         if (!wolny()) {
@@ -152,7 +146,7 @@ std::string EdycjaNumeruFaktury::komunikatZajetegoNumeru(const std::string& nume
 }
 
 bool EdycjaNumeruFaktury::numerAutomatyczny() {
-    oNumeracja->ustawDana(2);
+    oNumeracja->ustawDana(static_cast<int>(Typ::Reczna) + 1);
     zmianaNumeracji();
     // A refusal has already proposed the next free number; try that one, a bounded number of times.
     for (int proba = 0; proba < PROBY_NUMERACJI_AUTOMATYCZNEJ && !isDestroyed(); ++proba) ok();
@@ -162,8 +156,9 @@ bool EdycjaNumeruFaktury::numerAutomatyczny() {
 
 const TabelaCzlonkow& EdycjaNumeruFaktury::klasa() {
     using E = EdycjaNumeruFaktury;
-    static const TabelaCzlonkow t = OpisCzlonkow<E>()
+    static const TabelaCzlonkow t = OpisCzlonkow<E, Baza>()
                                         .nowy(&E::nowy)
+                                        .metoda("init", &E::init)
                                         .metoda("ok", &E::ok)
                                         .metoda("zmianaNumeracji", &E::zmianaNumeracji)
                                         .metoda("pierwszyWolny", &E::pierwszyWolny)

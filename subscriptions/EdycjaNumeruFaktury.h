@@ -7,11 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/document_key.h"
-#include "host/biblioteki/warehouse_fields.h"
+#include "host/biblioteki/KluczDokumentu.h"
+#include "host/biblioteki/POLENUMERUFAKTURY.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "host/okna/core.h"
 
 class EdycjaNumeruFaktury : public OknoModalne {
+    using Baza = OknoModalne;
+
 public:
     // Built on the list's current row; shown unless `pokaz` is false.
     static std::shared_ptr<EdycjaNumeruFaktury> nowy(const std::shared_ptr<Przegladarka>& lista,
@@ -35,7 +38,8 @@ public:
     int rok() const { return oNumer->rok(); }
     std::string trzeciCzlon() const { return oNumer->trzeciCzlon(); }
     std::string symbol() const { return "FA "; }
-    int typNumeracji() const;
+    // 0 automatic, 1 manual, as the numbering rows hold it.
+    int typNumeracji() const { return static_cast<int>(numeracja()); }
     std::string numerFaktury() const { return oNumer->pobierzDana().text(); }
 
     // Used by the run on a hidden dialog over a row that is still automatic: numbers the row with
@@ -60,6 +64,8 @@ protected:
                        std::optional<int> nMiesiac = std::nullopt, std::optional<long> nNumer = std::nullopt);
 
 private:
+    // The drop-down's choice: its items are the types in the order of their numbers.
+    WierszNumeracji::Typ numeracja() const;
     // The number given; its missing parts are those of the number field.
     KluczDokumentu numerZArgumentow(std::optional<int> nRok = std::nullopt,
                                     std::optional<std::string> cSymbol = std::nullopt,

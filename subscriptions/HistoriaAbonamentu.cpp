@@ -1,6 +1,6 @@
 #include "subscriptions/HistoriaAbonamentu.h"
 
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -37,9 +37,7 @@ Value numerDokumentu(int obszar) {
 }  // namespace
 
 std::shared_ptr<HistoriaAbonamentu> HistoriaAbonamentu::nowy(const Value& rodzic) {
-    auto h = std::make_shared<HistoriaAbonamentu>();
-    h->init(rodzic);
-    return h;
+    return nowyObiekt<HistoriaAbonamentu>(rodzic);
 }
 
 void HistoriaAbonamentu::init(const Value& rodzic) {
@@ -52,14 +50,12 @@ void HistoriaAbonamentu::init(const Value& rodzic) {
     WorkSpace = DbSelect();
     Przegladarka = p;
 
-    // The window owns its browser and its bar: their callbacks must not keep it alive.
-    std::weak_ptr<HistoriaAbonamentu> ja = std::static_pointer_cast<HistoriaAbonamentu>(shared_from_this());
-    auto podgladaj = [ja] {
-        if (auto h = ja.lock()) h->podglad();
-    };
+    using H = HistoriaAbonamentu;
+    const auto ja = std::static_pointer_cast<H>(shared_from_this());
+    const auto podgladaj = slotMetody(ja, &H::podglad);
     p->addColumn(
-        [ja] {
-            auto h = ja.lock();
+        [wJa = std::weak_ptr<H>(ja)] {
+            auto h = wJa.lock();
             return h ? Value(h->nazwaAbonamentu()) : Value();
         },
         40, "Nazwa\rabonamentu", "C", Value(), 1);
@@ -71,12 +67,7 @@ void HistoriaAbonamentu::init(const Value& rodzic) {
 
     Ramka = RAMKAPRZYCISKOW::nowy(drawingarea);
     Ramka->dodaj("Podgląd", 15, 1379, podgladaj)->skrotKlawiszowy(Klawisz::F2);
-    Ramka
-        ->dodaj("Usuń", 12, 1380,
-                [ja] {
-                    if (auto h = ja.lock()) h->usun();
-                })
-        ->skrotKlawiszowy(Klawisz::F8);
+    Ramka->dodaj("Usuń", 12, 1380, slotMetody(ja, &H::usun))->skrotKlawiszowy(Klawisz::F8);
     Ramka->rozmiesc();
 
     show();
@@ -125,7 +116,7 @@ std::string HistoriaAbonamentu::nazwaAbonamentu() {
 
 const TabelaCzlonkow& HistoriaAbonamentu::klasa() {
     using H = HistoriaAbonamentu;
-    static const TabelaCzlonkow t = OpisCzlonkow<H>()
+    static const TabelaCzlonkow t = OpisCzlonkow<H, Baza>()
                                         .nowy(&H::nowy)
                                         .metoda("init", &H::init)
                                         .metoda("destroy", &H::destroy)

@@ -9,6 +9,8 @@
 #include "host/runtime/value.h"
 
 class HistoriaAbonamentu : public Plan {
+    using Baza = Plan;
+
 public:
     // The host passes its parent window. Built and shown; nothing at all when `Plan::Init` refuses.
     static std::shared_ptr<HistoriaAbonamentu> nowy(const Value& rodzic);

@@ -19,9 +19,7 @@ std::shared_ptr<PrzegladarkaAbonamentu> PrzegladarkaAbonamentu::nowy(const std::
                                                                      const std::shared_ptr<Kontrolka>& wlasciciel,
                                                                      std::optional<Punkt> pozycja,
                                                                      std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<PrzegladarkaAbonamentu>();
-    p->init(rodzic, wlasciciel, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<PrzegladarkaAbonamentu>(rodzic, wlasciciel, pozycja, rozmiar);
 }
 
 void PrzegladarkaAbonamentu::init(const std::shared_ptr<Kontrolka>& rodzic, const std::shared_ptr<Kontrolka>&,
@@ -77,12 +75,15 @@ Value PrzegladarkaAbonamentu::wartosc(const Value& nazwa) {
 const TabelaCzlonkow& PrzegladarkaAbonamentu::klasa() {
     using P = PrzegladarkaAbonamentu;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<P>()
+        OpisCzlonkow<P, Baza>()
             .nowy([](const ValueList& a) -> std::shared_ptr<Obiekt> {
                 return P::nowy(kontrolka(a, 0), kontrolka(a, 1), miejsce<Punkt>(a, 2), miejsce<Rozmiar>(a, 3));
             })
-            .tylkoDoOdczytu("aArray", &Przegladarka::aArray)
-            .tylkoDoOdczytu("nPos", &Przegladarka::nPos)
+            .metoda("init",
+                    [](P& p, const ValueList& a) {
+                        p.init(kontrolka(a, 0), kontrolka(a, 1), miejsce<Punkt>(a, 2), miejsce<Rozmiar>(a, 3));
+                        return Value();
+                    })
             .metoda("pustyWiersz", &P::pustyWiersz)
             .metoda("utworzWiersz",
                     [](P& p, const ValueList& a) {
@@ -93,7 +94,6 @@ const TabelaCzlonkow& PrzegladarkaAbonamentu::klasa() {
                     })
             .metoda("aktualizuj", &P::aktualizuj)
             .metoda("wartosc", &P::wartosc)
-            .metoda("jestPusta", &P::jestPusta)
             .zbuduj();
     return t;
 }

@@ -10,6 +10,8 @@
 #include "host/okna/core.h"
 
 class PrzegladarkaAbonamentu : public PrzegladarkaTymczasowa {
+    using Baza = PrzegladarkaTymczasowa;
+
 public:
     std::string nazwaKlasy() const override { return "PrzegladarkaAbonamentu"; }
     // The owner is neither passed on nor kept.

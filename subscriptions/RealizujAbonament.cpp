@@ -1,69 +1,25 @@
 #include "subscriptions/RealizujAbonament.h"
 
-#include <map>
-
-#include "host/biblioteki/bank.h"
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/print_choice_row.h"
-#include "host/biblioteki/printing.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/warehouse.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
+#include "host/biblioteki/EDYCJAPRZELEWU.h"
+#include "host/biblioteki/Magazyn.h"
+#include "host/biblioteki/WierszNumeracji.h"
+#include "host/biblioteki/WierszWyboruDruku.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/messages.h"
-#include "host/runtime/publics.h"
 #include "host/tables/guards.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
 #include "subscriptions/KluczKontrahenta.h"
+#include "subscriptions/OknoDrukowaniaFaktur.h"
+#include "subscriptions/OknoNumeracjiFaktur.h"
+#include "subscriptions/OknoWyboruKontrahentow.h"
 #include "subscriptions/WierszWyboruKontrahenta.h"
 #include "templates/RealizujSzablonFaktury.h"
 #include "templates/StrukturaSzablonu.h"
 
 namespace {
-
-constexpr long TLO_PARZYSTE = 32890569;
-
-bool bezKoloru() { return ZmiennaPubliczna("Opcje.tabelaBezKoloru").logical(); }
-
-// A window of the run with its list over the rows, made and not shown yet.
-struct OknoZLista {
-    std::shared_ptr<OknoModalne> okno;
-    std::shared_ptr<Przegladarka> lista;
-};
-
-OknoZLista oknoZLista(Rozmiar rozmiar, const std::string& tytul, Punkt pozycjaListy, Rozmiar rozmiarListy,
-                      const Wiersze& wiersze) {
-    auto okno = OknoModalne::nowy(rozmiar, tytul);
-    okno->create();
-    auto lista = Przegladarka::nowy(okno->drawingArea(), pozycjaListy, rozmiarListy);
-    lista->aArray = wiersze;
-    lista->nWiersze = 2;
-    return {okno, lista};
-}
-
-// Shows the window with its list drawn and sorted by that element of its rows.
-void pokaz(const OknoZLista& o, int element) {
-    o.lista->refreshAll();
-    o.lista->przeskalujProporcjonalnie(2);
-    o.lista->indeksuj(element);
-    o.okno->show();
-}
-
-// The action that closes the window (when it is still there).
-std::function<void()> zamkniecie(const std::weak_ptr<OknoModalne>& okno) {
-    return [okno] {
-        if (auto o = okno.lock()) o->destroy();
-    };
-}
-
-// "Anuluj" of a run's window: the window closes and the run ends.
-std::function<void()> anulowanie(const std::shared_ptr<RealizujAbonament>& run, const std::weak_ptr<OknoModalne>& okno);
-
-// The tick picture of a choice row.
-Value obrazekZaznaczenia(bool zaznaczony) { return ZmiennaPubliczna(zaznaczony ? "XbpBitmapYes" : "XbpBitmapNo"); }
-
-// Odd positions on colour 0, even ones on the host's second row colour.
-std::optional<Kolory> tloPozycji(long pozycja) { return Kolory{std::nullopt, pozycja % 2 ? 0L : TLO_PARZYSTE}; }
 
 // The customer's KLIENT record, current while the query lives when it was found.
 Zapytanie klient(const std::string& nazwaSkr) {
@@ -119,31 +75,6 @@ bool wolnyWNumeracjach(const KluczDokumentu& k) {
     return NUMERACJAFAKTUR::wolny(k.rok, k.symbol, k.miesiac, k.numer) && NUMERACJADOKUMENTOWMAGAZYNU::wolny(k);
 }
 
-// Print choice rows paired with their numbering rows by row object: the print window's list sorts
-// its rows in place, so a position in it says nothing about the numbering table.
-class ParyWierszy {
-public:
-    void dodaj(const Wiersz& wybor, const Wiersz& numeracja) { pary_[wybor] = numeracja; }
-    // Nothing for a row that was never paired.
-    Wiersz numeracja(const Wiersz& wybor) const {
-        auto it = pary_.find(wybor);
-        return it == pary_.end() ? nullptr : it->second;
-    }
-    // The numbering rows in the order the print choice rows stand in now; an empty row for an
-    // unpaired one, so that row n still meets row n.
-    Wiersze wKolejnosci(const Wiersze& wybor) const {
-        Wiersze out = noweWiersze();
-        for (const Wiersz& w : *wybor) {
-            Wiersz n = numeracja(w);
-            out->push_back(n ? n : nowyWiersz());
-        }
-        return out;
-    }
-
-private:
-    std::map<Wiersz, Wiersz> pary_;
-};
-
 std::string polaczone(const std::vector<std::string>& nazwy, const char* miedzy = ", ") {
     std::string out;
     for (const auto& n : nazwy) out += (out.empty() ? "" : miedzy) + n;
@@ -159,14 +90,6 @@ struct KoniecZapisu {
         zakoncz();
     }
 };
-
-std::function<void()> anulowanie(const std::shared_ptr<RealizujAbonament>& run,
-                                 const std::weak_ptr<OknoModalne>& okno) {
-    return [run, zamknij = zamkniecie(okno)] {
-        zamknij();
-        run->zakonczRealizacje();
-    };
-}
 
 }  // namespace
 
@@ -186,7 +109,7 @@ bool RealizujAbonament::zacznijRealizacje() {
     const std::string nazwa = sekcjaRealizacji(numer);
     // This workstation's own second run is refused as well: a section held here would let it in.
     if (!SEKCJASIECIOWA::trzymana(nazwa)) {
-        auto sekcja = std::make_unique<SekcjaSieciowa>(nazwa);
+        auto sekcja = std::make_unique<SekcjaSieciowa>(nazwa, this);
         if (*sekcja) {
             sekcja_ = std::move(sekcja);
             numerSekcji_ = numer;
@@ -232,46 +155,7 @@ bool RealizujAbonament::wyborKontrahentow(const std::shared_ptr<StrukturaSzablon
         return false;
     }
 
-    const OknoZLista oknoListy = oknoZLista({300, 435}, "Wybierz kontrahentów", {10, 65}, {280, 360}, kontrahenci);
-    const auto& okno = oknoListy.okno;
-    const auto& lista = oknoListy.lista;
-    // Callbacks that the list owns never outlive it: they may hold it by a plain pointer.
-    Przegladarka* p = lista.get();
-    BlokKoloru kolor;
-    if (!bezKoloru()) {
-        kolor = [p]() -> std::optional<Kolory> {
-            if (!WierszWyboruKontrahenta(p->wiersz()).zaznaczony()) return Kolory{std::nullopt, RGB(217, 83, 79)};
-            return tloPozycji(p->nPos);
-        };
-    }
-    lista->addColumn([p] { return obrazekZaznaczenia(WierszWyboruKontrahenta(p->wiersz()).zaznaczony()); }, 3, "",
-                     kolor, 2);
-    lista->addColumn([p] { return Value(WierszWyboruKontrahenta(p->wiersz()).nazwaSkr()); }, 25,
-                     "Nazwa skrócona kontrahenta", kolor, std::nullopt, WierszWyboruKontrahenta::NAZWA_SKR);
-    lista->itemSelected = [p] {
-        WierszWyboruKontrahenta(p->wiersz()).przelacz();
-        p->refreshCurrent();
-    };
-
-    if (!zafakturowani.empty())
-        NAPIS::nowy(okno->drawingArea(), {10, 42},
-                    "Mają już fakturę z tego okresu (nie zaznaczeni): " + polaczone(zafakturowani) + ".");
-
-    auto ramka = RAMKAPRZYCISKOW::nowy(okno->drawingArea(), Punkt{10, 10});
-    std::weak_ptr<OknoModalne> wOkno = okno;
-    ramka
-        ->dodaj("OK", 9, 1371,
-                [run = ja(), wartosci, wOkno, p] {
-                    auto o = wOkno.lock();
-                    Wiersze wiersze = p->aArray;
-                    if (o) o->destroy();
-                    run->wyborNumeracji(wartosci, wiersze);
-                })
-        ->skrotKlawiszowy(Klawisz::F2);
-    ramka->dodaj("Anuluj", 24, 1372, anulowanie(ja(), wOkno));
-    ramka->rozmiesc();
-
-    pokaz(oknoListy, WierszWyboruKontrahenta::NAZWA_SKR);
+    OknoWyboruKontrahentow::otworz(ja(), wartosci, kontrahenci, polaczone(zafakturowani));
     return true;
 }
 
@@ -288,40 +172,7 @@ bool RealizujAbonament::wyborNumeracji(const std::shared_ptr<StrukturaSzablonu>&
         return false;
     }
 
-    const OknoZLista oknoListy = oknoZLista({400, 435}, "Wybierz numery faktur", {10, 65}, {380, 360}, numeracja);
-    const auto& okno = oknoListy.okno;
-    const auto& lista = oknoListy.lista;
-    Przegladarka* p = lista.get();
-    BlokKoloru kolor;
-    if (!bezKoloru()) kolor = [p] { return tloPozycji(p->nPos); };
-    lista->addColumn([p] { return Value(WierszNumeracji(p->wiersz()).nazwaSkr()); }, 25, "Nazwa skrócona kontrahenta",
-                     kolor, std::nullopt, WierszNumeracji::NAZWA_SKR);
-    lista->addColumn([p] { return Value(WierszNumeracji(p->wiersz()).numerFaktury()); }, 25, "Numer faktury", kolor,
-                     std::nullopt, WierszNumeracji::NUMER_FAKTURY);
-    std::weak_ptr<Przegladarka> wLista = lista;
-    auto edytuj = [run = ja(), wLista] {
-        if (auto l = wLista.lock()) run->edytujNumer(l);
-    };
-    lista->itemSelected = edytuj;
-
-    auto ramka = RAMKAPRZYCISKOW::nowy(okno->drawingArea(), Punkt{10, 10});
-    std::weak_ptr<OknoModalne> wOkno = okno;
-    ramka
-        ->dodaj("OK", 9, 1373,
-                [run = ja(), wartosci, wOkno, wLista] {
-                    auto o = wOkno.lock();
-                    auto l = wLista.lock();
-                    // A manual number taken meanwhile is refused here, while it can still be changed.
-                    if (l && !numeryReczneWolne(l)) return;
-                    if (o) o->destroy();
-                    if (l) run->utworzFaktury(wartosci, l);
-                })
-        ->skrotKlawiszowy(Klawisz::F2);
-    ramka->dodaj("Zmień", 8, 1374, edytuj)->skrotKlawiszowy(Klawisz::F4);
-    ramka->dodaj("Anuluj", 24, 1372, anulowanie(ja(), wOkno));
-    ramka->rozmiesc();
-
-    pokaz(oknoListy, WierszNumeracji::NAZWA_SKR);
+    OknoNumeracjiFaktur::otworz(ja(), wartosci, numeracja);
     return true;
 }
 
@@ -334,7 +185,7 @@ bool RealizujAbonament::numerujAutomatycznie(const std::shared_ptr<Przegladarka>
     dialog->numerAutomatyczny();
     // A refused number leaves the hidden dialog in place; nobody would ever close it.
     if (!dialog->isDestroyed()) dialog->destroy();
-    return WierszNumeracji(lista->wiersz()).typ() != 0;
+    return WierszNumeracji(lista->wiersz()).jestReczny();
 }
 
 bool RealizujAbonament::przenumeruj(const std::shared_ptr<Przegladarka>& lista, const KluczDokumentu& k) {
@@ -369,7 +220,7 @@ std::string RealizujAbonament::wystaw(StrukturaSzablonu& s, const std::shared_pt
     // Values made from a template that was not found: its message was shown when they were made.
     if (!s.maWartosciNaglowka()) return "szablon faktury nie został odnaleziony";
     WierszNumeracji w(lista->wiersz());
-    const bool automatyczny = w.typ() == 0;
+    const bool automatyczny = !w.jestReczny();
     for (int proba = 1;; ++proba) {
         Wynik wynik = Wynik::Odrzucona;
         KluczDokumentu k;
@@ -480,89 +331,7 @@ Wiersze RealizujAbonament::numeracjaZapisanychFaktur() const {
 }
 
 bool RealizujAbonament::drukowanieFaktur(const Wiersze& aNumeracja) {
-    Wiersze wybor = noweWiersze();
-    auto pary = std::make_shared<ParyWierszy>();
-    for (const Wiersz& n : *aNumeracja) {
-        Wiersz w = WierszWyboruDruku::nowy(WierszNumeracji(n));
-        wybor->push_back(w);
-        pary->dodaj(w, n);
-    }
-
-    const OknoZLista oknoListy = oknoZLista({480, 435}, "Drukowanie faktur", {10, 125}, {460, 300}, wybor);
-    const auto& okno = oknoListy.okno;
-    const auto& lista = oknoListy.lista;
-    Przegladarka* p = lista.get();
-    BlokKoloru kolor;
-    if (!bezKoloru()) {
-        kolor = [p]() -> std::optional<Kolory> {
-            if (WierszWyboruDruku(p->wiersz()).zaznaczony()) return Kolory{std::nullopt, RGB(51, 122, 183)};
-            return tloPozycji(p->nPos);
-        };
-    }
-    lista->addColumn([p] { return obrazekZaznaczenia(WierszWyboruDruku(p->wiersz()).zaznaczony()); }, 3, "", kolor, 2);
-    lista->addColumn([p] { return Value(WierszWyboruDruku(p->wiersz()).nazwaSkr()); }, 25, "Nazwa skrócona kontrahenta",
-                     kolor, std::nullopt, WierszWyboruDruku::NAZWA_SKR);
-    lista->addColumn([p] { return Value(WierszWyboruDruku(p->wiersz()).numerFaktury()); }, 25, "Numer faktury", kolor,
-                     std::nullopt, WierszWyboruDruku::NUMER_FAKTURY);
-    lista->itemSelected = [p] {
-        if (p->nPos < 1 || p->nPos > p->iloscWierszy()) return;
-        WierszWyboruDruku(p->wiersz()).przelacz();
-        p->refreshCurrent();
-    };
-
-    std::weak_ptr<Przegladarka> wLista = lista;
-    std::weak_ptr<OknoModalne> wOkno = okno;
-    // The list may have been sorted since it opened: each print choice row keeps its own numbering row.
-    auto numeracjaBiezacego = [wLista, pary]() -> Wiersz {
-        auto l = wLista.lock();
-        if (!l || l->nPos < 1 || l->nPos > l->iloscWierszy()) return nullptr;
-        return pary->numeracja(l->wiersz());
-    };
-    auto drukuj = [wLista, pary](const std::string& tryb) {
-        if (auto l = wLista.lock()) DrukujAbonamentFaktury(l->aArray, pary->wKolejnosci(l->aArray), Value(), tryb);
-    };
-
-    auto ramka = RAMKAPRZYCISKOW::nowy(okno->drawingArea(), Punkt{10, 10});
-    ramka
-        ->dodaj("Wszystko", 9, 1375,
-                [wLista] {
-                    auto l = wLista.lock();
-                    if (!l) return;
-                    for (const Wiersz& w : *l->aArray) WierszWyboruDruku(w).zaznacz(true);
-                    l->refreshAll();
-                })
-        ->skrotKlawiszowy(Klawisz::F4);
-    ramka->dodaj("Bez e-maila", 9, std::nullopt, [run = ja(), wLista] {
-        if (auto l = wLista.lock()) run->ZmienZaznaczenieDruk(l);
-    });
-    ramka->dodaj("Z e-mailem", 9, std::nullopt, [run = ja(), wLista] {
-        if (auto l = wLista.lock()) run->ZmienZaznaczenieMail(l);
-    });
-    ramka->dodaj("Faktura", 4, 1376, [drukuj] { drukuj("D"); })->skrotKlawiszowy(Klawisz::F5);
-    ramka->dodaj("E-mail", 7, std::nullopt, [drukuj] { drukuj("M"); })->skrotKlawiszowy(Klawisz::F7);
-    ramka
-        ->dodaj("Koperta", 7, 1377,
-                [wLista, pary] {
-                    if (auto l = wLista.lock()) DrukujAbonamentKoperty(l->aArray, pary->wKolejnosci(l->aArray));
-                })
-        ->skrotKlawiszowy(Klawisz::F6);
-    ramka->dodaj("Księguj", 10, std::nullopt, [run = ja(), numeracjaBiezacego] {
-        if (Wiersz n = numeracjaBiezacego()) {
-            const KluczDokumentu k = WierszNumeracji(n).klucz();
-            run->Ksieguj(k.rok, k.symbol, k.miesiac, k.numer);
-        }
-    });
-    ramka->dodaj("Przelew", 80, 1215, [run = ja(), numeracjaBiezacego] {
-        if (Wiersz n = numeracjaBiezacego()) {
-            const KluczDokumentu k = WierszNumeracji(n).klucz();
-            run->przelew(k.rok, k.symbol, k.miesiac, k.numer);
-        }
-    });
-    ramka->dodaj("Zamknij", 24, 1378, zamkniecie(wOkno))->skrotKlawiszowy(Klawisz::F2);
-    ramka->rozmiesc(3);
-
-    okno->close = zamkniecie(wOkno);
-    pokaz(oknoListy, WierszWyboruDruku::NAZWA_SKR);
+    OknoDrukowaniaFaktur::otworz(ja(), aNumeracja);
     return true;
 }
 
@@ -613,7 +382,7 @@ RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDrukMail(const std::shared
 
 const TabelaCzlonkow& RealizujAbonament::klasa() {
     using R = RealizujAbonament;
-    static const TabelaCzlonkow t = OpisCzlonkow<R>()
+    static const TabelaCzlonkow t = OpisCzlonkow<R, Baza>()
                                         .nowy(&R::nowy)
                                         .zmienna("numer", &R::numer)
                                         .zmienna("nazwaSzablonu", &R::nazwaSzablonu)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/biblioteki/document_key.h"
+#include "host/biblioteki/KluczDokumentu.h"
 #include "host/okna/core.h"
 #include "host/runtime/value.h"
 
@@ -16,6 +16,8 @@ class RealizujSzablonFaktury;
 class StrukturaSzablonu;
 
 class RealizujAbonament : public Obiekt {
+    using Baza = Obiekt;
+
 public:
     static std::shared_ptr<RealizujAbonament> nowy();
     void init();
@@ -62,6 +64,9 @@ public:
 
     // The run ends (a window's "Anuluj", the last write): its section is left.
     void zakonczRealizacje();
+    // False when a manual row of the numbering list holds a number taken in the invoice numbering or
+    // as a document key: the message is shown and the list stands on that row.
+    static bool numeryReczneWolne(const std::shared_ptr<Przegladarka>& lista);
 
     // How many times an automatic row refused at its write is numbered again.
     static constexpr int PROBY_ZAPISU = 100;
@@ -80,9 +85,6 @@ private:
     // The current row, refused with number `k` at its write, gets the next number free in both
     // numberings that no other row holds; false when none is found.
     static bool przenumeruj(const std::shared_ptr<Przegladarka>& lista, const KluczDokumentu& k);
-    // False when a manual row's number is taken in the invoice numbering or as a document key: the
-    // message is shown and the list stands on that row.
-    static bool numeryReczneWolne(const std::shared_ptr<Przegladarka>& lista);
     bool zapiszHistorie(const StrukturaSzablonu& w);
     // False when the record was found and its lock refused.
     bool zapiszDateKontrahenta(const std::string& nazwaSkr, Date data);

@@ -1,29 +1,15 @@
 #include "subscriptions/ZestawienieAbonamentow.h"
 
+#include "host/tables/guards.h"
 #include "host/tables/tables.h"
 #include "subscriptions/EdycjaAbonamentu.h"
-#include "subscriptions/KolumnyAbonamentow.h"
+#include "subscriptions/ListyAbonamentow.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/UsuwanieRekordow.h"
 
-namespace {
-
-// Order 1 of ABONR, ABON and ABONH: by subscription number.
-constexpr int PORZADEK_NUMERU = 1;
-
-bool cosPozostalo(const Value& numer) {
-    for (const char* tabela : {"ABONH", "ABON", "ABONR"})
-        if (KONTEKSTZBIORU::istnieje(tabela, PORZADEK_NUMERU, numer)) return true;
-    return false;
-}
-
-}  // namespace
-
 std::shared_ptr<ZestawienieAbonamentow> ZestawienieAbonamentow::nowy(const Value& rodzic) {
-    auto z = std::make_shared<ZestawienieAbonamentow>();
-    z->init(rodzic);
-    return z;
+    return nowyObiekt<ZestawienieAbonamentow>(rodzic);
 }
 
 void ZestawienieAbonamentow::init(const Value& rodzic) {
@@ -66,34 +52,51 @@ void ZestawienieAbonamentow::edytuj() {
     EdycjaAbonamentu::nowy(FieldGet("NUMER"));
 }
 
-void ZestawienieAbonamentow::realizuj() {
-    DbSelect(WorkSpace);
-    if (Eof()) return;
-    auto run = RealizujAbonament::nowy();
-    run->numer = FieldGet("NUMER").number();
-    run->realizuj();
-}
+void ZestawienieAbonamentow::realizuj() { realizujBiezacyAbonament(*this); }
 
 void ZestawienieAbonamentow::usun() {
     DbSelect(WorkSpace);
     if (Eof()) return;
     const Value numer = FieldGet("NUMER");
-    const std::string nazwa = "\"" + trim(FieldGet("NAZWA").text()) + "\"";
+    const std::string nazwaAbonamentu = FieldGet("NAZWA").text();
+    const std::string nazwa = "\"" + trim(nazwaAbonamentu) + "\"";
     if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć wybrany abonament " + nazwa + "?")) return;
-
-    // The subscription itself goes last: while it is listed, so is whatever a refused deletion left.
-    if (usunRekordyKlucza("ABONH", PORZADEK_NUMERU, numer) && usunRekordyKlucza("ABON", PORZADEK_NUMERU, numer)) {
-        DbSelect(WorkSpace);
-        if (USUNREKORD()) {
-            // The cursor moves on to a subscription that is still there, the last one when it was last.
-            DbSkip(1);
-            if (Eof()) DbGoBottom();
-        }
+    // An editor open on the subscription holds the one section, a run the other, here or elsewhere.
+    SekcjaSieciowa edycja(EdycjaAbonamentu::sekcjaAbonamentu(numer.number()), this);
+    if (!edycja) {
+        Niepowodzenie("Nie można teraz usunąć abonamentu " + nazwa +
+                      ": jest on w tej chwili zmieniany w innym oknie lub na innym stanowisku. Spróbuj ponownie, "
+                      "gdy tamte zmiany się zakończą.");
+        return;
     }
-    if (cosPozostalo(numer))
-        Niepowodzenie("Nie udało się usunąć abonamentu " + nazwa + " w całości.");
-    else
+    SekcjaSieciowa realizacja(RealizujAbonament::sekcjaRealizacji(numer.number()), this);
+    if (!realizacja) {
+        Niepowodzenie("Nie można teraz usunąć abonamentu " + nazwa +
+                      ": jest on właśnie realizowany na tym lub innym stanowisku. Spróbuj ponownie, gdy realizacja "
+                      "się zakończy.");
+        return;
+    }
+
+    // Its history, its customers and itself go whole or not at all, whenever the deletion stops.
+    bool usuniety = false;
+    {
+        Transakcja t;
+        usuniety = usunRekordyAbonamentu("ABONH", numer) && usunRekordyAbonamentu("ABON", numer);
+        if (usuniety) {
+            DbSelect(WorkSpace);
+            usuniety = USUNREKORD();
+        }
+        usuniety = usuniety && t.zatwierdz();
+    }
+    DbSelect(WorkSpace);
+    if (usuniety) {
+        // The cursor moves on to a subscription that is still there, the last one when it was last.
+        DbSkip(1);
+        if (Eof()) DbGoBottom();
         POWIADOMIENIE("Abonament " + nazwa + " został pomyślnie usunięty.");
+    } else {
+        Niepowodzenie(nieUsunietoAbonamentu(nazwaAbonamentu));
+    }
     // A message box closing gives the focus back to no window here, so the list is drawn again as
     // regaining the focus would.
     odswiez();
@@ -105,17 +108,13 @@ void ZestawienieAbonamentow::pokazKontrahentow() {
 }
 
 void ZestawienieAbonamentow::odswiez() {
-    DbSelect(WorkSpace);
-    // A list that was empty stands at end of file: the first record stored since is the current one,
-    // or what the user sees listed could not be acted on.
-    if (Eof()) DbGoTop();
-    Przegladarka->refreshAll();
+    odrysujListeAbonamentow(*this);
     aktualizujPrzegladarkeDodatkowa();
 }
 
 const TabelaCzlonkow& ZestawienieAbonamentow::klasa() {
     using Z = ZestawienieAbonamentow;
-    static const TabelaCzlonkow t = OpisCzlonkow<Z>()
+    static const TabelaCzlonkow t = OpisCzlonkow<Z, Baza>()
                                         .nowy(&Z::nowy)
                                         .metoda("init", &Z::init)
                                         .metoda("nowy", &Z::nowy)

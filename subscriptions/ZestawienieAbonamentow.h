@@ -9,6 +9,8 @@
 #include "host/okna/core.h"
 
 class ZestawienieAbonamentow : public PlanPodwojny {
+    using Baza = PlanPodwojny;
+
 public:
     // The host passes its parent window. Built and shown; nothing at all when `Plan::Init` refuses.
     static std::shared_ptr<ZestawienieAbonamentow> nowy(const Value& rodzic);

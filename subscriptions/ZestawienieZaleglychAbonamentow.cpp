@@ -5,8 +5,7 @@
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"
 #include "subscriptions/Abonament.h"
-#include "subscriptions/KolumnyAbonamentow.h"
-#include "subscriptions/RealizujAbonament.h"
+#include "subscriptions/ListyAbonamentow.h"
 
 namespace {
 
@@ -39,9 +38,7 @@ void zapiszDateKolejnejRealizacji() {
 }  // namespace
 
 std::shared_ptr<ZestawienieZaleglychAbonamentow> ZestawienieZaleglychAbonamentow::nowy(const Value& rodzic) {
-    auto z = std::make_shared<ZestawienieZaleglychAbonamentow>();
-    z->init(rodzic);
-    return z;
+    return nowyObiekt<ZestawienieZaleglychAbonamentow>(rodzic);
 }
 
 void ZestawienieZaleglychAbonamentow::init(const Value& rodzic) {
@@ -58,16 +55,12 @@ void ZestawienieZaleglychAbonamentow::init(const Value& rodzic) {
     p->addColumn(BLOKPOLA(ZALEGLE_DNI, "UN2"), 10, "Ilość\rzaległych dni");
     if (!bezKoloru()) p->ColorBlock = kolorWiersza;
 
-    std::weak_ptr<ZestawienieZaleglychAbonamentow> ja =
-        std::static_pointer_cast<ZestawienieZaleglychAbonamentow>(shared_from_this());
-    p->onSetInputFocus = [ja] {
-        if (auto z = ja.lock()) z->odswiez();
-    };
+    using Z = ZestawienieZaleglychAbonamentow;
+    const auto ja = std::static_pointer_cast<Z>(shared_from_this());
+    p->onSetInputFocus = slotMetody(ja, &Z::odswiez);
 
     Ramka = RAMKAPRZYCISKOW::nowy(drawingarea);
-    Ramka->dodaj("Realizuj", 116, 1370, [ja] {
-        if (auto z = ja.lock()) z->realizuj();
-    });
+    Ramka->dodaj("Realizuj", 116, 1370, slotMetody(ja, &Z::realizuj));
     Ramka->rozmiesc();
 
     przygotuj();
@@ -88,16 +81,10 @@ void ZestawienieZaleglychAbonamentow::przygotuj() {
     show();
     postep->destroy();
     DbGoTop();
-    Przegladarka->refreshAll();
+    odrysujListeAbonamentow(*this);
 }
 
-void ZestawienieZaleglychAbonamentow::realizuj() {
-    DbSelect(WorkSpace);
-    if (Eof()) return;
-    auto run = RealizujAbonament::nowy();
-    run->numer = FieldGet("NUMER").number();
-    run->realizuj();
-}
+void ZestawienieZaleglychAbonamentow::realizuj() { realizujBiezacyAbonament(*this); }
 
 void ZestawienieZaleglychAbonamentow::odswiez() {
     DbSelect(WorkSpace);
@@ -107,7 +94,7 @@ void ZestawienieZaleglychAbonamentow::odswiez() {
 
 const TabelaCzlonkow& ZestawienieZaleglychAbonamentow::klasa() {
     using Z = ZestawienieZaleglychAbonamentow;
-    static const TabelaCzlonkow t = OpisCzlonkow<Z>()
+    static const TabelaCzlonkow t = OpisCzlonkow<Z, Baza>()
                                         .nowy(&Z::nowy)
                                         .metoda("init", &Z::init)
                                         .metoda("realizuj", &Z::realizuj)

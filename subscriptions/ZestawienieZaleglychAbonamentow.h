@@ -10,6 +10,8 @@
 #include "host/okna/core.h"
 
 class ZestawienieZaleglychAbonamentow : public Plan {
+    using Baza = Plan;
+
 public:
     // Built hidden; shown once every date is stored. Nothing is built when the host refuses the window.
     static std::shared_ptr<ZestawienieZaleglychAbonamentow> nowy(const Value& rodzic = Value());

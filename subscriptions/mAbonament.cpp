@@ -1,15 +1,11 @@
 #include "subscriptions/mAbonament.h"
 
-std::shared_ptr<mAbonament> mAbonament::nowy() {
-    auto m = std::make_shared<mAbonament>();
-    m->init();
-    return m;
-}
+std::shared_ptr<mAbonament> mAbonament::nowy() { return nowyObiekt<mAbonament>(); }
 
 void mAbonament::init() { Modul::init("Abonament"); }
 
 const TabelaCzlonkow& mAbonament::klasa() {
     static const TabelaCzlonkow t =
-        OpisCzlonkow<mAbonament>().nowy(&mAbonament::nowy).metoda("init", &mAbonament::init).zbuduj();
+        OpisCzlonkow<mAbonament, Baza>().nowy(&mAbonament::nowy).metoda("init", &mAbonament::init).zbuduj();
     return t;
 }

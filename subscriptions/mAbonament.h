@@ -8,6 +8,8 @@
 #include "host/runtime/members.h"
 
 class mAbonament : public Modul {
+    using Baza = Modul;
+
 public:
     static std::shared_ptr<mAbonament> nowy();
     void init();

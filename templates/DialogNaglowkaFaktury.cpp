@@ -1,8 +1,11 @@
 #include "templates/DialogNaglowkaFaktury.h"
 
-#include "host/biblioteki/reference.h"
+#include <cmath>
+
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
+#include "templates/RealizujSzablonFaktury.h"
 
 namespace P = PoleNaglowka;
 
@@ -166,26 +169,28 @@ DialogNaglowkaFaktury::NaglowekSzablonu DialogNaglowkaFaktury::czytajNaglowekSza
     s.waluta = FieldGet("WALUTA").text();
     s.typTransakcji = FieldGet("TYP_FAKT").number();
     s.uwagi = FieldGet("UWAGI").text();
-    s.wartoscNetto = FieldGet("WARTOSC_D").number();
-    s.wartoscBrutto = FieldGet("WARTOSC_F").number();
     s.podstawaZwolnieniaVATTyp = FieldGet("PODZWO_T").number();
     s.podstawaZwolnieniaVAT = FieldGet("PODZWO_F").text();
     return s;
 }
 
 void DialogNaglowkaFaktury::wypelnijZSzablonu(const NaglowekSzablonu& s) {
-    Pole[P::WARTOSC_FAKTURY]->ustawDana(s.wartoscBrutto);
+    cenyBrutto = s.cenyBrutto;
+    ustawWartosc(RealizujSzablonFaktury::sumaPozycji(nazwaSzablonu, cenyBrutto));
     Pole[P::FORMA_TRANSPORTU]->ustawDana(s.transport);
     Pole[P::FORMA_PLATNOSCI]->ustawDana(s.zaplata);
     const Date d = dataFaktury();
     Pole[P::TERMIN_ZAPLATY]->ustawDana(d.empty() ? d : d + static_cast<long>(s.termin));
-    cenyBrutto = s.cenyBrutto;
     Pole[P::WALUTA]->ustawDana(s.waluta);
 }
 
+void DialogNaglowkaFaktury::ustawWartosc(const std::optional<WartosciPozycji>& suma) {
+    wartoscNetto = suma ? suma->netto : 0;
+    wartoscBrutto = suma ? suma->brutto : 0;
+    Pole[P::WARTOSC_FAKTURY]->ustawDana(wartoscBrutto);
+}
+
 void DialogNaglowkaFaktury::zapamietajZSzablonu(const NaglowekSzablonu& s) {
-    wartoscNetto = s.wartoscNetto;
-    wartoscBrutto = s.wartoscBrutto;
     cPodstawaZwolnieniaVAT = s.podstawaZwolnieniaVAT;
     nPodstawaZwolnieniaVATTyp = s.podstawaZwolnieniaVATTyp;
 }
@@ -285,6 +290,26 @@ std::string DialogNaglowkaFaktury::swiftVAT() const {
     return k ? k->cSwift : std::string();
 }
 
+void DialogNaglowkaFaktury::wartosciWspolne(WartosciNaglowkaFaktury& w) const {
+    w.terminZaplaty = terminZaplaty();
+    w.dataFaktury = dataFaktury();
+    w.dataDokumentu = dataDokumentu();
+    w.formaTransportu = formaTransportu();
+    w.formaPlatnosci = formaPlatnosci();
+    w.typTransakcji = typTransakcji();
+    w.uwagi = uwagi();
+    w.dataDostawy = dataDostawy();
+    w.podstawaZwolnieniaVAT = podstawaZwolnieniaVAT();
+    w.podstawaZwolnieniaVATTyp = podstawaZwolnieniaVATTyp();
+    w.bank = bank();
+    w.kontoBankowe = kontoBankowe();
+    w.swift = swift();
+    w.czyOsobneKontoVAT = czyOsobneKontoVAT();
+    w.bankVAT = bankVAT();
+    w.kontoBankoweVAT = kontoBankoweVAT();
+    w.swiftVAT = swiftVAT();
+}
+
 // ---- checks ----
 
 void DialogNaglowkaFaktury::niepowodzenie(const std::string& komunikat, std::size_t indeks) {
@@ -332,6 +357,35 @@ bool DialogNaglowkaFaktury::kursPoprawny() {
     return false;
 }
 
+bool DialogNaglowkaFaktury::wartoscZPozycjiSzablonu() {
+    const std::optional<WartosciPozycji> suma = RealizujSzablonFaktury::sumaPozycji(nazwaSzablonu, cenyBrutto);
+    if (!suma) {
+        // Numbered invoices of value 0 would be issued from a template left without lines.
+        Niepowodzenie("Nie można wystawić faktury: " + RealizujSzablonFaktury::powodBezPozycji(nazwaSzablonu) + ".");
+        return false;
+    }
+    if (suma->netto == wartoscNetto && suma->brutto == wartoscBrutto) return true;
+    ustawWartosc(suma);
+    Niepowodzenie("Pozycje szablonu \"" + trim(nazwaSzablonu) +
+                  "\" zmieniły się od otwarcia okna i wartość faktury została uaktualniona. Sprawdź kwotę zapłaty "
+                  "i zatwierdź ponownie.");
+    return false;
+}
+
+bool DialogNaglowkaFaktury::kwotaZaplatyPoprawna() {
+    const double zaplacono = Pole[P::ZAPLACONO]->pobierzDana().number();
+    const double wartosc = Pole[P::WARTOSC_FAKTURY]->pobierzDana().number();
+    if (std::abs(zaplacono) > std::abs(wartosc)) {
+        niepowodzenie("Nie można dokonać większej wpłaty niż wartość faktury.", P::ZAPLACONO);
+        return false;
+    }
+    if (zaplacono * wartosc < 0) {
+        niepowodzenie("Kwota zapłaty musi być tego samego znaku co wartość faktury.", P::ZAPLACONO);
+        return false;
+    }
+    return true;
+}
+
 double DialogNaglowkaFaktury::rokKsiegowy() { return ZmiennaPubliczna("RokKsiegowy").number(); }
 
 double DialogNaglowkaFaktury::miesiacKsiegowy() { return ZmiennaPubliczna("MiesiacKsiegowy").number(); }
@@ -347,7 +401,7 @@ std::string DialogNaglowkaFaktury::nazwaMiesiacaKsiegowego() {
 
 const TabelaCzlonkow& DialogNaglowkaFaktury::klasa() {
     using D = DialogNaglowkaFaktury;
-    static const TabelaCzlonkow t = OpisCzlonkow<D>()
+    static const TabelaCzlonkow t = OpisCzlonkow<D, Baza>()
                                         .tylkoDoOdczytu("Pole", &D::Pole)
                                         .zmienna("nazwaSzablonu", &D::nazwaSzablonu)
                                         .zmienna("cenyBrutto", &D::cenyBrutto)

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/fields.h"
-#include "host/biblioteki/register_fields.h"
-#include "host/biblioteki/settlement.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/POLEKONTABANKOWEGO.h"
+#include "host/biblioteki/PolaBibliotek.h"
+#include "host/biblioteki/PolaRejestrow.h"
 #include "host/okna/core.h"
+#include "templates/WartosciNaglowkaFaktury.h"
 
 // The fixed indices of `Pole`.
 namespace PoleNaglowka {
@@ -36,6 +38,8 @@ constexpr std::size_t LICZBA = 20;
 }  // namespace PoleNaglowka
 
 class DialogNaglowkaFaktury : public OknoModalne {
+    using Baza = OknoModalne;
+
 public:
     // One field per fixed index; the indices a dialog does not use stay empty.
     ListaOd1<std::shared_ptr<PoleBazowe>> Pole;
@@ -80,6 +84,8 @@ public:
     std::string bankVAT() const;
     std::string kontoBankoweVAT() const;
     std::string swiftVAT() const;
+    // The values of the shared accessors into the invoice header values; each dialog adds its own.
+    void wartosciWspolne(WartosciNaglowkaFaktury& w) const;
 
     // The field at that index as its class, or nullptr when the slot is empty or of another class.
     template <class T>
@@ -106,8 +112,6 @@ protected:
         std::string waluta;
         double typTransakcji = 0;
         std::string uwagi;
-        double wartoscNetto = 0;
-        double wartoscBrutto = 0;
         double podstawaZwolnieniaVATTyp = 0;
         std::string podstawaZwolnieniaVAT;
     };
@@ -138,10 +142,11 @@ protected:
     // Shown; the close request destroys it.
     void pokaz();
 
-    // The template's values: invoice value, transport and payment forms, the payment deadline (the
-    // invoice date plus the template's days), the gross flag and the currency, in this order.
+    // The template's values: the gross flag, the invoice value (the sum of the lines an invoice of
+    // the template books, not its stored totals), transport and payment forms, the payment deadline
+    // (the invoice date plus the template's days) and the currency, in this order.
     void wypelnijZSzablonu(const NaglowekSzablonu& s);
-    // The template's totals and exemption basis.
+    // The template's exemption basis.
     void zapamietajZSzablonu(const NaglowekSzablonu& s);
 
     // ---- checks of the OK sequences; each false shows its message and moves the focus ----
@@ -153,6 +158,11 @@ protected:
     bool formaPlatnosciPodana();
     // A currency other than the home one has a rate above 0.
     bool kursPoprawny();
+    // The template has lines an invoice carries, and their sum is the invoice value shown; a sum
+    // changed since (by another window) is shown, and the user confirms again.
+    bool wartoscZPozycjiSzablonu();
+    // The amount paid is not above the invoice value and not of the other sign.
+    bool kwotaZaplatyPoprawna();
 
     // The failure routine: the message, then the focus on the field when it is a single-line edit
     // control, on its day part when it is a date field.
@@ -167,4 +177,6 @@ protected:
 
 private:
     void etykieta(Punkt p, const std::string& tekst);
+    // The sums of the lines as the invoice value and the dialog's totals; 0 without lines.
+    void ustawWartosc(const std::optional<WartosciPozycji>& suma);
 };

@@ -1,11 +1,11 @@
 #include "templates/EdycjaSzablonuFaktury.h"
 
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUTOWARU.h"
-#include "host/biblioteki/fields.h"
-#include "host/biblioteki/printing.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/register_fields.h"
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/PolaBibliotek.h"
+#include "host/biblioteki/PolaRejestrow.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"
 #include "templates/EdycjaTowarowSzablonu.h"
@@ -63,13 +63,43 @@ std::shared_ptr<PoleBazowe> poleFormy(const std::shared_ptr<Kontrolka>& rodzic, 
 
 std::shared_ptr<EdycjaSzablonuFaktury> EdycjaSzablonuFaktury::nowy(const Value& oRodzic, std::optional<bool> lPodglad,
                                                                    std::optional<bool> lEdycja, const Value& cNazwa) {
-    auto e = std::make_shared<EdycjaSzablonuFaktury>();
-    e->init(oRodzic, lPodglad, lEdycja, cNazwa);
-    return e;
+    return nowyObiekt<EdycjaSzablonuFaktury>(oRodzic, lPodglad, lEdycja, cNazwa);
 }
 
 std::string EdycjaSzablonuFaktury::sekcjaNazwy(const std::string& nazwa) {
-    return "Szablon faktury \"" + trim(nazwa) + "\"";
+    // Names are equal ignoring trailing blanks only.
+    return "Szablon faktury \"" + trimRight(nazwa) + "\"";
+}
+
+std::string EdycjaSzablonuFaktury::nieUsunieto(const std::string& nazwa) {
+    return "Nie udało się usunąć szablonu faktury \"" + trim(nazwa) +
+           "\": nic nie zostało usunięte. Część jego danych jest w tej chwili zablokowana w innym oknie lub przez "
+           "innego użytkownika; spróbuj ponownie za chwilę.";
+}
+
+namespace {
+
+// Why the line dialog could not act on the line: the end of the user's message.
+std::string przeszkodaLinii(EdycjaTowarowSzablonu::Przeszkoda p) {
+    using P = EdycjaTowarowSzablonu::Przeszkoda;
+    switch (p) {
+        case P::TowarZajety:
+            return "jej dane zmienia w tej chwili inny użytkownik albo inne okno. Spróbuj ponownie za chwilę.";
+        case P::LiniaZablokowana:
+            return "jest ona w tej chwili zablokowana przez innego użytkownika. Spróbuj ponownie za chwilę.";
+        case P::BrakTowaru:
+            return "usługa została usunięta z kartoteki.";
+        default:
+            return "została w tym czasie usunięta w innym oknie lub na innym stanowisku.";
+    }
+}
+
+}  // namespace
+
+void EdycjaSzablonuFaktury::odmowaZajety(const std::string& nazwa) {
+    Niepowodzenie("Szablon faktury \"" + trim(nazwa) +
+                  "\" jest w tej chwili zmieniany w innym oknie lub na innym stanowisku. Spróbuj ponownie, gdy "
+                  "tamte zmiany się zakończą.");
 }
 
 bool EdycjaSzablonuFaktury::odmowaWUzyciu(const std::string& nazwa) {
@@ -93,8 +123,21 @@ void EdycjaSzablonuFaktury::init(const Value& oRodzic, std::optional<bool> lPodg
         zapisany = czytajNaglowek(Nazwa);
         if (!zapisany) return;
         tytul = std::string(Podglad ? "Podgląd" : "Edycja") + " szablonu faktury " + trim(zapisany->nazwa.text());
+        // A second editor would write over the first one's header at each focus return; preview
+        // writes nothing and stays possible.
+        if (Edycja) {
+            auto sekcja = std::make_unique<SekcjaSieciowa>(sekcjaNazwy(zapisany->nazwa.text()), this);
+            if (!*sekcja) {
+                odmowaZajety(zapisany->nazwa.text());
+                return;
+            }
+            sekcja_ = std::move(sekcja);
+        }
     }
-    if (!Plan::Init(oRodzic, {790, 530}, tytul, 240, 85)) return;
+    if (!Plan::Init(oRodzic, {790, 530}, tytul, 240, 85)) {
+        sekcja_.reset();
+        return;
+    }
 
     NaglowekAktywny = true;
     Pole = ListaOd1<std::shared_ptr<PoleBazowe>>(P::LICZBA);
@@ -252,6 +295,11 @@ void EdycjaSzablonuFaktury::zbudujPrzyciski() {
     }
 }
 
+void EdycjaSzablonuFaktury::destroy() {
+    sekcja_.reset();
+    WprowadzanieDokumentowMagazynu::destroy();
+}
+
 void EdycjaSzablonuFaktury::drawingAreaResize(Rozmiar stary, Rozmiar nowy) {
     WprowadzanieDokumentowMagazynu::drawingAreaResize(stary, nowy);
     if (!Zbiornik) return;
@@ -319,8 +367,10 @@ bool EdycjaSzablonuFaktury::zapiszNowyNaglowek(const std::string& nazwa) {
         }
     }
     blokadaNaglowka(true);
-    // From now on the header fields typed are stored, in new mode as in edit mode.
+    // From now on the header fields typed are stored, in new mode as in edit mode, and this editor is
+    // the template's only writer.
     lUaktualniajNaglowek = true;
+    sekcja_ = std::make_unique<SekcjaSieciowa>(sekcjaNazwy(nazwa), this);
     return true;
 }
 
@@ -368,13 +418,27 @@ void EdycjaSzablonuFaktury::usunNaglowek() {
     if (NetErr()) return;
     // Whatever name is typed next, no stored template is rewritten from these fields.
     lUaktualniajNaglowek = false;
+    sekcja_.reset();
     blokadaNaglowka(false);
+}
+
+bool EdycjaSzablonuFaktury::szablonZniknal() {
+    if (NaglowekAktywny || isDestroyed()) return false;
+    const std::string nazwa = nazwaSzablonu();
+    if (XQLEXISTS(ZAPYTANIE_SZABLONU, {Value(nazwa)})) return false;
+    lUaktualniajNaglowek = false;
+    Niepowodzenie("Szablon faktury \"" + trim(nazwa) +
+                  "\" został w tym czasie usunięty w innym oknie lub na innym stanowisku. Okno zostanie "
+                  "zamknięte bez zapisywania zmian.");
+    destroy();
+    return true;
 }
 
 // ---- the focus return ----
 
 EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::powrotFokusu() {
     lista();
+    if (szablonZniknal()) return *this;
     aktualizujPrzegladarke();
     aktualizuj();
     fokusNaPrzegladarke();
@@ -382,6 +446,8 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::powrotFokusu() {
 }
 
 EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::aktualizujPrzegladarke() {
+    // The rows show the lines as stored now, never one that is gone.
+    if (!NaglowekAktywny) lista()->aktualizuj(Value(nazwaSzablonu()));
     // Preview writes nothing, not even the deletion of an emptied header.
     if (!NaglowekAktywny && !Podglad) usunNaglowek();
     lista()->refreshAll();
@@ -477,10 +543,10 @@ bool EdycjaSzablonuFaktury::WstawTowar(const std::string& cMagazyn, const std::s
                                        std::optional<double> nKurs) {
     auto l = lista();
     const std::string nazwa = nazwaSzablonu();
-    SekcjaSieciowa sekcja(sekcjaNazwy(nazwa));
+    rekordDodanejLinii_ = 0;
+    SekcjaSieciowa sekcja(sekcjaNazwy(nazwa), this);
     if (!sekcja) {
-        Niepowodzenie(
-            "Inny użytkownik zapisuje w tej chwili szablon faktury o tej nazwie. Spróbuj ponownie za chwilę.");
+        odmowaZajety(nazwa);
         return false;
     }
     if (XQLEXISTS(ZAPYTANIE_SZABLONU, {Value(nazwa)})) {
@@ -496,34 +562,43 @@ bool EdycjaSzablonuFaktury::WstawTowar(const std::string& cMagazyn, const std::s
     w.oPrzegladarka = l;
     w.waluta = waluta();
     w.kurs = nKurs.value_or(1);
-    return w.wstawDoSzablonu(cMagazyn, cIndeks);
+    const bool wstawiono = w.wstawDoSzablonu(cMagazyn, cIndeks);
+    rekordDodanejLinii_ = wstawiono ? w.rekordLinii : 0;
+    return wstawiono;
 }
 
 EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::edytujWartosci(std::optional<bool> lNowy) {
     auto l = lista();
     if (NaglowekAktywny) return *this;
     const long pozycja = lNowy.value_or(false) ? l->iloscWierszy() : l->nPos;
-    EdycjaTowarowSzablonu::nowy(nazwaSzablonu(), pozycja, std::nullopt, l);
+    auto d = EdycjaTowarowSzablonu::nowy(nazwaSzablonu(), pozycja, std::nullopt, l);
+    if (!d->pokazane() && !l->jestPusta())
+        Niepowodzenie("Nie można teraz zmienić tej usługi w szablonie faktury: " + przeszkodaLinii(d->przeszkoda()));
     return *this;
 }
 
 bool EdycjaSzablonuFaktury::edytujDodanaUsluge() {
     auto l = lista();
-    if (NaglowekAktywny) return false;
+    if (NaglowekAktywny || rekordDodanejLinii_ == 0) return false;
+    const long rekord = std::exchange(rekordDodanejLinii_, 0);
     const std::string nazwa = nazwaSzablonu();
-    const long pozycja = l->iloscWierszy();
-    if (EdycjaTowarowSzablonu::nowy(nazwa, pozycja, std::nullopt, l)->pokazane()) return true;
-    bool usunieta = false;
+    // The dialog finds its line by position: the inserted line's, wherever the rows stand.
+    long pozycja = 0;
     {
         Zapytanie linie(ZAPYTANIE_LINII, {Value(nazwa)});
-        long n = 0;
-        while (n < pozycja && linie.nastepny()) ++n;
+        for (long n = 1; pozycja == 0 && linie.nastepny(); ++n)
+            if (RecNo() == rekord) pozycja = n;
+    }
+    if (pozycja != 0 && EdycjaTowarowSzablonu::nowy(nazwa, pozycja, std::nullopt, l)->pokazane()) return true;
+    bool usunieta = false;
+    {
         // Only a line never confirmed, as its dialog's "Anuluj" would take it.
-        if (n == pozycja && FieldGet("ILOSC").number() == 0) usunieta = USUNREKORD();
+        OtwartyZbior linie("SZABLONT");
+        DbGoto(rekord);
+        if (!Eof() && FieldGet("ILOSC").number() == 0) usunieta = USUNREKORD();
     }
     if (!usunieta) return false;
-    l->nPos = pozycja;
-    l->usunWiersz();
+    l->aktualizuj(Value(nazwa));
     l->refreshAll();
     Niepowodzenie(
         "Nie można teraz podać ceny i ilości wybranej usługi: jej dane zmienia w tej chwili inny "
@@ -537,7 +612,10 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::UsunTowar() {
     const std::string nazwa = nazwaSzablonu();
     if (l->iloscWierszy() == 1 && odmowaWUzyciu(nazwa)) return *this;
     if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć tę usługę z szablonu faktury?")) return *this;
-    EdycjaTowarowSzablonu::nowy(nazwa, l->nPos, true, l);
+    auto d = EdycjaTowarowSzablonu::nowy(nazwa, l->nPos, true, l);
+    // Delete mode leaves telling why to its caller.
+    if (d->przeszkoda() != EdycjaTowarowSzablonu::Przeszkoda::Brak)
+        Niepowodzenie("Nie można teraz usunąć tej usługi z szablonu faktury: " + przeszkodaLinii(d->przeszkoda()));
     return *this;
 }
 
@@ -545,6 +623,7 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::UsunTowar() {
 
 EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::Zakoncz() {
     lista();
+    if (szablonZniknal()) return *this;
     if (przepiszNaglowek() == Przepisanie::Zablokowany) {
         Niepowodzenie(
             "Nie można zapisać zmian, ponieważ szablon faktury jest w tej chwili zablokowany przez innego "
@@ -567,26 +646,35 @@ EdycjaSzablonuFaktury& EdycjaSzablonuFaktury::Anuluj() {
     if (!PYTANIE("Czy jesteś pewien, że chcesz usunąć szablon faktury?")) return *this;
     const long n = l->iloscWierszy();
     auto postep = OKNOPOSTEPU::nowy(n, "Trwa usuwanie danych o szablonie faktury");
-    // From the last position to the first, so that the positions left stay valid.
-    for (long k = n; k >= 1; --k) {
-        EdycjaTowarowSzablonu::nowy(nazwa, k, true);
-        postep->zrob();
-    }
-    // Lines the dialog left (their goods gone, or not shown here) would belong to no template.
-    XQLDELETE(ZAPYTANIE_LINII, {Value(nazwa)});
-    bool usuniety = !NetErr();
-    // While a line stays, so does its header.
-    if (usuniety) {
-        XQLDELETE(ZAPYTANIE_SZABLONU, {Value(nazwa)});
-        usuniety = !NetErr();
+    bool usuniety = true;
+    {
+        // Its lines and header go whole or not at all, whenever the deletion stops.
+        Transakcja t;
+        using P = EdycjaTowarowSzablonu::Przeszkoda;
+        // From the last position to the first, so that the positions left stay valid.
+        for (long k = n; k >= 1 && usuniety; --k) {
+            const P p = EdycjaTowarowSzablonu::nowy(nazwa, k, true)->przeszkoda();
+            // A line held by another dialog or workstation keeps the template; one whose goods are
+            // gone goes with the rest below.
+            usuniety = p != P::TowarZajety && p != P::LiniaZablokowana;
+            postep->zrob();
+        }
+        // Lines the dialog left (their goods gone, or not shown here) would belong to no template.
+        if (usuniety) {
+            XQLDELETE(ZAPYTANIE_LINII, {Value(nazwa)});
+            usuniety = !NetErr();
+        }
+        if (usuniety) {
+            XQLDELETE(ZAPYTANIE_SZABLONU, {Value(nazwa)});
+            usuniety = !NetErr();
+        }
+        usuniety = usuniety && t.zatwierdz();
     }
     postep->destroy();
     if (!usuniety) {
         l->aktualizuj(Value(nazwa));
         l->refreshAll();
-        Niepowodzenie(
-            "Nie udało się usunąć szablonu faktury w całości: część jego danych jest zablokowana przez "
-            "innego użytkownika. Spróbuj ponownie za chwilę.");
+        Niepowodzenie(nieUsunieto(nazwa));
         return *this;
     }
     destroy();
@@ -651,7 +739,7 @@ std::shared_ptr<PrzegladarkaSzablonowFaktur> EdycjaSzablonuFaktury::lista() cons
 const TabelaCzlonkow& EdycjaSzablonuFaktury::klasa() {
     using E = EdycjaSzablonuFaktury;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<E>(&WprowadzanieDokumentowMagazynu::klasa())
+        OpisCzlonkow<E, Baza>()
             .nowy(&E::nowy)
             .zmienna("lPokazWszystkie", &E::lPokazWszystkie)
             .metoda("init", &E::init)

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "host/biblioteki/document_entry.h"
+#include "host/biblioteki/WprowadzanieDokumentowMagazynu.h"
 
 class Okno;
 class PRZEGLADARKAWYBORUTOWARU;
@@ -38,6 +38,8 @@ constexpr std::size_t LICZBA_DODATKOW = 4;
 }  // namespace PoleSzablonu
 
 class EdycjaSzablonuFaktury : public WprowadzanieDokumentowMagazynu {
+    using Baza = WprowadzanieDokumentowMagazynu;
+
 public:
     std::string nazwaKlasy() const override { return "EdycjaSzablonuFaktury"; }
     // Preview with `lPodglad`, edit with `lEdycja` (both of the stored template `cNazwa`; no window
@@ -48,9 +50,15 @@ public:
                                                        const Value& cNazwa = Value());
     void init(const Value& oRodzic, std::optional<bool> lPodglad, std::optional<bool> lEdycja, const Value& cNazwa);
 
-    // The multi-user section under which a template header of that name is stored, so that two
-    // workstations never store one name twice, nor one adopt lines the other is deleting.
+    // The multi-user section of a template name. An editor holds it while it has the stored template
+    // open in edit or new mode, so that no other editor, deletion or workstation writes the template
+    // meanwhile; a header of the name is stored only under it, so that two never store one name, nor
+    // one adopt lines another is deleting.
     static std::string sekcjaNazwy(const std::string& nazwa);
+    // Tells the user that the template is being changed elsewhere (in another window or workstation).
+    static void odmowaZajety(const std::string& nazwa);
+    // The message of a template's deletion that could not be completed, and so left everything.
+    static std::string nieUsunieto(const std::string& nazwa);
     // True, after telling the user, when a subscription names the template (by its name as stored):
     // such a template keeps its last line and is never deleted.
     static bool odmowaWUzyciu(const std::string& nazwa);
@@ -58,6 +66,8 @@ public:
     bool lPokazWszystkie = false;
 
     void drawingAreaResize(Rozmiar stary, Rozmiar nowy) override;
+    // Leaves the template's section with the window.
+    void destroy() override;
     // The focus return (exported as "setInputFocus"): an emptied template's header deleted, the
     // lines redrawn, the totals stored and shown, the header rewritten; the focus goes to the lines.
     EdycjaSzablonuFaktury& powrotFokusu();
@@ -84,9 +94,9 @@ public:
     // The line dialog on the current line, or with `lNowy` on the last one; only while the header
     // is stored.
     EdycjaSzablonuFaktury& edytujWartosci(std::optional<bool> lNowy = std::nullopt);
-    // The line dialog on the line the chooser has just inserted (the last one). When it cannot open
-    // there (the goods held in another workstation's dialog, or gone), that unconfirmed line is
-    // deleted with its row and the user is told; false then.
+    // The line dialog on the line the chooser has just inserted (by its record, wherever it stands).
+    // When it cannot open there (the goods held in another dialog, or gone), that unconfirmed line is
+    // deleted and the user is told; false then.
     bool edytujDodanaUsluge();
     // Recomputes and stores the totals (preview shows the stored ones), rewrites the header and
     // shows them. A refused lock on the totals is told once until they are stored again.
@@ -96,8 +106,9 @@ public:
     // editor stays open.
     EdycjaSzablonuFaktury& Zakoncz();
     // "Anuluj", "Usuń szablon": a template not stored only closes; a stored one is deleted with every
-    // line of its name, after the question (refused while a subscription names it). A deletion
-    // that other workstations' locks keep from finishing is told, and the editor stays open.
+    // line of its name, after the question (refused while a subscription names it), whole or not at
+    // all. A line whose goods are gone is deleted all the same; one that another dialog or workstation
+    // holds keeps the whole template, which is told, and the editor stays open.
     EdycjaSzablonuFaktury& Anuluj();
     EdycjaSzablonuFaktury& drukuj();
     double preferowanaCena() const { return 1; }
@@ -140,6 +151,9 @@ protected:
 private:
     // Deletes the stored header of a template left without lines (not one a subscription names).
     void usunNaglowek();
+    // True, after telling the user and closing the window, when the stored header this editor has
+    // open is gone (deleted where this editor's section did not reach): nothing is written then.
+    bool szablonZniknal();
     // Locks (disables) or unlocks name, currency and gross flag; an unlock in edit mode closes the
     // editor once the current callback has returned.
     void blokadaNaglowka(std::optional<bool> zablokuj = std::nullopt);
@@ -164,4 +178,9 @@ private:
     std::string Nazwa;
     // Whether a refused lock on the totals was told and not followed by a stored total since.
     bool blokadaWartosciZgloszona_ = false;
+    // The template's section, held from the header loaded in edit mode or stored in new mode until
+    // the window goes or drops the header.
+    std::unique_ptr<SekcjaSieciowa> sekcja_;
+    // The record of the line the last insert appended, 0 when it appended none.
+    long rekordDodanejLinii_ = 0;
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/biblioteki/fields.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/warehouse_price_chooser.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/PolaBibliotek.h"
+#include "host/biblioteki/WyborCenyPreferowanej.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"
@@ -64,9 +64,7 @@ private:
 std::shared_ptr<EdycjaTowarowSzablonu> EdycjaTowarowSzablonu::nowy(
     const std::string& cNazwaSzablonu, long nRelatywnyRekord, std::optional<bool> lUsun,
     std::optional<std::shared_ptr<PrzegladarkaSzablonowFaktur>> oPrzegladarka) {
-    auto d = std::make_shared<EdycjaTowarowSzablonu>();
-    d->init(cNazwaSzablonu, nRelatywnyRekord, lUsun, std::move(oPrzegladarka));
-    return d;
+    return nowyObiekt<EdycjaTowarowSzablonu>(cNazwaSzablonu, nRelatywnyRekord, lUsun, std::move(oPrzegladarka));
 }
 
 void EdycjaTowarowSzablonu::init(const std::string& nazwaSzablonu, long pozycja, std::optional<bool> lUsun,
@@ -78,8 +76,10 @@ void EdycjaTowarowSzablonu::init(const std::string& nazwaSzablonu, long pozycja,
     cNazwaSzablonu = nazwaSzablonu;
     nRelatywnyRekord = pozycja;
 
+    trybUsuwania_ = usun;
     {
         Zapytanie f(ZAPYTANIE_SZABLONU, {Value(cNazwaSzablonu)});
+        przeszkoda_ = Przeszkoda::BrakSzablonu;
         if (!f.znaleziono()) return;
         CenyBrutto = FieldGet("CENA_BRT").logical();
         cWaluta = FieldGet("WALUTA").text();
@@ -88,18 +88,23 @@ void EdycjaTowarowSzablonu::init(const std::string& nazwaSzablonu, long pozycja,
     {
         // A line query that found nothing opened nothing, so there is no table here to close.
         LiniaSzablonu linia(cNazwaSzablonu, nRelatywnyRekord);
+        przeszkoda_ = Przeszkoda::BrakLinii;
         if (!linia) return;
-        cMagazyn = FieldGet("MAGAZYN").text();
-        Indeks = FieldGet("INDEX").text();
-        nRabat = FieldGet("RABAT").number();
-        cNazwa = FieldGet("NAZWA").text();
-        cOpis = FieldGet("OPIS").text();
-        nStawkaVAT = FieldGet("STAWKAVAT").number();
-        nIlosc = FieldGet("ILOSC").number();
-        nCena = FieldGet("CENA").number();
+        linia_ = {RecNo(),           FieldGet("NAZWA_SZ"), FieldGet("MAGAZYN"), FieldGet("INDEX"),
+                  FieldGet("NAZWA"), FieldGet("OPIS"),     FieldGet("CENA"),    FieldGet("RABAT"),
+                  FieldGet("ILOSC"), FieldGet("STAWKAVAT")};
+        cMagazyn = linia_.magazyn.text();
+        Indeks = linia_.indeks.text();
+        nRabat = linia_.rabat.number();
+        cNazwa = linia_.nazwa.text();
+        cOpis = linia_.opis.text();
+        nStawkaVAT = linia_.stawka.number();
+        nIlosc = linia_.ilosc.number();
+        nCena = linia_.cena.number();
     }
     {
         Zapytanie t("FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", {Value(cMagazyn), Value(Indeks)});
+        przeszkoda_ = Przeszkoda::BrakTowaru;
         if (!t.znaleziono()) return;
         JM = FieldGet("JM").text();
         Stan = std::max(FieldGet("STAN").number() - FieldGet("REZERWA").number(), 0.0);
@@ -109,9 +114,11 @@ void EdycjaTowarowSzablonu::init(const std::string& nazwaSzablonu, long pozycja,
         OstatniaCenaZakupu = FieldGet("CENA_ZAK").number();
         Marza = FieldGet("MARZA").number();
     }
-    auto sekcja = std::make_unique<SekcjaSieciowa>(nazwaSekcji());
+    auto sekcja = std::make_unique<SekcjaSieciowa>(nazwaSekcji(), this);
+    przeszkoda_ = Przeszkoda::TowarZajety;
     if (!*sekcja) return;
     sekcja_ = std::move(sekcja);
+    przeszkoda_ = Przeszkoda::Brak;
     OstatniaCenaSprzedazy = FunkcjeMagazynu::preferowanaCena("", Value(), cMagazyn, Indeks);
 
     zbudujOkno();
@@ -355,8 +362,21 @@ EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::zmienWartosci() {
         Niepowodzenie("Nie można usunąć szablonu faktury ponieważ wykorzystywany jest on w jednym z abonamentów.");
         return *this;
     }
-    aktualizujWartosci(0, std::nullopt, true);
-    aktualizujWartosci(ilosc, true);
+    {
+        // Both writes land under one lock: a refused lock keeps the dialog open with what was typed,
+        // and the line is never left half written.
+        OtwartyZbior linie("SZABLONT");
+        std::optional<BlokadaRekordu> blokada;
+        const StanLinii stan = naZaladowanejLinii(blokada, true);
+        if (stan == StanLinii::Zablokowana) return *this;
+        if (stan != StanLinii::Ta) {
+            odmowaLinii();
+            destroy();
+            return *this;
+        }
+        aktualizujWartosci(0, std::nullopt, true);
+        aktualizujWartosci(ilosc, true);
+    }
     destroy();
     return *this;
 }
@@ -373,24 +393,64 @@ bool EdycjaTowarowSzablonu::aktualizujWartosci(double ilosc, std::optional<bool>
     return true;
 }
 
+EdycjaTowarowSzablonu::StanLinii EdycjaTowarowSzablonu::naZaladowanejLinii(std::optional<BlokadaRekordu>& blokada,
+                                                                           bool wymuszona) {
+    if (linia_.rekord == 0) return StanLinii::Usunieta;
+    DbGoto(linia_.rekord);
+    if (Eof()) return StanLinii::Usunieta;
+    // Locked, the record is read as it is now.
+    if (wymuszona)
+        blokada.emplace(BlokadaRekordu::Wymuszona{});
+    else
+        blokada.emplace();
+    if (!*blokada) return Eof() ? StanLinii::Usunieta : StanLinii::Zablokowana;
+    auto tekst = [](std::string_view pole, const Value& v) {
+        return trimRight(FieldGet(pole).text()) == trimRight(v.text());
+    };
+    auto liczba = [](std::string_view pole, const Value& v) { return FieldGet(pole).number() == v.number(); };
+    const bool ta = tekst("NAZWA_SZ", linia_.szablon) && tekst("MAGAZYN", linia_.magazyn) &&
+                    tekst("INDEX", linia_.indeks) && tekst("NAZWA", linia_.nazwa) &&
+                    (FieldPos("OPIS") == 0 || tekst("OPIS", linia_.opis)) && liczba("CENA", linia_.cena) &&
+                    liczba("RABAT", linia_.rabat) && liczba("ILOSC", linia_.ilosc) &&
+                    liczba("STAWKAVAT", linia_.stawka);
+    return ta ? StanLinii::Ta : StanLinii::Zmieniona;
+}
+
+void EdycjaTowarowSzablonu::odmowaLinii() {
+    Niepowodzenie(
+        "Ta pozycja szablonu faktury została w tym czasie zmieniona albo usunięta w innym oknie lub na innym "
+        "stanowisku. Nic nie zostało zapisane.");
+}
+
 EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::modyfikujPlikObrotow(double cena, double ilosc, double stawka,
                                                                    double rabat) {
     BiezacyObszar obszar;
     bool zapisana = false;
     {
-        LiniaSzablonu linia(cNazwaSzablonu, nRelatywnyRekord);
-        if (linia) {
-            BlokadaRekordu blokada{BlokadaRekordu::Wymuszona{}};
-            if (blokada) {
-                auto nazwa = pole<POLEZOPISEM>(P::NAZWA);
-                FieldPut("CENA", cena);
-                FieldPut("ILOSC", ilosc);
-                FieldPut("STAWKAVAT", stawka);
-                FieldPut("NAZWA", nazwa ? nazwa->pobierzDana() : Value(cNazwa));
-                FieldPut("RABAT", rabat);
-                if (FieldPos("OPIS") != 0) FieldPut("OPIS", nazwa ? nazwa->opis->pobierzDana() : Value(cOpis));
-                blokada.zwolnij();
+        OtwartyZbior linie("SZABLONT");
+        std::optional<BlokadaRekordu> blokada;
+        const StanLinii stan = naZaladowanejLinii(blokada, true);
+        // A refused forced lock has said so itself.
+        if (stan == StanLinii::Usunieta || stan == StanLinii::Zmieniona) odmowaLinii();
+        if (stan == StanLinii::Ta) {
+            auto nazwa = pole<POLEZOPISEM>(P::NAZWA);
+            const Value nowaNazwa = nazwa ? nazwa->pobierzDana() : Value(cNazwa);
+            const Value nowyOpis = nazwa ? nazwa->opis->pobierzDana() : Value(cOpis);
+            FieldPut("CENA", cena);
+            FieldPut("ILOSC", ilosc);
+            FieldPut("STAWKAVAT", stawka);
+            FieldPut("NAZWA", nowaNazwa);
+            FieldPut("RABAT", rabat);
+            if (FieldPos("OPIS") != 0) FieldPut("OPIS", nowyOpis);
+            blokada->zwolnij();
+            if (!NetErr()) {
                 zapisana = true;
+                linia_.cena = Value(cena);
+                linia_.ilosc = Value(ilosc);
+                linia_.stawka = Value(stawka);
+                linia_.nazwa = nowaNazwa;
+                linia_.rabat = Value(rabat);
+                linia_.opis = nowyOpis;
                 if (oPrzegladarka) oPrzegladarka->aktualizujWiersz();
             }
         }
@@ -409,12 +469,26 @@ EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::usunPozycje() {
     BiezacyObszar obszar;
     bool usunieta = false;
     {
-        LiniaSzablonu linia(cNazwaSzablonu, nRelatywnyRekord);
-        if (linia) usunieta = USUNREKORD();
+        OtwartyZbior linie("SZABLONT");
+        std::optional<BlokadaRekordu> blokada;
+        // A deletion does not wait for another session's lock: the editor's deletion of a whole
+        // template runs in a transaction that others' writes wait for.
+        const StanLinii stan = naZaladowanejLinii(blokada, false);
+        if (stan == StanLinii::Usunieta || stan == StanLinii::Zmieniona) odmowaLinii();
+        if (stan == StanLinii::Zablokowana) {
+            przeszkoda_ = Przeszkoda::LiniaZablokowana;
+            // Delete mode leaves telling to its caller.
+            if (!trybUsuwania_)
+                Niepowodzenie(
+                    "Nie można usunąć tej usługi z szablonu faktury: jest ona w tej chwili zablokowana przez "
+                    "innego użytkownika. Spróbuj ponownie za chwilę.");
+        }
+        if (stan == StanLinii::Ta) usunieta = USUNREKORD();
     }
     // A line that another workstation keeps locked stays, and so does its row: rows and positions
     // stay aligned.
     if (!usunieta) return *this;
+    linia_.rekord = 0;
     if (oPrzegladarka) oPrzegladarka->usunWiersz();
     if (!liniaZwolniona()) zapiszPodstawe({0, ""});
     return *this;
@@ -449,13 +523,16 @@ EdycjaTowarowSzablonu& EdycjaTowarowSzablonu::destroy(bool lAnuluj) {
     if (zamkniete_) return *this;
     zamkniete_ = true;
     BiezacyObszar obszar;
-    if (otwarte_ && lAnuluj) {
-        bool niepotwierdzona = false;
+    // A line never confirmed goes; one gone already needs nothing, and one that is no longer the line
+    // loaded is left as it is.
+    if (otwarte_ && lAnuluj && linia_.rekord != 0 && linia_.ilosc.number() == 0) {
+        bool jest = false;
         {
-            LiniaSzablonu linia(cNazwaSzablonu, nRelatywnyRekord);
-            niepotwierdzona = linia && FieldGet("ILOSC").number() == 0;
+            OtwartyZbior linie("SZABLONT");
+            DbGoto(linia_.rekord);
+            jest = !Eof();
         }
-        if (niepotwierdzona) usunPozycje();
+        if (jest) usunPozycje();
     }
     sekcja_.reset();
     OknoModalne::destroy();
@@ -475,7 +552,7 @@ bool EdycjaTowarowSzablonu::XqlSzablonT(std::optional<long> nPozycja) {
 
 const TabelaCzlonkow& EdycjaTowarowSzablonu::klasa() {
     using E = EdycjaTowarowSzablonu;
-    static const TabelaCzlonkow t = OpisCzlonkow<E>()
+    static const TabelaCzlonkow t = OpisCzlonkow<E, Baza>()
                                         .nowy(&E::nowy)
                                         .zmienna("cNazwaSzablonu", &E::cNazwaSzablonu)
                                         .zmienna("JM", &E::JM)

@@ -6,8 +6,13 @@
 // and keeps the browser given in step, "Anuluj" and the close request delete a line that was never
 // confirmed (stored quantity 0). Delete mode deletes the line without showing anything. While the
 // dialog lives, the line's goods are held by a multi-user section keyed by goods index and
-// warehouse; a refused section, or a template header, line or goods record that cannot be found,
-// opens nothing and writes nothing.
+// warehouse (a second dialog on the same goods is refused, in this workstation as in another); a
+// refused section, or a template header, line or goods record that cannot be found, opens nothing
+// and writes nothing.
+//
+// The position finds the line only when the dialog opens. From then on the dialog acts on the record
+// it loaded and on no other: each write and deletion first makes sure that the record is still there
+// and still holds what the dialog loaded (or last wrote), and otherwise writes nothing and says so.
 //
 // The template header's exemption basis (PODZWO_T, PODZWO_F) serves every exempt line: a write of
 // an exempt line stores the dialog's basis; when no line of the template is exempt (after a write
@@ -19,6 +24,7 @@
 #include <string>
 
 #include "host/okna/core.h"
+#include "host/tables/guards.h"
 #include "templates/PrzegladarkaSzablonowFaktur.h"
 
 // The fixed indices of `Pole`; the slots in between stay empty.
@@ -45,6 +51,8 @@ constexpr std::size_t LICZBA = 23;
 }  // namespace PoleLinii
 
 class EdycjaTowarowSzablonu : public OknoModalne {
+    using Baza = OknoModalne;
+
 public:
     std::string nazwaKlasy() const override { return "EdycjaTowarowSzablonu"; }
     static std::shared_ptr<EdycjaTowarowSzablonu> nowy(
@@ -122,6 +130,10 @@ public:
         return indeks >= 1 && indeks <= Pole.size() ? std::dynamic_pointer_cast<T>(Pole[indeks]) : nullptr;
     }
 
+    // What kept the dialog from opening, or in delete mode from deleting its line.
+    enum class Przeszkoda { Brak, BrakSzablonu, BrakLinii, BrakTowaru, TowarZajety, LiniaZablokowana };
+    Przeszkoda przeszkoda() const { return przeszkoda_; }
+
     static const TabelaCzlonkow& klasa();
     const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 
@@ -146,7 +158,23 @@ private:
     bool liniaZwolniona() const;
     long liczbaLinii() const;
 
+    // The line as the dialog loaded it, and as its own writes left it: its record number and values.
+    struct ZaladowanaLinia {
+        long rekord = 0;
+        Value szablon, magazyn, indeks, nazwa, opis, cena, rabat, ilosc, stawka;
+    };
+    enum class StanLinii { Ta, Usunieta, Zmieniona, Zablokowana };
+    // Puts the current work area on the loaded record and locks it for the caller's write (the lock
+    // held by `blokada`; a forced one for a write, which waits a while for another session's lock),
+    // and tells whether it is still that line.
+    StanLinii naZaladowanejLinii(std::optional<BlokadaRekordu>& blokada, bool wymuszona);
+    // The message of a write or deletion refused because the line is not the one loaded.
+    static void odmowaLinii();
+
     std::unique_ptr<SekcjaSieciowa> sekcja_;
+    ZaladowanaLinia linia_;
+    Przeszkoda przeszkoda_ = Przeszkoda::Brak;
+    bool trybUsuwania_ = false;
     bool otwarte_ = false;
     bool zamkniete_ = false;
 };

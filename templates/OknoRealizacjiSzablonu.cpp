@@ -1,8 +1,6 @@
 #include "templates/OknoRealizacjiSzablonu.h"
 
-#include <cmath>
-
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/tables/guards.h"
 
 namespace P = PoleNaglowka;
@@ -160,17 +158,8 @@ void OknoRealizacjiSzablonu::ok() {
     }
     if (!terminZaplatyPoprawny()) return;
     if (!formaPlatnosciPodana()) return;
-
-    const double zaplacono = wartoscZaplaty();
-    const double wartosc = Pole[P::WARTOSC_FAKTURY]->pobierzDana().number();
-    if (std::abs(zaplacono) > std::abs(wartosc)) {
-        niepowodzenie("Nie można dokonać większej wpłaty niż wartość faktury.", P::ZAPLACONO);
-        return;
-    }
-    if (zaplacono * wartosc < 0) {
-        niepowodzenie("Kwota zapłaty musi być tego samego znaku co wartość faktury.", P::ZAPLACONO);
-        return;
-    }
+    if (!wartoscZPozycjiSzablonu()) return;
+    if (!kwotaZaplatyPoprawna()) return;
     if (!kursPoprawny()) return;
     if (dataDostawy() > data + 30 &&
         !PYTANIE("Data faktury nie powinna być wcześniejsza niż 30 dni od daty zakończenia "
@@ -228,6 +217,7 @@ std::string OknoRealizacjiSzablonu::waluta() const { return Pole[P::WALUTA]->pob
 
 WartosciNaglowkaFaktury OknoRealizacjiSzablonu::wartosciNaglowka() const {
     WartosciNaglowkaFaktury w;
+    wartosciWspolne(w);
     w.cenyBrutto = cenyBrutto;
     w.wartoscNetto = wartoscNetto;
     w.wartoscBrutto = wartoscBrutto;
@@ -237,13 +227,7 @@ WartosciNaglowkaFaktury OknoRealizacjiSzablonu::wartosciNaglowka() const {
     w.nazwaKontrahenta = nazwaKontrahenta();
     w.miesiacDokumentu = miesiacDokumentu();
     w.numerFaktury = numerFaktury();
-    w.terminZaplaty = terminZaplaty();
-    w.dataFaktury = dataFaktury();
-    w.dataDokumentu = dataDokumentu();
-    w.formaTransportu = formaTransportu();
-    w.formaPlatnosci = formaPlatnosci();
     w.wartoscZaplaty = wartoscZaplaty();
-    w.typTransakcji = typTransakcji();
     w.NIP = NIP();
     w.kodNIPu = kodNIPu();
     w.daneKontrahenta = daneKontrahenta();
@@ -253,24 +237,13 @@ WartosciNaglowkaFaktury OknoRealizacjiSzablonu::wartosciNaglowka() const {
     w.tabelaZDnia = tabelaZDnia();
     w.waluta = waluta();
     w.przedstawicielHandlowy = przedstawicielHandlowy();
-    w.uwagi = uwagi();
-    w.dataDostawy = dataDostawy();
-    w.podstawaZwolnieniaVAT = podstawaZwolnieniaVAT();
-    w.podstawaZwolnieniaVATTyp = podstawaZwolnieniaVATTyp();
-    w.bank = bank();
-    w.kontoBankowe = kontoBankowe();
-    w.swift = swift();
-    w.czyOsobneKontoVAT = czyOsobneKontoVAT();
-    w.bankVAT = bankVAT();
-    w.kontoBankoweVAT = kontoBankoweVAT();
-    w.swiftVAT = swiftVAT();
     return w;
 }
 
 const TabelaCzlonkow& OknoRealizacjiSzablonu::klasa() {
     using O = OknoRealizacjiSzablonu;
     static const TabelaCzlonkow t = [] {
-        OpisCzlonkow<O> opis(&DialogNaglowkaFaktury::klasa());
+        OpisCzlonkow<O, Baza> opis;
         opis.nowy(&O::nowy)
             .metoda("init", &O::init)
             .metoda("pierwszyWolny", &O::pierwszyWolny)

@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "host/biblioteki/warehouse_fields.h"
+#include "host/biblioteki/POLENUMERUFAKTURY.h"
 #include "templates/DialogNaglowkaFaktury.h"
 #include "templates/WartosciNaglowkaFaktury.h"
 
 class OknoRealizacjiSzablonu : public DialogNaglowkaFaktury, public ZrodloNaglowkaFaktury {
+    using Baza = DialogNaglowkaFaktury;
+
 public:
     std::string nazwaKlasy() const override { return "OknoRealizacjiSzablonu"; }
     // Shows itself and returns at once; a template that cannot be found gives its message and a
@@ -27,7 +29,8 @@ public:
     void kolejnyWolny();
     void zmianaKontrahenta();
     void wypelnijDomyslneDaneKontrahenta();
-    // Step 0 of OK: the warehouse-document number made free; false, with a message, when none is found.
+    // Run first at every press of OK, before its checks: the warehouse-document number, shown nowhere,
+    // made free from the one held; false, with a message, when none is found.
     bool wolnyNumerDokumentu();
     // The invoice number was found taken: the message, the next free number, the focus on the number.
     void numerZajety();

@@ -1,6 +1,6 @@
 #include "templates/PrzegladarkaSzablonowFaktur.h"
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
 
@@ -25,9 +25,7 @@ std::string tekstLiczby(double n, int szerokosc, int miejsca) { return zPrzecink
 std::shared_ptr<PrzegladarkaSzablonowFaktur> PrzegladarkaSzablonowFaktur::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                                                const Value& wlasciciel, Punkt pozycja,
                                                                                std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<PrzegladarkaSzablonowFaktur>();
-    p->init(rodzic, wlasciciel, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<PrzegladarkaSzablonowFaktur>(rodzic, wlasciciel, pozycja, rozmiar);
 }
 
 PrzegladarkaSzablonowFaktur& PrzegladarkaSzablonowFaktur::init(const std::shared_ptr<Kontrolka>& rodzic, const Value&,
@@ -128,7 +126,7 @@ void PrzegladarkaSzablonowFaktur::ustawNaglowki(bool cenyBrutto) {
 
 const TabelaCzlonkow& PrzegladarkaSzablonowFaktur::klasa() {
     using P = PrzegladarkaSzablonowFaktur;
-    static const TabelaCzlonkow t = OpisCzlonkow<P>()
+    static const TabelaCzlonkow t = OpisCzlonkow<P, Baza>()
                                         .nowy(&P::nowy)
                                         .metoda("init", &P::init)
                                         .metoda("aktualizuj",

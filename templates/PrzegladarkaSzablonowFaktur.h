@@ -27,6 +27,8 @@ constexpr std::size_t LICZBA = 10;
 }  // namespace WierszLiniiSzablonu
 
 class PrzegladarkaSzablonowFaktur : public PrzegladarkaTymczasowa {
+    using Baza = PrzegladarkaTymczasowa;
+
 public:
     std::string nazwaKlasy() const override { return "PrzegladarkaSzablonowFaktur"; }
     // The owner is accepted as the host passes it; without a size the browser fills its parent.

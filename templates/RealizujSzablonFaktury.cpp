@@ -1,7 +1,9 @@
 #include "templates/RealizujSzablonFaktury.h"
 
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include <cmath>
+
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/tables/guards.h"
@@ -11,6 +13,14 @@ namespace {
 
 // Tries of a write whose warehouse-document number other workstations keep taking.
 constexpr int PROBY_NUMERU_DOKUMENTU = 10;
+
+std::string kwota(double n) { return replaceAll(StrTrim(n, std::nullopt, 2), ".", ","); }
+
+void dodaj(WartosciPozycji& suma, const WartosciPozycji& w) {
+    suma.netto = roundHalfAway(suma.netto + w.netto, 2);
+    suma.vat = roundHalfAway(suma.vat + w.vat, 2);
+    suma.brutto = roundHalfAway(suma.brutto + w.brutto, 2);
+}
 
 }  // namespace
 
@@ -70,25 +80,47 @@ const RealizujSzablonFaktury::Pozycje& RealizujSzablonFaktury::pozycje(const War
         NowaPozycjaFaktury n = l.pozycja;
         n.nazwa = transformujNazwe(w, n.nazwa);
         n.opis = transformujNazwe(w, n.opis);
-        n.wartosci = FunkcjeMagazynu::wartosciPozycji(n.cena, n.rabat, n.ilosc, l.procentVAT, w.cenyBrutto);
-        p.suma.netto = roundHalfAway(p.suma.netto + n.wartosci.netto, 2);
-        p.suma.vat = roundHalfAway(p.suma.vat + n.wartosci.vat, 2);
-        p.suma.brutto = roundHalfAway(p.suma.brutto + n.wartosci.brutto, 2);
+        n.wartosci = wartosci(l, w.cenyBrutto);
+        dodaj(p.suma, n.wartosci);
         p.pozycje.push_back(std::move(n));
     }
     return p;
 }
 
+WartosciPozycji RealizujSzablonFaktury::wartosci(const LiniaSzablonu& l, bool cenyBrutto) {
+    const NowaPozycjaFaktury& n = l.pozycja;
+    return FunkcjeMagazynu::wartosciPozycji(n.cena, n.rabat, n.ilosc, l.procentVAT, cenyBrutto);
+}
+
+std::optional<WartosciPozycji> RealizujSzablonFaktury::sumaPozycji(const std::string& nazwa, bool cenyBrutto) {
+    const std::vector<LiniaSzablonu> linie = czytajLinie(nazwa);
+    if (linie.empty()) return std::nullopt;
+    WartosciPozycji suma;
+    for (const LiniaSzablonu& l : linie) dodaj(suma, wartosci(l, cenyBrutto));
+    return suma;
+}
+
+std::string RealizujSzablonFaktury::powodBezPozycji(const std::string& nazwa) {
+    return "szablon \"" + trim(nazwa) + "\" nie ma żadnej pozycji o ilości różnej od zera";
+}
+
 const std::vector<RealizujSzablonFaktury::LiniaSzablonu>& RealizujSzablonFaktury::linieSzablonu() {
     if (linieDla_ == nazwaSzablonu) return linie_;
     pozycje_.wazne = false;
-    linie_.clear();
+    linie_ = czytajLinie(nazwaSzablonu);
     linieDla_ = nazwaSzablonu;
+    return linie_;
+}
+
+std::vector<RealizujSzablonFaktury::LiniaSzablonu> RealizujSzablonFaktury::czytajLinie(const std::string& nazwa) {
+    std::vector<LiniaSzablonu> linie;
     {
-        Zapytanie linie("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(nazwaSzablonu)});
-        while (linie.nastepny()) {
+        Zapytanie z("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value(nazwa)});
+        while (z.nastepny()) {
             NowaPozycjaFaktury p;
             p.ilosc = FieldGet("ILOSC").number();
+            // Inserted and never confirmed in the line dialog (the host ended while it was open).
+            if (p.ilosc == 0) continue;
             p.rabat = FieldGet("RABAT").number();
             p.cena = FieldGet("CENA").number();
             p.magazyn = FieldGet("MAGAZYN").text();
@@ -96,13 +128,13 @@ const std::vector<RealizujSzablonFaktury::LiniaSzablonu>& RealizujSzablonFaktury
             p.nStawkaVAT = FieldGet("STAWKAVAT").number();
             p.nazwa = FieldGet("NAZWA").text();
             p.opis = FieldGet("OPIS").text();
-            linie_.push_back({std::move(p), std::nullopt, 0});
+            linie.push_back({std::move(p), std::nullopt, 0});
         }
     }
     // Each service and each rate once, whatever the number of lines and invoices.
     std::map<std::pair<std::string, std::string>, std::optional<TowarPozycji>> towary;
     std::map<double, double> procenty;
-    for (LiniaSzablonu& l : linie_) {
+    for (LiniaSzablonu& l : linie) {
         const auto klucz = std::make_pair(l.pozycja.magazyn, l.pozycja.index);
         auto t = towary.find(klucz);
         if (t == towary.end()) t = towary.emplace(klucz, TowarPozycji::odczytaj(klucz.first, klucz.second)).first;
@@ -112,7 +144,7 @@ const std::vector<RealizujSzablonFaktury::LiniaSzablonu>& RealizujSzablonFaktury
             v = procenty.emplace(l.pozycja.nStawkaVAT, STAWKIVAT::procent(l.pozycja.nStawkaVAT)).first;
         l.procentVAT = v->second;
     }
-    return linie_;
+    return linie;
 }
 
 bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w, const Pozycje& p) {
@@ -178,12 +210,17 @@ bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w, co
 RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::zapiszWTransakcji(const WartosciNaglowkaFaktury& w) {
     numer_ = trim(w.numerFaktury);
     const std::vector<LiniaSzablonu>& linie = linieSzablonu();
+    if (linie.empty()) return odmowa(Wynik::Odrzucona, powodBezPozycji(nazwaSzablonu));
     for (const LiniaSzablonu& l : linie)
         if (!l.towar)
             return odmowa(Wynik::Odrzucona, "usługi " + trim(l.pozycja.magazyn) + "/" + trim(l.pozycja.index) +
                                                 " nie ma w kartotece towarów");
     // Every line is valued before anything is written: the header carries their sums.
     const Pozycje& p = pozycje(w);
+    // The header dialogs checked it against the same sum; the lines may have changed since.
+    if (std::abs(w.wartoscZaplaty) > std::abs(p.suma.brutto) || w.wartoscZaplaty * p.suma.brutto < 0)
+        return odmowa(Wynik::Odrzucona, "kwota zapłaty " + kwota(w.wartoscZaplaty) +
+                                            " nie zgadza się z wartością faktury " + kwota(p.suma.brutto));
 
     // Tested again inside the caller's numbering section and transaction: what is free now stays so.
     if (auto c = NUMERACJAFAKTUR::rozbierz(w.numerFaktury);
@@ -239,7 +276,7 @@ RealizujSzablonFaktury& RealizujSzablonFaktury::zapiszFakture(const ZrodloNaglow
 
 const TabelaCzlonkow& RealizujSzablonFaktury::klasa() {
     static const TabelaCzlonkow t =
-        OpisCzlonkow<RealizujSzablonFaktury>()
+        OpisCzlonkow<RealizujSzablonFaktury, Baza>()
             .nowy(&RealizujSzablonFaktury::nowy)
             .zmienna("nazwaSzablonu", &RealizujSzablonFaktury::nazwaSzablonu)
             .metoda("init", &RealizujSzablonFaktury::init)

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/runtime/members.h"
 #include "host/runtime/value.h"
 #include "templates/WartosciNaglowkaFaktury.h"
 
 class RealizujSzablonFaktury : public Obiekt {
+    using Baza = Obiekt;
+
 public:
     // An absent argument counts as true: open the saved invoice after writing it.
     static std::shared_ptr<RealizujSzablonFaktury> nowy(std::optional<bool> lEdytuj = std::nullopt);
@@ -50,6 +52,13 @@ public:
     // the text is not an invoice number.
     static KluczDokumentu numerFaktury(const WartosciNaglowkaFaktury& w);
 
+    // The sums an invoice of that template books: its lines of a quantity other than 0 (a line of 0
+    // was never confirmed and no invoice carries it), valued at gross or net prices. Nothing when the
+    // template has no such line: no invoice is written from it.
+    static std::optional<WartosciPozycji> sumaPozycji(const std::string& nazwaSzablonu, bool cenyBrutto);
+    // Why an invoice of that template cannot be written when it has no such line, as a clause.
+    static std::string powodBezPozycji(const std::string& nazwaSzablonu);
+
     std::string nazwaKlasy() const override { return "RealizujSzablonFaktury"; }
     static const TabelaCzlonkow& klasa();
     const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
@@ -64,6 +73,9 @@ private:
         std::optional<TowarPozycji> towar;
         double procentVAT = 0;
     };
+    // The lines of a template that an invoice carries, in query order.
+    static std::vector<LiniaSzablonu> czytajLinie(const std::string& nazwaSzablonu);
+    static WartosciPozycji wartosci(const LiniaSzablonu& l, bool cenyBrutto);
     // The template's lines, read once per template name.
     const std::vector<LiniaSzablonu>& linieSzablonu();
     // The lines as an invoice of these dates and prices gets them, valued, with their sums and the

@@ -1,6 +1,6 @@
 #include "templates/StrukturaSzablonu.h"
 
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/okna/core_typy.h"
 #include "host/runtime/messages.h"
 #include "host/tables/guards.h"
@@ -35,7 +35,7 @@ void StrukturaSzablonu::init(const std::string& nazwa) {
 
 const TabelaCzlonkow& StrukturaSzablonu::klasa() {
     static const TabelaCzlonkow t = [] {
-        OpisCzlonkow<StrukturaSzablonu> opis;
+        OpisCzlonkow<StrukturaSzablonu, Baza> opis;
         opis.nowy(&StrukturaSzablonu::nowy).metoda("init", &StrukturaSzablonu::init);
         TabelaCzlonkow tabela = opis.zbuduj();
         for (const WartoscNaglowkaPoNazwie& p : wartosciNaglowkaPoNazwie()) {

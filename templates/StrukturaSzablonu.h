@@ -10,6 +10,8 @@
 #include "templates/WartosciNaglowkaFaktury.h"
 
 class StrukturaSzablonu : public Obiekt, public WartosciNaglowkaFaktury, public ZrodloNaglowkaFaktury {
+    using Baza = Obiekt;
+
 public:
     static std::shared_ptr<StrukturaSzablonu> nowy(const std::string& nazwaSzablonu);
     void init(const std::string& nazwaSzablonu);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/biblioteki/document_key.h"
+#include "host/biblioteki/KluczDokumentu.h"
 #include "host/runtime/value.h"
 
 struct WartosciNaglowkaFaktury {

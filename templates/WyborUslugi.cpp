@@ -1,8 +1,8 @@
 #include "templates/WyborUslugi.h"
 
 #include "host/biblioteki/OKNOWYBORUTOWARU.h"
+#include "host/biblioteki/OknoZmianyMagazynu.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUTOWARU.h"
-#include "host/biblioteki/ZmienMagazyn.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
 #include "templates/EdycjaSzablonuFaktury.h"
@@ -25,45 +25,47 @@ std::shared_ptr<WyborUslugi> WyborUslugi::otworz(const std::shared_ptr<EdycjaSza
 void WyborUslugi::zbuduj() {
     auto edytor = edytor_.lock();
     auto ja = shared_from_this();
-    okno_ = OKNOWYBORUTOWARU::nowy({790, 480}, "Wybierz usługę");
-    okno_->create();
-    const Rozmiar r = okno_->drawingAreaCurrentSize();
-    przegladarka_ = PRZEGLADARKAWYBORUTOWARU::nowy(okno_->drawingArea(), Value(), Punkt{10, 70},
-                                                   Rozmiar{r.w - 20, r.h - 80}, "USŁUGI", edytor->samo());
-    przegladarka_->create();
-    okno_->close = [ja] { ja->zamknij(true); };
+    auto okno = OKNOWYBORUTOWARU::nowy({790, 480}, "Wybierz usługę");
+    okno_ = okno;
+    okno->create();
+    const Rozmiar r = okno->drawingAreaCurrentSize();
+    auto przegladarka = PRZEGLADARKAWYBORUTOWARU::nowy(okno->drawingArea(), Value(), Punkt{10, 70},
+                                                       Rozmiar{r.w - 20, r.h - 80}, "USŁUGI", edytor->samo());
+    przegladarka_ = przegladarka;
+    przegladarka->create();
+    okno->close = [ja] { ja->zamknij(true); };
 
     dodajKolumny();
     if (!ZmiennaPubliczna("Opcje.tabelaBezKoloru").logical() && !SIEC::wersjaSieciowa())
-        przegladarka_->ColorBlock = [ja] { return ja->kolory(); };
+        przegladarka->ColorBlock = [ja] { return ja->kolory(); };
 
-    przegladarka_->itemSelected = [ja] { ja->wybierz(); };
-    przegladarka_->bOnReIndex = [ja] { pamiec().nIndeks = ja->przegladarka_->nIndeks; };
-    przegladarka_->onSetInputFocus = [ja] {
+    przegladarka->itemSelected = [ja] { ja->wybierz(); };
+    przegladarka->bOnReIndex = [ja] { pamiec().nIndeks = ja->przegladarka()->nIndeks; };
+    przegladarka->onSetInputFocus = [ja] {
         if (auto e = ja->edytor_.lock())
-            e->aktualizujPrzegladarkeWyboruTowarow(ja->przegladarka_, ja->okno_, ja->lMaintainPosition);
+            e->aktualizujPrzegladarkeWyboruTowarow(ja->przegladarka(), ja->okno(), ja->lMaintainPosition);
         ja->lMaintainPosition = false;
     };
-    przegladarka_->Indeksuj(pamiec().nIndeks);
+    przegladarka->Indeksuj(pamiec().nIndeks);
 
     dodajPrzyciski();
 
-    okno_->odczytajUstawienia(KLUCZ_USTAWIEN, przegladarka_);
-    okno_->onDestroy = [ja] { ja->okno_->zapiszUstawienia(KLUCZ_USTAWIEN, ja->przegladarka_); };
-    okno_->onSetInputFocus = [ja] { ustawFokus(ja->przegladarka_); };
-    okno_->drawingArea()->resize = [ja](Rozmiar, Rozmiar) {
-        const Rozmiar teraz = ja->okno_->drawingAreaCurrentSize();
-        ja->przegladarka_->setSize({teraz.w - 20, teraz.h - 110});
-        ja->ramka_->setPos();
+    okno->odczytajUstawienia(KLUCZ_USTAWIEN, przegladarka);
+    okno->onDestroy = [ja] { ja->okno()->zapiszUstawienia(KLUCZ_USTAWIEN, ja->przegladarka()); };
+    okno->onSetInputFocus = [ja] { ustawFokus(ja->przegladarka()); };
+    okno->drawingArea()->resize = [ja](Rozmiar, Rozmiar) {
+        const Rozmiar teraz = ja->okno()->drawingAreaCurrentSize();
+        ja->przegladarka()->setSize({teraz.w - 20, teraz.h - 110});
+        ja->ramka_.lock()->setPos();
     };
 
-    przegladarka_->configure();
-    przegladarka_->przeskalujProporcjonalnie(2, true);
-    edytor->aktualizujPrzegladarkeWyboruTowarow(przegladarka_, okno_, false);
+    przegladarka->configure();
+    przegladarka->przeskalujProporcjonalnie(2, true);
+    edytor->aktualizujPrzegladarkeWyboruTowarow(przegladarka, okno, false);
     if (ZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru").logical())
-        przegladarka_->pozycjaPoczatkowa(pamiec().nRekord);
-    okno_->show();
-    ustawFokus(przegladarka_);
+        przegladarka->pozycjaPoczatkowa(pamiec().nRekord);
+    okno->show();
+    ustawFokus(przegladarka);
 }
 
 void WyborUslugi::dodajKolumny() {
@@ -76,38 +78,40 @@ void WyborUslugi::dodajKolumny() {
         ceny.isList() && ceny.list()->size() >= static_cast<std::size_t>(poziom) && poziom >= 1
             ? (*ceny.list())[static_cast<std::size_t>(poziom - 1)].text()
             : "";
-    przegladarka_->addColumn(BLOKPOLA("INDEX"), 20, "Indeks", "C", Value(), 6);
-    przegladarka_->addColumn(BLOKPOLA("NAZWA"), 50, "Nazwa", "C", Value(), 4);
-    przegladarka_->addColumn(
+    auto przegladarka = przegladarka_.lock();
+    przegladarka->addColumn(BLOKPOLA("INDEX"), 20, "Indeks", "C", Value(), 6);
+    przegladarka->addColumn(BLOKPOLA("NAZWA"), 50, "Nazwa", "C", Value(), 4);
+    przegladarka->addColumn(
         [ja, e, poziom] {
             auto ed = e.lock();
             if (!ed) return Value();
-            DbSelect(ja->przegladarka_->WorkSpace);
+            DbSelect(ja->przegladarka()->WorkSpace);
             return Value(ed->CenaKontrahenta(Value(poziom), ja->cWaluta, ja->nKurs));
         },
         14, nazwaCeny, "N");
-    przegladarka_->addColumn(BLOKPOLA("JM"), 10, "JM", "C");
-    przegladarka_->addColumn(BLOKPOLA("stawkaVat(STAWKAVAT)", "N"), 9, "Stawka VAT", "N");
+    przegladarka->addColumn(BLOKPOLA("JM"), 10, "JM", "C");
+    przegladarka->addColumn(BLOKPOLA("stawkaVat(STAWKAVAT)", "N"), 9, "Stawka VAT", "N");
 }
 
 void WyborUslugi::dodajPrzyciski() {
     auto ja = shared_from_this();
-    ramka_ = RAMKAPRZYCISKOW::nowy(okno_->drawingArea());
-    ramka_->dodaj("Wybierz", 9, 793, [ja] { ja->wybierz(); })->skrotKlawiszowy(Klawisz::F2);
-    ramka_->dodaj("Nowy", 6, 794, [ja] { ja->przegladarka_->nowy(); })->skrotKlawiszowy(Klawisz::F3);
-    ramka_->dodaj("Edytuj", 8, 795, [ja] { ja->przegladarka_->edytuj(); })->skrotKlawiszowy(Klawisz::F4);
-    ramka_
+    auto ramka = RAMKAPRZYCISKOW::nowy(okno()->drawingArea());
+    ramka_ = ramka;
+    ramka->dodaj("Wybierz", 9, 793, [ja] { ja->wybierz(); })->skrotKlawiszowy(Klawisz::F2);
+    ramka->dodaj("Nowy", 6, 794, [ja] { ja->przegladarka()->nowy(); })->skrotKlawiszowy(Klawisz::F3);
+    ramka->dodaj("Edytuj", 8, 795, [ja] { ja->przegladarka()->edytuj(); })->skrotKlawiszowy(Klawisz::F4);
+    ramka
         ->dodaj(
             "Wyszukaj", 5, 796,
             [ja] {
-                auto b = ja->przegladarka_;
+                auto b = ja->przegladarka();
                 DbSelect(b->WorkSpace);
                 OknoSzukania::nowy({"INDEX", "NAZWA", "SWW"}, {"Indeks", "Nazwa", "Sybol PKWiU/PKOB"}, b->WorkSpace, b);
             })
         ->skrotKlawiszowy(Klawisz::F7);
-    ramka_->dodaj("Magazyn", 85, 1013, [] { ZmienMagazyn(); })->skrotKlawiszowy(Klawisz::F9);
-    ramka_->dodaj("Anuluj", 24, 797, [ja] { ja->zamknij(); })->skrotKlawiszowy(Klawisz::F10);
-    ramka_->rozmiesc();
+    ramka->dodaj("Magazyn", 85, 1013, [] { ZmienMagazyn(); })->skrotKlawiszowy(Klawisz::F9);
+    ramka->dodaj("Anuluj", 24, 797, [ja] { ja->zamknij(); })->skrotKlawiszowy(Klawisz::F10);
+    ramka->rozmiesc();
 }
 
 std::optional<Kolory> WyborUslugi::kolory() {
@@ -121,8 +125,10 @@ std::optional<Kolory> WyborUslugi::kolory() {
 
 void WyborUslugi::wybierz() {
     auto e = edytor_.lock();
-    DbSelect(przegladarka_->WorkSpace);
-    pamiec().nRekord = przegladarka_->pozycja();
+    auto przegladarka = przegladarka_.lock();
+    if (!przegladarka) return;
+    DbSelect(przegladarka->WorkSpace);
+    pamiec().nRekord = przegladarka->pozycja();
     bool wstawiono = false;
     if (!Eof() && e) wstawiono = e->WstawTowar(FieldGet("MAGAZYN").text(), FieldGet("INDEX").text(), nKurs);
     zamknij();
@@ -131,8 +137,10 @@ void WyborUslugi::wybierz() {
 }
 
 void WyborUslugi::zamknij(std::optional<bool> wszystkie) {
-    if (okno_->isDestroyed()) return;
-    DbSelect(przegladarka_->WorkSpace);
+    auto okno = okno_.lock();
+    auto przegladarka = przegladarka_.lock();
+    if (!okno || okno->isDestroyed() || !przegladarka) return;
+    DbSelect(przegladarka->WorkSpace);
     ZamknijZbior(wszystkie);
-    okno_->destroy();
+    okno->destroy();
 }

@@ -31,8 +31,9 @@ public:
     static std::shared_ptr<WyborUslugi> otworz(const std::shared_ptr<EdycjaSzablonuFaktury>& edytor,
                                                const std::string& cWaluta, double nKurs);
 
-    const std::shared_ptr<OKNOWYBORUTOWARU>& okno() const { return okno_; }
-    const std::shared_ptr<PRZEGLADARKAWYBORUTOWARU>& przegladarka() const { return przegladarka_; }
+    // Nothing once the window is gone.
+    std::shared_ptr<OKNOWYBORUTOWARU> okno() const { return okno_.lock(); }
+    std::shared_ptr<PRZEGLADARKAWYBORUTOWARU> przegladarka() const { return przegladarka_.lock(); }
 
 private:
     void zbuduj();
@@ -44,9 +45,11 @@ private:
     std::optional<Kolory> kolory();
 
     std::weak_ptr<EdycjaSzablonuFaktury> edytor_;
-    std::shared_ptr<OKNOWYBORUTOWARU> okno_;
-    std::shared_ptr<PRZEGLADARKAWYBORUTOWARU> przegladarka_;
-    std::shared_ptr<RAMKAPRZYCISKOW> ramka_;
+    // The window's callbacks hold the chooser; it holds its controls weakly, so that the window,
+    // and the desktop that keeps it, own all of it.
+    std::weak_ptr<OKNOWYBORUTOWARU> okno_;
+    std::weak_ptr<PRZEGLADARKAWYBORUTOWARU> przegladarka_;
+    std::weak_ptr<RAMKAPRZYCISKOW> ramka_;
     std::string cWaluta;
     double nKurs = 1;
     bool lMaintainPosition = true;

@@ -2,6 +2,7 @@
 
 #include "host/okna/core_modul.h"
 #include "host/runtime/publics.h"
+#include "host/tables/guards.h"
 #include "host/tables/tables.h"
 #include "templates/EdycjaSzablonuFaktury.h"
 #include "templates/PrzegladarkaSzablonowFaktur.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const char* const ZAPYTANIE_SZABLONU = "FROM SZABLONF WHERE NAZWA_SZ={1}";
 const char* const ZAPYTANIE_LINII = "FROM SZABLONT WHERE NAZWA_SZ={1}";
 
 // The SZABLONF orders that the name and the customer columns sort by.
@@ -31,9 +31,7 @@ void dodajKolumny(PROSTAPRZEGLADARKA& p) {
 }  // namespace
 
 std::shared_ptr<ZestawienieSzablonowFaktur> ZestawienieSzablonowFaktur::nowy(const Value& rodzic) {
-    auto z = std::make_shared<ZestawienieSzablonowFaktur>();
-    z->init(rodzic);
-    return z;
+    return nowyObiekt<ZestawienieSzablonowFaktur>(rodzic);
 }
 
 void ZestawienieSzablonowFaktur::init(const Value& rodzic) {
@@ -108,31 +106,35 @@ bool ZestawienieSzablonowFaktur::usun() {
 
     bool usuniety = false;
     {
-        // The editor stores a new template's header under this section: no template of the name is
-        // stored between the deletion of these lines and the check that none is left.
-        SekcjaSieciowa sekcja(EdycjaSzablonuFaktury::sekcjaNazwy(nazwa));
+        // An editor that has the template open holds this section, a new template's header is stored
+        // and a subscription naming the template is stored under it: none of them meets the deletion.
+        SekcjaSieciowa sekcja(EdycjaSzablonuFaktury::sekcjaNazwy(nazwa), this);
         if (!sekcja) {
             Niepowodzenie("Nie można teraz usunąć szablonu faktury " + cytat +
-                          ": inny użytkownik zapisuje w tej chwili szablon o tej nazwie. Spróbuj ponownie za chwilę.");
+                          ": jest on w tej chwili zmieniany w innym oknie lub na innym stanowisku. Spróbuj ponownie, "
+                          "gdy tamte zmiany się zakończą.");
             return false;
         }
-        // The lines go first: a header left by a refused deletion keeps its lines listed, never lines
-        // that belong to no template.
+        // A subscription may have named it while the question was open.
+        if (EdycjaSzablonuFaktury::odmowaWUzyciu(nazwa)) return false;
+        // Its lines and header go whole or not at all, whenever the deletion stops.
+        Transakcja t;
         XQLDELETE(ZAPYTANIE_LINII, {Value(nazwa)});
         if (!NetErr()) {
             DbSelect(WorkSpace);
-            if (USUNREKORD()) {
-                // The cursor moves on to a template that is still there, the last one when it was last.
-                DbSkip(1);
-                if (Eof()) DbGoBottom();
-            }
+            usuniety = USUNREKORD();
         }
-        usuniety = !XQLEXISTS(ZAPYTANIE_LINII, {Value(nazwa)}) && !XQLEXISTS(ZAPYTANIE_SZABLONU, {Value(nazwa)});
+        usuniety = usuniety && t.zatwierdz();
     }
-    if (usuniety)
+    DbSelect(WorkSpace);
+    if (usuniety) {
+        // The cursor moves on to a template that is still there, the last one when it was last.
+        DbSkip(1);
+        if (Eof()) DbGoBottom();
         POWIADOMIENIE("Szablon faktury " + cytat + " został pomyślnie usunięty.");
-    else
-        Niepowodzenie("Nie udało się usunąć szablonu faktury " + cytat + " w całości.");
+    } else {
+        Niepowodzenie(EdycjaSzablonuFaktury::nieUsunieto(nazwa));
+    }
     // A message box closing gives the focus back to no window here, so the list is drawn again as
     // regaining the focus would.
     odswiez();
@@ -156,7 +158,7 @@ void ZestawienieSzablonowFaktur::odswiez() {
 
 const TabelaCzlonkow& ZestawienieSzablonowFaktur::klasa() {
     using Z = ZestawienieSzablonowFaktur;
-    static const TabelaCzlonkow t = OpisCzlonkow<Z>()
+    static const TabelaCzlonkow t = OpisCzlonkow<Z, Baza>()
                                         .nowy(&Z::nowy)
                                         .metoda("init", &Z::init)
                                         .metoda("nowy", &Z::nowy)

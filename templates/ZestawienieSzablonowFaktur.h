@@ -9,6 +9,8 @@
 #include "host/okna/core.h"
 
 class ZestawienieSzablonowFaktur : public PlanPodwojny {
+    using Baza = PlanPodwojny;
+
 public:
     // The host passes its parent window. Built and shown; nothing at all when `Plan::Init` refuses.
     static std::shared_ptr<ZestawienieSzablonowFaktur> nowy(const Value& rodzic);

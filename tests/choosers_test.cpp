@@ -1,5 +1,6 @@
-// The warehouse library's goods and customer choosers, made as the module makes them and driven as a
-// user would: rows, sorting, searching, the register's dialogs and the window settings.
+// The warehouse library's goods and customer choosers, as the template editor's service chooser and
+// the subscription editor's customer chooser, driven as a user would: rows, sorting, searching, the
+// register's dialogs and the window settings.
 #include "tests/fixture.h"
 
 #include "harness/sample_company.h"
@@ -7,20 +8,13 @@
 #include "host/biblioteki/OKNOWYBORUTOWARU.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUKONTRAHENTA.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUTOWARU.h"
-#include "host/biblioteki/ZmienMagazyn.h"
 #include "host/runtime/publics.h"
+#include "subscriptions/EdycjaAbonamentu.h"
+#include "subscriptions/WyborKontrahenta.h"
+#include "templates/EdycjaSzablonuFaktury.h"
+#include "templates/WyborUslugi.h"
 
 namespace {
-
-const char* const KLUCZ_TOWARU = "EdycjaSzablonuFakturyDodajTowar";
-const char* const KLUCZ_KONTRAHENTA = "EdycjaAbonamentuWybierzKontrahenta";
-
-// What a module keeps across openings of a chooser.
-struct Pamiec {
-    long nRekord = 1;
-    int nIndeks = 1;
-    std::vector<std::string> wybrane;  // the indexes or short names picked, in order
-};
 
 std::vector<std::string> kolumna(const Sterownik& s, const std::shared_ptr<PrzegladarkaBazowa>& p, std::size_t k) {
     std::vector<std::string> out;
@@ -62,102 +56,30 @@ void sprawdzOdmowy(Sterownik& s, const std::string& pole, const std::vector<Odmo
     }
 }
 
-// The goods chooser as the module's service chooser makes it.
+// The module's service chooser, opened by "Dodaj" of a template editor.
 struct WyborTowaru {
+    std::shared_ptr<EdycjaSzablonuFaktury> edytor;
     std::shared_ptr<OKNOWYBORUTOWARU> okno;
     std::shared_ptr<PRZEGLADARKAWYBORUTOWARU> p;
-    std::shared_ptr<RAMKAPRZYCISKOW> ramka;
+};
 
-    static void aktualizuj(PRZEGLADARKAWYBORUTOWARU& p, OKNOWYBORUTOWARU& okno, bool zachowaj) {
-        DbSelect(p.WorkSpace);
-        const std::string magazyn = ZmiennaPubliczna("cDomyslnyMagazyn").text();
-        if (p.IsSQL()) {
-            p.refreshAll(XQLPARSE("TOWAR=0 AND MAGAZYN={1}", {Value(magazyn)}), Value(), zachowaj);
-        } else {
-            DbSetFilter("TOWAR=0 AND MAGAZYN={1}", {Value(magazyn)});
-            if (trimRight(FieldGet("MAGAZYN").text()) != trimRight(magazyn)) DbGoTop();
-            p.refreshAll();
-        }
-        okno.setTitle("Wybierz usługę [" + magazyn + " " + ZmiennaPubliczna("cDomyslnyMagazynNazwa").text() + "]");
-    }
+// The customer chooser, opened by "Dodaj" of an editor of a new subscription.
+struct Kontrahenci {
+    std::shared_ptr<EdycjaAbonamentu> edytor;
+    std::shared_ptr<OknoModalne> okno;
+    std::shared_ptr<PRZEGLADARKAWYBORUKONTRAHENTA> p;
 
-    static WyborTowaru otworz(Pamiec& pamiec) {
-        WyborTowaru w;
-        w.okno = OKNOWYBORUTOWARU::nowy({790, 480}, "Wybierz usługę");
-        w.okno->create();
-        const Rozmiar r = w.okno->drawingAreaCurrentSize();
-        w.p = PRZEGLADARKAWYBORUTOWARU::nowy(w.okno->drawingArea(), Value(), Punkt{10, 70}, Rozmiar{r.w - 20, r.h - 80},
-                                             "USŁUGI", std::nullopt);
-        w.p->create();
-        auto* o = w.okno.get();
-        auto* p = w.p.get();
-        w.okno->close = [o, p] {
-            DbSelect(p->WorkSpace);
-            ZamknijZbior(true);
-            o->destroy();
-        };
-        p->addColumn(BLOKPOLA("INDEX", "C"), 20, "Indeks", "C", Value(), 6);
-        p->addColumn(BLOKPOLA("NAZWA", "C"), 50, "Nazwa", "C", Value(), 4);
-        p->addColumn(BLOKPOLA("JM", "C"), 10, "JM", "C");
-        auto wybierz = [o, p, &pamiec] {
-            DbSelect(p->WorkSpace);
-            pamiec.nRekord = p->pozycja();
-            if (!Eof()) pamiec.wybrane.push_back(trim(FieldGet("INDEX").text()));
-            DbSelect(p->WorkSpace);
-            ZamknijZbior();
-            o->destroy();
-        };
-        p->itemSelected = wybierz;
-        p->bOnReIndex = [p, &pamiec] { pamiec.nIndeks = p->nIndeks; };
-        auto zachowaj = std::make_shared<bool>(true);
-        p->onSetInputFocus = [o, p, zachowaj] {
-            aktualizuj(*p, *o, *zachowaj);
-            *zachowaj = false;
-        };
-        p->Indeksuj(pamiec.nIndeks);
-        w.ramka = RAMKAPRZYCISKOW::nowy(w.okno->drawingArea());
-        w.ramka->dodaj("Wybierz", 9, 793, wybierz)->skrotKlawiszowy(Klawisz::F2);
-        w.ramka->dodaj("Nowy", 6, 794, [p] { p->nowy(); })->skrotKlawiszowy(Klawisz::F3);
-        w.ramka->dodaj("Edytuj", 8, 795, [p] { p->edytuj(); })->skrotKlawiszowy(Klawisz::F4);
-        w.ramka
-            ->dodaj("Wyszukaj", 5, 796,
-                    [p] {
-                        DbSelect(p->WorkSpace);
-                        OknoSzukania::nowy({"INDEX", "NAZWA", "SWW"}, {"Indeks", "Nazwa", "Sybol PKWiU/PKOB"},
-                                           p->WorkSpace, std::static_pointer_cast<PrzegladarkaBazowa>(p->samo()));
-                    })
-            ->skrotKlawiszowy(Klawisz::F7);
-        w.ramka->dodaj("Magazyn", 85, 1013, [] { ZmienMagazyn(); })->skrotKlawiszowy(Klawisz::F9);
-        w.ramka
-            ->dodaj("Anuluj", 24, 797,
-                    [o, p] {
-                        DbSelect(p->WorkSpace);
-                        ZamknijZbior();
-                        o->destroy();
-                    })
-            ->skrotKlawiszowy(Klawisz::F10);
-        w.ramka->rozmiesc();
-        w.okno->odczytajUstawienia(KLUCZ_TOWARU, w.p);
-        w.okno->onDestroy = [o, p] {
-            o->zapiszUstawienia(KLUCZ_TOWARU, std::static_pointer_cast<PrzegladarkaBazowa>(p->samo()));
-        };
-        w.okno->onSetInputFocus = [p] { ustawFokus(p->samo()); };
-        auto* ramka = w.ramka.get();
-        w.okno->drawingArea()->resize = [o, p, ramka](Rozmiar, Rozmiar) {
-            const Rozmiar a = o->drawingAreaCurrentSize();
-            p->setSize({a.w - 20, a.h - 110});
-            ramka->setPos();
-        };
-        p->configure();
-        p->przeskalujProporcjonalnie(2, true);
-        aktualizuj(*p, *o, false);
-        if (ZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru").logical()) p->pozycjaPoczatkowa(pamiec.nRekord);
-        w.okno->show();
-        ustawFokus(w.p);
-        STABLEEVENTS();
-        return w;
+    // The short names chosen into the editor's subscription, in order.
+    std::vector<std::string> wybrane() const {
+        std::vector<std::string> out;
+        for (auto& r : rekordy("ABON"))
+            if (Value(r["NUMER"]) == edytor->numerDokumentu()) out.push_back(trim(r["NAZWA_SKR"].text()));
+        return out;
     }
 };
+
+const char* const NOWY_SZABLON = "Nowy szablon";
+const char* const TYTUL_LINII = "Podaj cenę oraz ilość";
 
 class Wybor_ : public HostTest {
 protected:
@@ -165,9 +87,57 @@ protected:
         HostTest::SetUp();
         zbudujPrzykladowaFirme(Date::fromParts(2026, 3, 16));
         dodajRekord("TOWAR", {{"MAGAZYN", "02"}, {"INDEX", "MONTAZ"}, {"NAZWA", "Montaż sprzętu"}, {"JM", "godz."}});
+        WyborUslugi::pamiec() = WyborUslugi::PAMIEC_POCZATKOWA;
+        WyborKontrahenta::pamiec() = WyborKontrahenta::PAMIEC_POCZATKOWA;
     }
+    // The chooser of the editor of a new template, made with the first opening.
+    WyborTowaru wyborTowaru() {
+        if (!edytor) {
+            edytor = EdycjaSzablonuFaktury::nowy();
+            s.wpisz("Nazwa szablonu", NOWY_SZABLON);
+        }
+        s.aktywuj(edytor);
+        s.nacisnij("Dodaj");
+        WyborTowaru w{edytor, std::dynamic_pointer_cast<OKNOWYBORUTOWARU>(s.aktywne()),
+                      std::dynamic_pointer_cast<PRZEGLADARKAWYBORUTOWARU>(s.przegladarka())};
+        if (!w.okno || !w.p) ADD_FAILURE() << "no chooser: " << s.aktywne()->tytul();
+        return w;
+    }
+    // The indexes of the new template's lines, in record order.
+    static std::vector<std::string> wybrane() {
+        std::vector<std::string> out;
+        for (auto& r : rekordy("SZABLONT"))
+            if (trim(r["NAZWA_SZ"].text()) == NOWY_SZABLON) out.push_back(trim(r["INDEX"].text()));
+        return out;
+    }
+    // The pick inserted the service and opened the line dialog on it; its "Anuluj" takes the line again.
+    void wybrano(const std::string& index) {
+        EXPECT_EQ(wybrane(), std::vector<std::string>{index});
+        ASSERT_EQ(s.aktywne()->tytul(), TYTUL_LINII);
+        EXPECT_EQ(trim(s.tekst("Indeks")), index);
+        s.nacisnij("Anuluj");
+        EXPECT_EQ(s.aktywne(), edytor);
+        EXPECT_TRUE(wybrane().empty());
+    }
+
+    // The customer chooser of the editor of a new subscription, made with the first opening.
+    Kontrahenci wyborKontrahenta() {
+        if (!abonament) {
+            abonament = EdycjaAbonamentu::nowy();
+            s.wpisz("Nazwa", "Nowy abonament");
+            s.wybierz("Szablon faktury", "Obsługa informatyczna");
+        }
+        s.aktywuj(abonament);
+        s.nacisnij("Dodaj");
+        Kontrahenci w{abonament, abonament->oOkno,
+                      std::dynamic_pointer_cast<PRZEGLADARKAWYBORUKONTRAHENTA>(s.przegladarka())};
+        if (!w.okno || !w.p || s.aktywne() != w.okno) ADD_FAILURE() << "no chooser: " << s.aktywne()->tytul();
+        return w;
+    }
+
     Sterownik s;
-    Pamiec pamiec;
+    std::shared_ptr<EdycjaSzablonuFaktury> edytor;
+    std::shared_ptr<EdycjaAbonamentu> abonament;
 };
 
 const std::vector<std::string> USLUGI_01 = {"DOMENA",      "HOSTING",   "KONSULTACJA",   "OBSLUGA-IT",
@@ -177,7 +147,7 @@ class WyborTowaru_ : public Wybor_, public ::testing::WithParamInterface<bool> {
 
 TEST_P(WyborTowaru_, ListsTheServicesOfTheDefaultWarehouseAndFollowsTheSwitch) {
     RodzajObszaru rodzaj("TOWAR", GetParam());
-    auto w = WyborTowaru::otworz(pamiec);
+    auto w = wyborTowaru();
     EXPECT_EQ(w.p->IsSQL(), GetParam());
     EXPECT_EQ(s.aktywne(), w.okno);
     EXPECT_EQ(w.okno->tytul(), "Wybierz usługę [01  Magazyn główny]");
@@ -185,7 +155,7 @@ TEST_P(WyborTowaru_, ListsTheServicesOfTheDefaultWarehouseAndFollowsTheSwitch) {
 
     // By name, on the same service; the chooser remembers the order the user chose.
     s.sortuj(w.p, 2);
-    EXPECT_EQ(pamiec.nIndeks, 4);
+    EXPECT_EQ(WyborUslugi::pamiec().nIndeks, 4);
     EXPECT_EQ(w.p->pozycja(), 7);
     EXPECT_EQ(biezacy(s, w.p), "DOMENA");
     EXPECT_EQ(kolumna(s, w.p, 1).front(), "Abonamentowa obsługa informatyczna");
@@ -210,13 +180,14 @@ TEST_P(WyborTowaru_, ListsTheServicesOfTheDefaultWarehouseAndFollowsTheSwitch) {
 
     s.nacisnij("Anuluj");
     EXPECT_TRUE(w.okno->isDestroyed());
-    EXPECT_TRUE(s.okna().empty());
+    EXPECT_EQ(s.okna(), std::vector<std::shared_ptr<Okno>>{w.edytor});
+    EXPECT_TRUE(wybrane().empty());
     expectNoLeaks();
 }
 
 TEST_P(WyborTowaru_, SearchFindsAServiceOnTheListAndTheRefreshKeepsIt) {
     RodzajObszaru rodzaj("TOWAR", GetParam());
-    auto w = WyborTowaru::otworz(pamiec);
+    auto w = wyborTowaru();
     s.nacisnij("Wyszukaj");
     ASSERT_EQ(s.aktywne()->tytul(), "Wyszukiwanie");
     s.wybierz("Szukaj w", "Nazwa");
@@ -230,8 +201,8 @@ TEST_P(WyborTowaru_, SearchFindsAServiceOnTheListAndTheRefreshKeepsIt) {
     EXPECT_EQ(w.p->pozycja(), 6);
     EXPECT_EQ(biezacy(s, w.p), "SZKOLENIE");
     s.nacisnij("Wybierz");
-    EXPECT_EQ(pamiec.wybrane, std::vector<std::string>{"SZKOLENIE"});
-    EXPECT_EQ(pamiec.nRekord, 6);
+    wybrano("SZKOLENIE");
+    EXPECT_EQ(WyborUslugi::pamiec().nRekord, 6);
     expectNoLeaks();
 }
 
@@ -239,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(TabelaISQL, WyborTowaru_, ::testing::Values(true, false
                          [](const auto& i) { return i.param ? "SQL" : "Tabela"; });
 
 TEST_F(Wybor_, GoodsDialogsAddAndChangeServicesAndRefuseWhatWouldBreakTheRegister) {
-    auto w = WyborTowaru::otworz(pamiec);
+    auto w = wyborTowaru();
     s.nacisnij("Nowy");
     ASSERT_EQ(s.aktywne()->tytul(), "Nowa usługa");
     EXPECT_EQ(s.tekst("Magazyn"), "01");
@@ -291,22 +262,23 @@ TEST_F(Wybor_, GoodsChooserComesBackWithItsSettingsSortOrderAndRow) {
     for (bool zapamietaj : {true, false}) {
         SCOPED_TRACE(zapamietaj);
         UstawZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru", zapamietaj);
-        pamiec = Pamiec();
-        auto w = WyborTowaru::otworz(pamiec);
+        WyborUslugi::pamiec() = WyborUslugi::PAMIEC_POCZATKOWA;
+        auto w = wyborTowaru();
         s.zmienRozmiar(w.okno, {900, 600});
         EXPECT_EQ(w.p->currentSize(), (Rozmiar{880, 490}));
         w.p->kolumny()[3].szerokosc = 7;
         s.sortuj(w.p, 2);
         s.wybierzWiersz(w.p, 3);
-        EXPECT_EQ(pamiec.nRekord, 3);
+        EXPECT_EQ(WyborUslugi::pamiec().nRekord, 3);
         EXPECT_TRUE(w.okno->isDestroyed());
+        wybrano("KONSULTACJA");
         expectNoLeaks();
 
-        auto w2 = WyborTowaru::otworz(pamiec);
+        auto w2 = wyborTowaru();
         EXPECT_EQ(w2.okno->currentSize(), (Rozmiar{900, 600}));
         // Laid out for the restored size when shown.
         EXPECT_EQ(w2.p->currentSize(), (Rozmiar{880, 490}));
-        EXPECT_EQ(w2.p->szerokosciKolumn(), (std::vector<int>{20, 50, 7}));
+        EXPECT_EQ(w2.p->szerokosciKolumn(), (std::vector<int>{20, 50, 7, 10, 9}));
         EXPECT_EQ(w2.p->nIndeks, 4);
         EXPECT_EQ(w2.p->pozycja(), zapamietaj ? 3 : 1);
         EXPECT_EQ(biezacyWiersz(s, w2.p), zapamietaj ? 3 : 1);
@@ -316,7 +288,7 @@ TEST_F(Wybor_, GoodsChooserComesBackWithItsSettingsSortOrderAndRow) {
 }
 
 TEST_F(Wybor_, PositionsCountRowsOfTheListAndStopAtItsEnds) {
-    auto w = WyborTowaru::otworz(pamiec);
+    auto w = wyborTowaru();
     w.p->pozycjaPoczatkowa(4);
     EXPECT_EQ(w.p->pozycja(), 4);
     EXPECT_EQ(trim(Tables::instance().area(w.p->WorkSpace)->get("INDEX").text()), "OBSLUGA-IT");
@@ -326,107 +298,29 @@ TEST_F(Wybor_, PositionsCountRowsOfTheListAndStopAtItsEnds) {
     EXPECT_EQ(w.p->pozycja(), 7);
     // Keeping the position keeps the row's line on the page; a refresh without it puts it on top.
     w.p->pozycjaPoczatkowa(3);
-    WyborTowaru::aktualizuj(*w.p, *w.okno, true);
+    w.edytor->aktualizujPrzegladarkeWyboruTowarow(w.p, w.okno, true);
     EXPECT_EQ(biezacyWiersz(s, w.p), 3);
-    WyborTowaru::aktualizuj(*w.p, *w.okno, false);
+    w.edytor->aktualizujPrzegladarkeWyboruTowarow(w.p, w.okno, false);
     EXPECT_EQ(biezacyWiersz(s, w.p), 1);
     EXPECT_EQ(kolumna(s, w.p, 0).front(), "KONSULTACJA");
     // A list with nothing on it stands at its end.
     UstawZmiennaPubliczna("cDomyslnyMagazyn", "09 ");
-    WyborTowaru::aktualizuj(*w.p, *w.okno, false);
+    w.edytor->aktualizujPrzegladarkeWyboruTowarow(w.p, w.okno, false);
     EXPECT_TRUE(s.wiersze(w.p).empty());
     EXPECT_EQ(w.p->pozycja(), 0);
     s.nacisnij("Wybierz");
-    EXPECT_TRUE(pamiec.wybrane.empty());
-    EXPECT_EQ(pamiec.nRekord, 0);
+    EXPECT_TRUE(wybrane().empty());
+    EXPECT_EQ(s.aktywne(), w.edytor) << "no line to price";
+    EXPECT_EQ(WyborUslugi::pamiec().nRekord, 0);
     expectNoLeaks();
 }
 
 // ---- the customer chooser ----
 
-// The customer chooser as the subscription editor makes it.
-struct WyborKontrahenta {
-    std::shared_ptr<OknoModalne> okno;
-    std::shared_ptr<PRZEGLADARKAWYBORUKONTRAHENTA> p;
-
-    static WyborKontrahenta otworz(Pamiec& pamiec) {
-        WyborKontrahenta w;
-        w.okno = OknoModalne::nowy({790, 480}, "Wybierz kontrahenta");
-        w.okno->create();
-        const Rozmiar r = w.okno->drawingAreaCurrentSize();
-        w.p = PRZEGLADARKAWYBORUKONTRAHENTA::nowy(w.okno->drawingArea(), Value(), Punkt{10, 65},
-                                                  Rozmiar{r.w - 20, r.h - 75});
-        w.p->create();
-        w.p->wiersze = 2;
-        auto* o = w.okno.get();
-        auto* p = w.p.get();
-        p->addColumn(BLOKPOLA("NAZWA_SKR", "C"), 25, "Nazwa\rskrócona", "C", Value(), 1);
-        p->addColumn(BLOKPOLA("ADRES", "C"), 30, "Adres");
-        p->addColumn(BLOKPOLA("KOD", "C"), 6, "Kod\rpocztowy");
-        p->addColumn(BLOKPOLA("MIASTO", "C"), 25, "Miejscowość", "C", Value(), 4);
-        p->addColumn(BLOKPOLA("NIP_KOD", "C"), 2, "Kod", "C");
-        p->addColumn(BLOKPOLA("NIP", "C"), 13, "NIP", "C", Value(), 5);
-        p->addColumn(BLOKPOLA("TELEFON", "C"), 40, "Telefon");
-        p->addColumn(BLOKPOLA("EMAIL", "C"), 20, "E-mail");
-        p->addColumn(BLOKPOLA("OSOBA_FAKT", "C"), 40, "Osoba upoważniona do\rodbioru faktur");
-        p->addColumn(
-            [] {
-                const double c = FieldGet("PREF_CENA").number();
-                const Value& ceny = ZmiennaPubliczna("aCenySprzedazy");
-                return c >= 0 && c < 4 && c == static_cast<int>(c) ? (*ceny.list())[static_cast<std::size_t>(c)]
-                                                                   : Value();
-            },
-            16, "Preferowana\rcena sprzedaży", "N");
-        auto wybierz = [o, p, &pamiec] {
-            DbSelect(p->WorkSpace);
-            if (Eof()) return;
-            pamiec.wybrane.push_back(trim(FieldGet("NAZWA_SKR").text()));
-            ZamknijZbior(true);
-            o->destroy();
-        };
-        p->itemSelected = [p, wybierz, &pamiec] {
-            DbSelect(p->WorkSpace);
-            pamiec.nRekord = p->pozycja();
-            wybierz();
-        };
-        p->bOnReIndex = [p, &pamiec] { pamiec.nIndeks = p->nIndeks; };
-        p->onSetInputFocus = [p] { p->refreshAll(); };
-        p->Indeksuj(pamiec.nIndeks);
-        auto ramka = RAMKAPRZYCISKOW::nowy(w.okno->drawingArea());
-        ramka->dodaj("Wybierz", 9, 793, wybierz)->skrotKlawiszowy(Klawisz::F2);
-        ramka->dodaj("Nowy", 6, 794, [p] { p->nowy(); })->skrotKlawiszowy(Klawisz::F3);
-        ramka->dodaj("Edytuj", 8, 795, [p] { p->edytuj(); })->skrotKlawiszowy(Klawisz::F4);
-        ramka->dodaj("Wyszukaj", 5, 796, [p] { p->wyszukaj(); })->skrotKlawiszowy(Klawisz::F7);
-        ramka
-            ->dodaj("Anuluj", 24, 797,
-                    [o, p] {
-                        DbSelect(p->WorkSpace);
-                        ZamknijZbior(true);
-                        o->destroy();
-                    })
-            ->skrotKlawiszowy(Klawisz::F10);
-        ramka->rozmiesc();
-        w.okno->odczytajUstawienia(KLUCZ_KONTRAHENTA, w.p);
-        w.okno->onDestroy = [o, p] {
-            o->zapiszUstawienia(KLUCZ_KONTRAHENTA, std::static_pointer_cast<PrzegladarkaBazowa>(p->samo()));
-        };
-        w.okno->onSetInputFocus = [p] { ustawFokus(p->samo()); };
-        p->configure();
-        p->przeskalujProporcjonalnie(1, true);
-        p->refreshAll(Value(), Value(), Value(), true);
-        if (ZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru").logical()) p->pozycjaPoczatkowa(pamiec.nRekord);
-        w.okno->show();
-        ustawFokus(w.p);
-        STABLEEVENTS();
-        return w;
-    }
-};
-
 TEST_F(Wybor_, CustomerChooserListsSortsAndSearchesTheRegister) {
     dodajRekord("KLIENT", {{"NAZWA_SKR", "ŻABKA"}, {"MIASTO", "Opole"}, {"PREF_CENA", 4}});
-    pamiec.nRekord = 0;
     UstawZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru", true);
-    auto w = WyborKontrahenta::otworz(pamiec);
+    auto w = wyborKontrahenta();
     EXPECT_EQ(w.p->IsSQL(), true);
     auto nazwy = kolumna(s, w.p, 0);
     ASSERT_EQ(nazwy.size(), 13u);
@@ -440,7 +334,7 @@ TEST_F(Wybor_, CustomerChooserListsSortsAndSearchesTheRegister) {
 
     // By city, on the same customer, seen among the rows before it.
     s.sortuj(w.p, 4);
-    EXPECT_EQ(pamiec.nIndeks, 4);
+    EXPECT_EQ(WyborKontrahenta::pamiec().nIndeks, 4);
     EXPECT_EQ(biezacy(s, w.p), "ALFA-BUD");
     EXPECT_EQ(kolumna(s, w.p, 3).front(), "Bielsko-Biała");
     s.sortuj(w.p, 2);
@@ -454,12 +348,12 @@ TEST_F(Wybor_, CustomerChooserListsSortsAndSearchesTheRegister) {
     const long pozycja = w.p->pozycja();
     EXPECT_EQ(biezacy(s, w.p), "HOTEL POD LIPĄ");
     s.wybierzWiersz(w.p);
-    EXPECT_EQ(pamiec.wybrane, std::vector<std::string>{"HOTEL POD LIPĄ"});
-    EXPECT_EQ(pamiec.nRekord, pozycja);
+    EXPECT_EQ(w.wybrane(), std::vector<std::string>{"HOTEL POD LIPĄ"});
+    EXPECT_EQ(WyborKontrahenta::pamiec().nRekord, pozycja);
     expectNoLeaks();
 
     // Opened again in the city order, on the row chosen.
-    auto w2 = WyborKontrahenta::otworz(pamiec);
+    auto w2 = wyborKontrahenta();
     EXPECT_EQ(w2.p->nIndeks, 4);
     EXPECT_EQ(w2.p->pozycja(), pozycja);
     s.nacisnij("Anuluj");
@@ -467,7 +361,7 @@ TEST_F(Wybor_, CustomerChooserListsSortsAndSearchesTheRegister) {
 }
 
 TEST_F(Wybor_, NewCustomerIsRefusedAnOverWideOrUsedShortName) {
-    auto w = WyborKontrahenta::otworz(pamiec);
+    auto w = wyborKontrahenta();
     s.nacisnij("Nowy");
     ASSERT_EQ(s.aktywne()->tytul(), "Nowy kontrahent");
     s.wpisz("Nazwa pełna", "Żółta Łódka Sp. z o.o.");
@@ -497,13 +391,13 @@ TEST_F(Wybor_, NewCustomerIsRefusedAnOverWideOrUsedShortName) {
     EXPECT_EQ(trim(nowy["KRAJ"].text()), "PL");
     // Current on the list: the choice takes it.
     s.nacisnij("Wybierz");
-    EXPECT_EQ(pamiec.wybrane, std::vector<std::string>{"ŻÓŁTA ŁÓDKA"});
+    EXPECT_EQ(w.wybrane(), std::vector<std::string>{"ŻÓŁTA ŁÓDKA"});
     expectNoLeaks();
 }
 
 TEST_F(Wybor_, EditRenamesACustomerOnlyToAFreeNameAndOnlyWhileNothingNamesIt) {
     dodajRekord("ABON", {{"NUMER", 1}, {"NAZWA_SKR", "RÓŻA"}});
-    auto w = WyborKontrahenta::otworz(pamiec);
+    auto w = wyborKontrahenta();
     auto naWiersz = [&](const std::string& skrot) {
         const auto nazwy = kolumna(s, w.p, 0);
         s.ustawWiersz(w.p, std::find(nazwy.begin(), nazwy.end(), skrot) - nazwy.begin() + 1);

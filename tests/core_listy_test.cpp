@@ -349,6 +349,9 @@ TEST_F(Listy_, SectionsAndWindowSettingsOutliveTheWindows) {
     ASSERT_TRUE(SEKCJASIECIOWA::wejdz(sekcja));
     EXPECT_TRUE(SEKCJASIECIOWA::wejdz(sekcja));
     Tables::instance().asSession(*druga, [&] { EXPECT_FALSE(SEKCJASIECIOWA::wejdz(sekcja)); });
+    // The holder's entries are counted: it leaves with the last one.
+    SEKCJASIECIOWA::opusc(sekcja);
+    Tables::instance().asSession(*druga, [&] { EXPECT_FALSE(SEKCJASIECIOWA::wejdz(sekcja)); });
     SEKCJASIECIOWA::opusc(sekcja);
     Tables::instance().asSession(*druga, [&] {
         EXPECT_TRUE(SEKCJASIECIOWA::wejdz(sekcja));

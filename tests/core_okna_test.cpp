@@ -111,11 +111,15 @@ TEST_F(Okna_, DialogIsDrivenByItsLabelsAndDrawnAsText) {
     EXPECT_EQ(s.aktywne(), d);
     EXPECT_EQ(s.fokus(), d->oData->Pole[1]);
 
+    // Ten characters, not bytes, and not one more.
     s.wpisz("Nazwa", "Zażółć gęślą jaźń");
+    EXPECT_EQ(s.ostatniKomunikat(), "Pole \"Nazwa\" może mieć najwyżej 10 znaków.");
+    EXPECT_EQ(s.wartosc("Nazwa"), Value(""));
+    s.wpisz("Nazwa", "Zażółć gęś");
     s.wpisz("Kwota", "1234,5");
     s.wybierz("Typ", "Ręczna");
     s.zaznacz("Konto VAT");
-    EXPECT_EQ(s.wartosc("Nazwa"), Value("Zażółć gęś"));  // ten characters, not bytes
+    EXPECT_EQ(s.wartosc("Nazwa"), Value("Zażółć gęś"));
     EXPECT_EQ(s.wartosc("Kwota"), Value(1234.5));
     EXPECT_EQ(s.wartosc("Typ"), Value(2));
     EXPECT_EQ(d->oTyp->pobierzZawartosc(), "Ręczna");
@@ -146,6 +150,39 @@ TEST_F(Okna_, DialogIsDrivenByItsLabelsAndDrawnAsText) {
     EXPECT_THROW(s.wpisz(d->oKwota, "5"), BladSterownika);
     EXPECT_EQ(s.wartosc(d->oKwota), Value(1234.5));
     EXPECT_NE(s.widok().find("(   1234,50 zł)"), std::string::npos);
+}
+
+// A typed text a field refuses names the field as the user knows it: by the label to its left, by
+// the check box there, by the field it belongs to, by the label over it, or else by its window.
+TEST_F(Okna_, RefusedTextNamesTheFieldAsTheUserSeesIt) {
+    auto w = OknoModalne::nowy({500, 200}, "Okno pól");
+    auto a = w->drawingArea();
+    NAPIS::nowy(a, {10, 160}, "Nazwa");
+    auto nazwa = POLEZOPISEM::nowy(a, Punkt{100, 160}, Rozmiar{150, 20}, 5);
+    NAPIS::nowy(a, {260, 160}, "Kod");
+    auto kod = POLETEKSTOWE::nowy(a, Punkt{300, 160}, Rozmiar{50, 20}, 5);
+    POLEZAZNACZENIA::nowy(a, Punkt{10, 130}, std::nullopt, "Konto VAT");
+    auto konto = POLETEKSTOWE::nowy(a, Punkt{100, 130}, Rozmiar{150, 20}, 5);
+    auto obok = POLETEKSTOWE::nowy(a, Punkt{300, 130}, Rozmiar{50, 20}, 5);
+    auto grupa = GRUPASKALOWALNA::nowy(a, Value(), Punkt{10, 10}, Rozmiar{260, 100});
+    NAPIS::nowy(grupa, {0, 80}, "Podstawa zwolnienia");
+    auto podstawa = POLEOPISU::nowy(grupa, Punkt{0, 0}, Rozmiar{260, 50});
+    auto samotne = POLETEKSTOWE::nowy(a, Punkt{300, 10}, Rozmiar{50, 20}, 5);
+    w->show();
+    const std::pair<std::shared_ptr<PoleBazowe>, const char*> przypadki[] = {
+        {nazwa, "Nazwa"},      {nazwa->opis, "Nazwa"}, {kod, "Kod"},
+        {konto, "Konto VAT"},  {obok, "Okno pól"},     {podstawa, "Podstawa zwolnienia"},
+        {samotne, "Okno pól"},
+    };
+    for (const auto& [pole, nazwaPola] : przypadki) {
+        SCOPED_TRACE(nazwaPola);
+        s.wpisz(pole, "\x1b[2J");
+        EXPECT_EQ(s.ostatniKomunikat(),
+                  "Pole \"" + std::string(nazwaPola) + "\" nie może zawierać znaków sterujących.");
+        EXPECT_EQ(pole->pobierzDana(), Value(""));
+        EXPECT_EQ(s.fokus(), pole) << "the focus stays in the field";
+    }
+    w->destroy();
 }
 
 TEST_F(Okna_, FocusEventsFireOnlyOnARealChangeAndSettersFireNone) {

@@ -4,8 +4,10 @@
 
 #include "harness/sample_company.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUKONTRAHENTA.h"
+#include "host/okna/core_modul.h"
 #include "host/runtime/publics.h"
 #include "subscriptions/EdycjaAbonamentu.h"
+#include "subscriptions/WyborKontrahenta.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         zbudujPrzykladowaFirme(Date::fromParts(2026, 12, 27));
-        EdycjaAbonamentu::pamiecWyboru() = PamiecWyboru();
+        WyborKontrahenta::pamiec() = WyborKontrahenta::PAMIEC_POCZATKOWA;
         // Another subscription, on which ALFA-BUD is already.
         dodajRekord("ABONR", {{"NUMER", 7}, {"NAZWA", "Inny"}, {"NAZWA_SZ", SZABLON}, {"TYP_CYKL", 3}});
         dodajRekord("ABON", {{"NUMER", 7}, {"NAZWA_SKR", "ALFA-BUD"}});
@@ -209,7 +211,7 @@ TEST_F(WyborKontrahenta_, TheChooserRemembersItsSortOrderAndTheRowChosenFromTheL
     for (bool zapamietaj : {true, false}) {
         SCOPED_TRACE(zapamietaj);
         UstawZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru", zapamietaj);
-        EdycjaAbonamentu::pamiecWyboru() = PamiecWyboru();
+        WyborKontrahenta::pamiec() = WyborKontrahenta::PAMIEC_POCZATKOWA;
         auto e = nowy(zapamietaj ? "Z pamięcią" : "Bez pamięci");
         s.nacisnij("Dodaj");
         auto p = klienci();
@@ -217,7 +219,7 @@ TEST_F(WyborKontrahenta_, TheChooserRemembersItsSortOrderAndTheRowChosenFromTheL
         EXPECT_EQ(p->pozycja(), 1);
         s.sortuj(p, 4);  // by city
         s.wybierzWiersz(p, 3);
-        EXPECT_EQ(EdycjaAbonamentu::pamiecWyboru().nRekord, 3);
+        EXPECT_EQ(WyborKontrahenta::pamiec().nRekord, 3);
         zamkniety(*e);
 
         s.nacisnij("Dodaj");
@@ -227,26 +229,66 @@ TEST_F(WyborKontrahenta_, TheChooserRemembersItsSortOrderAndTheRowChosenFromTheL
         // "Wybierz" leaves the memory alone; a choice from the list that is refused sets it.
         s.ustawWiersz(p, 5);
         s.nacisnij("Wybierz");
-        EXPECT_EQ(EdycjaAbonamentu::pamiecWyboru().nRekord, 3);
+        EXPECT_EQ(WyborKontrahenta::pamiec().nRekord, 3);
         s.nacisnij("Dodaj");
         s.wybierzWiersz(klienci(), 5);
         EXPECT_EQ(s.ostatniKomunikat().substr(0, 14), "Kontrahentowi ");
-        EXPECT_EQ(EdycjaAbonamentu::pamiecWyboru().nRekord, 5);
+        EXPECT_EQ(WyborKontrahenta::pamiec().nRekord, 5);
         s.nacisnij("Anuluj");
         zamkniety(*e);
         e->destroy();
     }
 }
 
+TEST_F(WyborKontrahenta_, TheNameCityAndTaxNumberColumnsSortAndNoOtherDoes) {
+    auto e = nowy();
+    s.nacisnij("Dodaj");
+    const std::vector<std::string> poNIP = {"SZKOŁA NR 5",    "ZIELONY OGRÓD",  "ALFA-BUD",       "PIEKARNIA ŁAN",
+                                            "AUTO-SERWIS",    "TRANS-POL",      "RÓŻA",           "NORDWIND GMBH",
+                                            "KANCELARIA LEX", "HOTEL POD LIPĄ", "DRUKARNIA DUET", "MEDIKA"};
+    const std::vector<std::string> poMiescie = {"SZKOŁA NR 5",   "TRANS-POL",      "NORDWIND GMBH",  "AUTO-SERWIS",
+                                                "ALFA-BUD",      "MEDIKA",         "RÓŻA",           "PIEKARNIA ŁAN",
+                                                "ZIELONY OGRÓD", "KANCELARIA LEX", "HOTEL POD LIPĄ", "DRUKARNIA DUET"};
+    // The columns without an order, after each of two orders: they keep whichever stands.
+    sprawdzSortowanie(s, klienci(), 0,
+                      {{{4}, poMiescie},
+                       {{2, 3, 5, 7, 8, 9, 10}, poMiescie},
+                       {{6}, poNIP},
+                       {{2, 3, 5, 7, 8, 9, 10}, poNIP},
+                       {{1},
+                        {"ALFA-BUD", "AUTO-SERWIS", "DRUKARNIA DUET", "HOTEL POD LIPĄ", "KANCELARIA LEX", "MEDIKA",
+                         "NORDWIND GMBH", "PIEKARNIA ŁAN", "RÓŻA", "SZKOŁA NR 5", "TRANS-POL", "ZIELONY OGRÓD"}}});
+    s.nacisnij("Anuluj");
+    zamkniety(*e);
+}
+
 TEST_F(WyborKontrahenta_, TheCloseControlCancelsAndTheWindowSettingsAreKept) {
     auto e = nowy();
     s.nacisnij("Dodaj");
     s.zmienRozmiar(e->oOkno, {900, 600});
+    klienci()->kolumny()[2].szerokosc = 33;
     s.zamknij(e->oOkno);
     zamkniety(*e);
     EXPECT_EQ(abonr(), std::vector<std::string>{"7 Inny"});
+    ASSERT_TRUE(zapisaneUstawieniaOkna("EdycjaAbonamentuWybierzKontrahenta").has_value());
+    EXPECT_EQ(zapisaneUstawieniaOkna("EdycjaAbonamentuWybierzKontrahenta")->rozmiar, (Rozmiar{900, 600}));
     s.nacisnij("Dodaj");
     EXPECT_EQ(e->oOkno->currentSize(), (Rozmiar{900, 600}));
+    std::vector<int> szerokosci{25, 33, 6, 25, 2, 13, 40, 20, 40, 16};
+    EXPECT_EQ(klienci()->szerokosciKolumn(), szerokosci);
+    s.nacisnij("Anuluj");
+    zamkniety(*e);
+
+    // Saved as a choice closes it, too.
+    s.nacisnij("Dodaj");
+    s.zmienRozmiar(e->oOkno, {820, 520});
+    klienci()->kolumny()[10].szerokosc = 12;
+    s.wybierzWiersz(klienci(), 6);
+    zamkniety(*e);
+    s.nacisnij("Dodaj");
+    EXPECT_EQ(e->oOkno->currentSize(), (Rozmiar{820, 520}));
+    szerokosci[9] = 12;
+    EXPECT_EQ(klienci()->szerokosciKolumn(), szerokosci);
     s.nacisnij("Anuluj");
     zamkniety(*e);
 }

@@ -1,5 +1,5 @@
 // The warehouse library's document-entry window, on an editor of a test's own.
-#include "host/biblioteki/document_entry.h"
+#include "host/biblioteki/WprowadzanieDokumentowMagazynu.h"
 #include "host/tables/guards.h"
 #include "tests/fixture.h"
 

@@ -1,5 +1,5 @@
 #include "harness/driver.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "tests/fixture.h"
@@ -159,6 +159,66 @@ TEST_F(Documents_, PostingAMissingOrLockedInvoiceMarksNothing) {
     EXPECT_EQ(s.widok(brak), "# Księgowanie dokumentu\nNie odnaleziono dokumentu FA 7/3/2025.\n");
     EXPECT_EQ(otwarteDokumenty().size(), 2u);
     EXPECT_TRUE(Messages::instance().log().empty());
+    expectNoLeaks();
+}
+
+TEST_F(Documents_, AnInvoiceShowsTheTotalsOfEachRateTheBasisOfItsExemptionAndPricesAsItIsPriced) {
+    struct Przypadek {
+        bool cenyBrutto;
+        std::vector<std::string> czesci;
+    };
+    const std::string podstawa =
+        "Podstawa zwolnienia z VAT: art. 43 ust. 1 pkt 29 lit. c ustawy o VAT (przepis ustawy albo aktu wydanego na "
+        "podstawie ustawy)\n\nZapłacono:";
+    const Przypadek przypadki[] = {
+        {false,
+         {"Lp. Nazwa                              Ilość J.m.  Cena netto   VAT",
+          "Razem                                                                       630,00       63,90          "
+          "693,90\n\n"
+          "W tym według stawek VAT:\n"
+          "                                                                23%         250,00       57,50          "
+          "307,50\n"
+          "                                                                 8%          80,00        6,40           "
+          "86,40\n"
+          "                                                                 zw         300,00        0,00          "
+          "300,00\n\n",
+          podstawa}},
+        // 10 x 13,89 gross reads as that, not as a rounded net price
+        {true,
+         {"Lp. Nazwa                              Ilość J.m. Cena brutto   VAT",
+          "  4 Licencja                              10 usł        13,89   23%         112,93       25,97          "
+          "138,90\n",
+          "W tym według stawek VAT:\n"
+          "                                                                23%         275,53       63,37          "
+          "338,90\n",
+          podstawa}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.cenyBrutto);
+        const long numer = p.cenyBrutto ? 6 : 5;
+        KluczDokumentu k{2025, "FA ", 3, numer};
+        dodajRekord("OBROTYD", {{"ROK", 2025},
+                                {"SYMBOL", "FA "},
+                                {"MIESIAC", 3},
+                                {"NUMER", numer},
+                                {"FAKTURA", "FA/" + std::to_string(numer) + "/03/2025"},
+                                {"NAZWA_SKR", "KOWALSKI"},
+                                {"CENA_BRT", p.cenyBrutto},
+                                {"PODZWO_T", 0},
+                                {"PODZWO_F", "art. 43 ust. 1 pkt 29 lit. c ustawy o VAT"}});
+        linia(k, 100, 0, 2, 23, "Abonament", "");
+        linia(k, 80, 0, 1, 8, "Serwis kawowy", "");
+        linia(k, 300, 0, 1, -1, "Szkolenie", "");
+        linia(k, p.cenyBrutto ? 13.89 : 5, 0, 10, 23, "Licencja", "");
+        const std::string tekst = tekstDokumentu(k);
+        for (const auto& czesc : p.czesci)
+            EXPECT_NE(tekst.find(czesc), std::string::npos) << czesc << "\nnot in\n" << tekst;
+    }
+    // Without an exempt line there is no basis to print.
+    KluczDokumentu k{2025, "FA ", 3, 7};
+    dodajRekord("OBROTYD", {{"ROK", 2025}, {"SYMBOL", "FA "}, {"MIESIAC", 3}, {"NUMER", 7}, {"PODZWO_F", "art. 43"}});
+    linia(k, 100, 0, 1, 23, "Abonament", "");
+    EXPECT_EQ(tekstDokumentu(k).find("Podstawa zwolnienia"), std::string::npos);
     expectNoLeaks();
 }
 

@@ -2,10 +2,11 @@
 #include "tests/fixture.h"
 
 #include "harness/driver.h"
-#include "host/biblioteki/fields.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/register_fields.h"
-#include "host/biblioteki/settlement.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/POLEKONTABANKOWEGO.h"
+#include "host/biblioteki/POLENUMERUFAKTURY.h"
+#include "host/biblioteki/PolaBibliotek.h"
+#include "host/biblioteki/PolaRejestrow.h"
 #include "host/okna/core.h"
 
 namespace {
@@ -246,6 +247,51 @@ TEST_F(Pola_, VatRateAndTaxNumber) {
         EXPECT_EQ(nip->pobierzDana(), Value(numer)) << wpisane;
         EXPECT_EQ(nip->pobierzKod(), kod) << wpisane;
     }
+    expectNoLeaks();
+}
+
+// The host's fields whose typed text an invoice stores take no more than it stores, and no control
+// character; a refusal names the field and leaves its value.
+TEST_F(Pola_, TextAnInvoiceCannotStoreWholeIsRefused) {
+    NAPIS::nowy(obszar(), {10, 250}, "NIP");
+    auto nip = POLENIPU::nowy(obszar(), Punkt{100, 250});
+    NAPIS::nowy(obszar(), {10, 220}, "Konto");
+    auto konto = POLEKONTABANKOWEGO::nowy(obszar(), Punkt{100, 220}, Rozmiar{420, 20});
+    NAPIS::nowy(obszar(), {10, 190}, "Numer faktury");
+    auto numer = POLENUMERUFAKTURY::nowy(obszar(), Punkt{100, 190}, "FA ");
+    numer->numer(1);
+    struct Przypadek {
+        std::shared_ptr<PoleBazowe> pole;
+        std::string przyjety, odrzucony, komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {nip, "DE 12345678901234567890", "DE 123456789012345678901", "Pole \"NIP\" może mieć najwyżej 20 znaków."},
+        {nip, "676-526-01-86",
+         "676\x1b"
+         "526",
+         "Pole \"NIP\" nie może zawierać znaków sterujących."},
+        {konto, std::string(40, '1'), std::string(41, '1'), "Pole \"Konto\" może mieć najwyżej 40 znaków."},
+        {konto, "11 1111",
+         "11\x7f"
+         "1111",
+         "Pole \"Konto\" nie może zawierać znaków sterujących."},
+        {numer, "FA/7/03/2024/" + std::string(17, 'K'), "FA/7/03/2024/" + std::string(18, 'K'),
+         "Pole \"Numer faktury\" może mieć najwyżej 30 znaków."},
+        {numer, "FA/8/03/2024/K1", "FA/8/03/2024/K\x1b",
+         "Pole \"Numer faktury\" nie może zawierać znaków sterujących."},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.odrzucony);
+        s.wpisz(p.pole, p.przyjety);
+        const Value przyjeta = p.pole->pobierzDana();
+        const std::size_t komunikaty = s.komunikaty().size();
+        s.wpisz(p.pole, p.odrzucony);
+        ASSERT_EQ(s.komunikaty().size(), komunikaty + 1);
+        EXPECT_EQ(s.ostatniKomunikat(), p.komunikat);
+        EXPECT_EQ(p.pole->pobierzDana(), przyjeta);
+    }
+    EXPECT_EQ(nip->pobierzKod(), "DE");
+    EXPECT_EQ(numer->pobierzDana(), Value("FA/8/03/2024/K1"));
     expectNoLeaks();
 }
 

@@ -95,6 +95,30 @@ std::vector<std::string> wierszeWidoku(const Sterownik& s, const std::shared_ptr
     return out;
 }
 
+void dodajAbonamentyWTrzechPorzadkach() {
+    const struct {
+        double numer;
+        const char* nazwa;
+        const char* szablon;
+    } abonamenty[] = {{2, "Beta", "Obsługa"}, {3, "Alfa", "Wsparcie"}, {1, "Gamma", "Szkolenie"}};
+    for (const auto& a : abonamenty)
+        dodajRekord("ABONR", {{"NUMER", a.numer}, {"NAZWA", a.nazwa}, {"NAZWA_SZ", a.szablon}, {"TYP_CYKL", 3}});
+}
+
+void sprawdzSortowanie(Sterownik& s, const std::shared_ptr<PrzegladarkaBazowa>& p, std::size_t komorka,
+                       const std::vector<Sortowanie>& przypadki) {
+    for (const Sortowanie& c : przypadki) {
+        for (int k : c.kolumny) {
+            SCOPED_TRACE("column " + std::to_string(k));
+            s.sortuj(p, k);
+            s.ustawWiersz(p, 1);
+            std::vector<std::string> wiersze;
+            for (const auto& w : s.wiersze(p)) wiersze.push_back(trim(w.komorki.at(komorka)));
+            EXPECT_EQ(wiersze, c.wiersze);
+        }
+    }
+}
+
 std::string czytajPlik(const std::filesystem::path& plik) {
     std::ifstream in(plik, std::ios::binary);
     std::stringstream s;

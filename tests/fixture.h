@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "harness/driver.h"
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/runtime/host.h"
 #include "host/tables/tables.h"
 
@@ -51,5 +51,19 @@ private:
 
 // A browser's rows as drawn, each row's cells trimmed and joined by "|".
 std::vector<std::string> wierszeWidoku(const Sterownik& s, const std::shared_ptr<PrzegladarkaBazowa>& p);
+// Three subscriptions stored so that the record order (Beta, Alfa, Gamma) differs from the order by
+// number (Gamma, Beta, Alfa), by template (Beta, Gamma, Alfa) and by name (Alfa, Beta, Gamma).
+void dodajAbonamentyWTrzechPorzadkach();
+
+// A click on each of these column headings (from 1), in turn, leaves the browser's rows in this order:
+// the cells of one column, trimmed, of the rows drawn from the top of the list.
+struct Sortowanie {
+    std::vector<int> kolumny;
+    std::vector<std::string> wiersze;
+};
+// Each case in turn: sorts by its columns, puts the cursor on the first row and compares the page with
+// the case's rows, reading the cell `komorka` (from 0) of every row.
+void sprawdzSortowanie(Sterownik& s, const std::shared_ptr<PrzegladarkaBazowa>& p, std::size_t komorka,
+                       const std::vector<Sortowanie>& przypadki);
 // The whole content of a file the host wrote (a printout, a message).
 std::string czytajPlik(const std::filesystem::path& plik);

@@ -1,7 +1,7 @@
 // The history list of subscription runs, driven as a user would.
 #include "tests/fixture.h"
 
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 #include "host/runtime/messages.h"
 #include "module/entry.h"
 #include "subscriptions/HistoriaAbonamentu.h"
@@ -94,6 +94,41 @@ TEST_F(Historia_, RowChoicePreviewAndF2OpenTheSameInvoice) {
         EXPECT_EQ(d.klucz.numer, 6);
     }
     EXPECT_EQ(s.aktywne()->tytul(), "Dokument magazynowy");
+}
+
+TEST_F(Historia_, TheNameCustomerAndNumberColumnsSortByTheirOrders) {
+    dodajRekord("ABONR", {{"NUMER", 2}, {"NAZWA", "Abecadło"}});
+    // Shown by their invoice dates. Each order puts them otherwise, and the customer key (by customer,
+    // then subscription) otherwise than the customer column's order (by customer, then date).
+    const struct {
+        double numer;
+        const char* kontrahent;
+        Date data;
+        double miesiac, numerD;
+    } wpisy[] = {{2, "BETA", Date::fromParts(2024, 3, 31), 3, 1},
+                 {1, "ALFA", Date::fromParts(2024, 2, 29), 2, 4},
+                 {2, "ALFA", Date::fromParts(2024, 1, 31), 1, 9},
+                 {1, "CEZAR", Date::fromParts(2023, 12, 31), 12, 2}};
+    for (const auto& w : wpisy)
+        dodajRekord("ABONH", {{"NUMER", w.numer},
+                              {"NAZWA_SKR", w.kontrahent},
+                              {"DATA", w.data},
+                              {"ROK", w.data.year()},
+                              {"SYMBOL", "FA "},
+                              {"MIESIAC", w.miesiac},
+                              {"NUMER_D", w.numerD}});
+    auto h = otworz();
+    const std::vector<std::string> poKontrahencie = {"31.01.2024", "29.02.2024", "31.03.2024", "31.12.2023"};
+    const std::vector<std::string> poNumerze = {"31.12.2023", "31.01.2024", "29.02.2024", "31.03.2024"};
+    // The date column has no order: it keeps whichever stands.
+    sprawdzSortowanie(s, h->Przegladarka, 2,
+                      {{{2}, poKontrahencie},
+                       {{3}, poKontrahencie},
+                       {{4}, poNumerze},
+                       {{3}, poNumerze},
+                       // By subscription number: 1 ("Abonament serwisowy") before 2 ("Abecadło").
+                       {{1}, {"29.02.2024", "31.12.2023", "31.03.2024", "31.01.2024"}},
+                       {{2}, poKontrahencie}});
 }
 
 TEST_F(Historia_, EmptyListOpensAndDeletesNothing) {

@@ -4,10 +4,11 @@
 
 #include "harness/driver.h"
 #include "harness/sample_company.h"
-#include "host/biblioteki/reference.h"
-#include "host/biblioteki/warehouse.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DaneReferencyjne.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/runtime/messages.h"
+#include "host/tables/guards.h"
 #include "templates/OknoRealizacjiSzablonu.h"
 #include "templates/RealizujSzablonFaktury.h"
 
@@ -191,6 +192,102 @@ TEST_F(Wystawienie_, AmountPaidAgainstTheInvoiceValue) {
             d->destroy();
         }
     }
+    expectNoLeaks();
+}
+
+// A template of the sample customer paid in cash, whose stored totals no line backs.
+void szablonBezPokrycia(const std::string& nazwa) {
+    dodajRekord("SZABLONF", {{"NAZWA_SZ", nazwa},
+                             {"NAZWA_SKR", "ALFA-BUD"},
+                             {"ZAPLATA", "gotówka"},
+                             {"WARTOSC_D", 270},
+                             {"WARTOSC_F", 332}});
+}
+void liniaSzablonu(const std::string& nazwa, const char* index, double cena, double ilosc) {
+    dodajRekord("SZABLONT", {{"NAZWA_SZ", nazwa},
+                             {"MAGAZYN", "01"},
+                             {"INDEX", index},
+                             {"CENA", cena},
+                             {"ILOSC", ilosc},
+                             {"STAWKAVAT", 23}});
+}
+
+TEST_F(Wystawienie_, ATemplateWithoutConfirmedLinesIsRefusedAtOK) {
+    szablonBezPokrycia("Pusty");
+    szablonBezPokrycia("Niezatwierdzony");
+    liniaSzablonu("Niezatwierdzony", "HOSTING", 270, 0);
+    for (const char* nazwa : {"Pusty", "Niezatwierdzony"}) {
+        SCOPED_TRACE(nazwa);
+        Messages::instance().clear();
+        auto pisarz = RealizujSzablonFaktury::nowy();
+        pisarz->nazwaSzablonu = nazwa;
+        pisarz->realizuj();
+        auto d = s.aktywne();
+        ASSERT_EQ(d->tytul(), TYTUL);
+        EXPECT_EQ(s.wartosc("Wartość faktury"), Value(0.0));
+        s.nacisnij("OK");
+        EXPECT_EQ(s.komunikaty(),
+                  std::vector<std::string>{"Nie można wystawić faktury: szablon \"" + std::string(nazwa) +
+                                           "\" nie ma żadnej pozycji o ilości różnej od zera."});
+        EXPECT_FALSE(d->isDestroyed());
+        EXPECT_TRUE(rekordy("OBROTYD").empty());
+        EXPECT_TRUE(otwarteDokumenty().empty());
+        s.nacisnij("Anuluj");
+    }
+    expectNoLeaks();
+}
+
+TEST_F(Wystawienie_, TheValueShownAndCheckedIsTheSumOfTheConfirmedLines) {
+    szablonBezPokrycia("Częściowy");
+    liniaSzablonu("Częściowy", "HOSTING", 100, 2);
+    liniaSzablonu("Częściowy", "KONSULTACJA", 150, 0);
+    auto pisarz = RealizujSzablonFaktury::nowy();
+    pisarz->nazwaSzablonu = "Częściowy";
+    pisarz->realizuj();
+    auto d = std::dynamic_pointer_cast<OknoRealizacjiSzablonu>(s.aktywne());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(s.wartosc("Wartość faktury"), Value(246.0));
+    EXPECT_EQ(d->wartoscNetto, 200);
+    s.wybierz("Forma płatności", "gotówka");
+    EXPECT_EQ(s.wartosc("Zapłacono"), Value(246.0));
+    s.wpisz("Zapłacono", "246,01");
+    s.nacisnij("OK");
+    EXPECT_EQ(s.ostatniKomunikat(), "Nie można dokonać większej wpłaty niż wartość faktury.");
+
+    // Another workstation halves the line while the dialog is open: the new sum is shown and confirmed anew.
+    s.wpisz("Zapłacono", "246");
+    auto druga = Tables::instance().session().another();
+    Tables::instance().asSession(*druga, [] {
+        Zapytanie z("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value("Częściowy")});
+        ASSERT_TRUE(z.znaleziono());
+        BlokadaRekordu b;
+        ASSERT_TRUE(b);
+        FieldPut("ILOSC", 1);
+    });
+    Messages::instance().clear();
+    s.nacisnij("OK");
+    EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Pozycje szablonu \"Częściowy\" zmieniły się od otwarcia "
+                                                       "okna i wartość faktury została uaktualniona. Sprawdź kwotę "
+                                                       "zapłaty i zatwierdź ponownie."});
+    EXPECT_EQ(s.wartosc("Wartość faktury"), Value(123.0));
+    s.nacisnij("OK");
+    EXPECT_EQ(s.ostatniKomunikat(), "Nie można dokonać większej wpłaty niż wartość faktury.");
+    EXPECT_TRUE(rekordy("OBROTYD").empty());
+
+    Messages::instance().clear();
+    s.wybierz("Forma płatności", "gotówka");
+    s.nacisnij("OK");
+    EXPECT_TRUE(s.komunikaty().empty());
+    EXPECT_TRUE(d->isDestroyed());
+    auto faktury = rekordy("OBROTYD");
+    ASSERT_EQ(faktury.size(), 1u);
+    EXPECT_EQ(faktury[0]["WARTOSC_F"], Value(123.0));
+    EXPECT_EQ(faktury[0]["WARTOSC_D"], Value(100.0));
+    EXPECT_EQ(faktury[0]["WARTOSC_Z"], Value(123.0));
+    auto linie = rekordy("OBROTYP");
+    ASSERT_EQ(linie.size(), 1u) << "the unconfirmed line stays out";
+    EXPECT_EQ(trim(linie[0]["INDEX"].text()), "HOSTING");
+    s.zamknij();
     expectNoLeaks();
 }
 

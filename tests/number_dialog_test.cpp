@@ -3,11 +3,13 @@
 #include "tests/fixture.h"
 
 #include "harness/driver.h"
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "host/okna/core.h"
 #include "host/runtime/publics.h"
 #include "subscriptions/EdycjaNumeruFaktury.h"
+#include "subscriptions/OknoNumeracjiFaktur.h"
+#include "subscriptions/RealizujAbonament.h"
 
 namespace {
 
@@ -34,17 +36,9 @@ protected:
 
     // The run's numbering list "Wybierz numery faktur" over these rows, shown.
     std::shared_ptr<Przegladarka> lista(std::vector<Wiersz> w) {
-        oknoListy = OknoModalne::nowy({400, 435}, "Wybierz numery faktur");
-        oknoListy->create();
-        auto p = Przegladarka::nowy(oknoListy->drawingArea(), Punkt{10, 65}, Rozmiar{380, 360});
-        p->aArray = noweWiersze(std::move(w));
-        p->addColumn([q = p.get()] { return Value(WierszNumeracji(q->wiersz()).nazwaSkr()); }, 25,
-                     "Nazwa skrócona kontrahenta", {}, {}, WierszNumeracji::NAZWA_SKR);
-        p->addColumn([q = p.get()] { return Value(WierszNumeracji(q->wiersz()).numerFaktury()); }, 25, "Numer faktury",
-                     {}, {}, WierszNumeracji::NUMER_FAKTURY);
-        p->refreshAll();
-        oknoListy->show();
-        return p;
+        auto numeracja = OknoNumeracjiFaktur::otworz(RealizujAbonament::nowy(), nullptr, noweWiersze(std::move(w)));
+        oknoListy = numeracja->okno();
+        return numeracja->lista();
     }
 
     std::shared_ptr<EdycjaNumeruFaktury> otworz(const std::shared_ptr<Przegladarka>& p, long pozycja) {
@@ -287,7 +281,8 @@ TEST_F(EdycjaNumeruFaktury_, AHiddenDialogAsksAgainABoundedNumberOfTimesThenLeav
     zawsze->init(p, false);
     EXPECT_TRUE(zawsze->numerAutomatyczny());
     EXPECT_TRUE(zawsze->isDestroyed());
-    EXPECT_EQ(WierszNumeracji((*p->aArray)[1]).typ(), 0);  // still automatic: the run must not write it
+    EXPECT_EQ(WierszNumeracji((*p->aArray)[1]).typ(), WierszNumeracji::Typ::Automatyczna)
+        << "still automatic: the run must not write it";
     EXPECT_EQ(opisz((*p->aArray)[1]), opisz(automatyczny("A")));
     EXPECT_EQ(s.komunikaty().size(), static_cast<std::size_t>(EdycjaNumeruFaktury::PROBY_NUMERACJI_AUTOMATYCZNEJ));
     EXPECT_TRUE(Pulpit::instance().okna().empty());

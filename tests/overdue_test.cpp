@@ -160,6 +160,20 @@ TEST_F(Zalegle_, ARecordLockedByAnotherWorkstationKeepsItsStoredDate) {
     expectNoLeaks({z->WorkSpace});
 }
 
+TEST_F(Zalegle_, TheNameAndTheTemplateColumnsSortAndNoOtherDoes) {
+    dodajAbonamentyWTrzechPorzadkach();
+    auto z = ZestawienieZaleglychAbonamentow::nowy();
+    const std::vector<std::string> poSzablonie = {"Beta", "Gamma", "Alfa"};
+    const std::vector<std::string> poNazwie = {"Alfa", "Beta", "Gamma"};
+    // The columns without an order, after each of the two orders: they keep whichever stands.
+    sprawdzSortowanie(s, lista(z), 0,
+                      {{{2}, poSzablonie},
+                       {{3, 4, 5, 6, 7}, poSzablonie},
+                       {{1}, poNazwie},
+                       {{3, 4, 5, 6, 7}, poNazwie},
+                       {{2}, poSzablonie}});
+}
+
 TEST_F(Zalegle_, NothingToListOrNothingBuilt) {
     auto z = ZestawienieZaleglychAbonamentow::nowy();
     ASSERT_EQ(OKNOPOSTEPU::utworzone().size(), 1u);

@@ -5,11 +5,11 @@
 #include <tuple>
 
 #include "harness/driver.h"
-#include "host/biblioteki/bank.h"
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/printing.h"
-#include "host/biblioteki/warehouse.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
+#include "host/biblioteki/EDYCJAPRZELEWU.h"
+#include "host/biblioteki/Magazyn.h"
+#include "host/biblioteki/WierszNumeracji.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/okna/core.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -6,11 +8,11 @@
 #include <gmime/gmime.h>
 
 #include "harness/driver.h"
-#include "host/biblioteki/bank.h"
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/print_choice_row.h"
-#include "host/biblioteki/printing.h"
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
+#include "host/biblioteki/EDYCJAPRZELEWU.h"
+#include "host/biblioteki/WierszNumeracji.h"
+#include "host/biblioteki/WierszWyboruDruku.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "tests/fixture.h"
@@ -224,7 +226,8 @@ TEST_F(Printing_, MailsTheInvoiceToTheCustomersAddressAndSkipsCustomersWithout) 
     EXPECT_EQ(w.czesci[1].typ, "text/plain");
     EXPECT_EQ(w.czesci[1].zestaw, "utf-8");
     EXPECT_EQ(w.czesci[1].plik, "FA_1_03_2025_KOWALSKI.txt");
-    EXPECT_EQ(w.czesci[1].tresc, tekstDokumentu(k1));
+    // The attachment is the printout in its canonical form for mail.
+    EXPECT_EQ(w.czesci[1].tresc, replaceAll(tekstDokumentu(k1), "\n", "\r\n"));
     expectNoLeaks();
 }
 
@@ -290,7 +293,8 @@ TEST_F(Printing_, WritesAnEnvelopePerMarkedInvoice) {
     ASSERT_EQ(z.dokumenty.size(), 2u);
     EXPECT_EQ(z.dokumenty[0].plik, katalogWydrukow() / "koperty" / "FA_1_03_2025_KOWALSKI.txt");
     EXPECT_EQ(z.dokumenty[1].plik, katalogWydrukow() / "koperty" / "FA_1_03_2025_KOWALSKI_2.txt");
-    EXPECT_EQ(czytaj(z.dokumenty[0].plik), "Pełna KOWALSKI\nul. Polna 1\n00-001 Łódź\n");
+    EXPECT_EQ(czytaj(z.dokumenty[0].plik),
+              "Nadawca:\nBitowo Serwis Sp. z o.o.\n\nAdresat:\nPełna KOWALSKI\nul. Polna 1\n00-001 Łódź\n");
     EXPECT_TRUE(Messages::instance().log().empty());
 }
 
@@ -373,6 +377,118 @@ TEST_F(Printing_, TheTransferEditorShowsWhatWasSet) {
               "Zleceniodawca:      KOWALSKI\n"
               "Tytułem:            Zapłata za dokument FA/1/03/2025\n");
     expectNoLeaks();
+}
+
+TEST_F(Printing_, AMailedInvoiceParsesStrictlyWithItsMessageIdAndCanonicalLines) {
+    UstawZmiennaPubliczna("oFirma.Email", "faktury@bitowo.example.pl");
+    wiersze({{faktura(1, "KOWALSKI"), true}});
+    DrukujAbonamentFaktury(wybor, numeracja, Value(), "M");
+    const std::string m = czytaj(zleceniaWydruku().at(0).dokumenty.at(0).plik);
+    // Every CR ends a line and every line ends in CR LF, in the parts as much as in the headers.
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        if (m[i] == '\r') {
+            ASSERT_EQ(m.at(i + 1), '\n') << i;
+        }
+        if (m[i] == '\n') {
+            ASSERT_EQ(m.at(i - 1), '\r') << i;
+        }
+    }
+    g_mime_init();
+    {
+        Obiekt_g<GMimeStream> s(g_mime_stream_mem_new_with_buffer(m.data(), m.size()));
+        Obiekt_g<GMimeParser> parser(g_mime_parser_new_with_stream(s.get()));
+        std::unique_ptr<GMimeParserOptions, decltype(&g_mime_parser_options_free)> opcje(g_mime_parser_options_new(),
+                                                                                         &g_mime_parser_options_free);
+        g_mime_parser_options_set_address_compliance_mode(opcje.get(), GMIME_RFC_COMPLIANCE_STRICT);
+        g_mime_parser_options_set_rfc2047_compliance_mode(opcje.get(), GMIME_RFC_COMPLIANCE_STRICT);
+        g_mime_parser_options_set_parameter_compliance_mode(opcje.get(), GMIME_RFC_COMPLIANCE_STRICT);
+        std::vector<std::string> ostrzezenia;
+        g_mime_parser_options_set_warning_callback(
+            opcje.get(),
+            [](gint64, GMimeParserWarning, const gchar* co, gpointer o) {
+                static_cast<std::vector<std::string>*>(o)->push_back(co ? co : "?");
+            },
+            &ostrzezenia);
+        Obiekt_g<GMimeMessage> w(g_mime_parser_construct_message(parser.get(), opcje.get()));
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(ostrzezenia.empty()) << ostrzezenia.front();
+        const char* id = g_mime_message_get_message_id(w.get());
+        ASSERT_TRUE(id);
+        const std::string ident(id);
+        EXPECT_GT(ident.find('@'), 0u);
+        EXPECT_EQ(ident.substr(ident.find('@')), "@bitowo.example.pl");
+        auto* czesci = GMIME_MULTIPART(g_mime_message_get_mime_part(w.get()));
+        ASSERT_EQ(g_mime_multipart_get_count(czesci), 2);
+        GMimeObject* zalacznik = g_mime_multipart_get_part(czesci, 1);
+        Obiekt_g<GMimeStream> tresc(g_mime_stream_mem_new());
+        g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(GMIME_PART(zalacznik)), tresc.get());
+        const GByteArray* b = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(tresc.get()));
+        const std::string dekodowany(reinterpret_cast<const char*>(b->data), b->len);
+        EXPECT_EQ(replaceAll(dekodowany, "\r\n", "").find('\n'), std::string::npos);
+        EXPECT_EQ(replaceAll(dekodowany, "\r\n", "\n"), tekstDokumentu(zleceniaWydruku()[0].dokumenty[0].klucz));
+    }
+    g_mime_shutdown();
+    // The date is the host's day in the host's time zone, standard or summer time as that day has it.
+    const char* byla = std::getenv("TZ");
+    const std::string poprzednia = byla ? byla : "";
+    setenv("TZ", "Europe/Warsaw", 1);
+    tzset();
+    for (auto [dzien, strefa] :
+         {std::pair{Date::fromParts(2025, 3, 14), " +0100"}, {Date::fromParts(2025, 7, 14), " +0200"}}) {
+        setToday(dzien);
+        DrukujAbonamentFaktury(wybor, numeracja, Value(), "M");
+        const std::string data = przeczytajWiadomosc(zleceniaWydruku().back().dokumenty.at(0).plik).data;
+        EXPECT_EQ(data.substr(data.size() - 6), strefa) << data;
+    }
+    if (byla)
+        setenv("TZ", poprzednia.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    // Another message has another identifier.
+    DrukujAbonamentFaktury(wybor, numeracja, Value(), "M");
+    auto identyfikator = [](const std::string& wiadomosc) {
+        const auto od = wiadomosc.find("\r\nMessage-Id: <");
+        return od == std::string::npos ? std::string() : wiadomosc.substr(od, wiadomosc.find('>', od) - od);
+    };
+    const std::string druga = czytaj(zleceniaWydruku().at(1).dokumenty.at(0).plik);
+    ASSERT_FALSE(identyfikator(m).empty()) << m;
+    EXPECT_NE(identyfikator(druga), identyfikator(m));
+}
+
+TEST_F(Printing_, ControlCharactersOfStoredDataReachNoPrintoutOrEnvelope) {
+    // A name that would retitle the terminal that shows it, and a C1 character in the address.
+    dodajRekord("OBROTYD", {{"ROK", 2025},
+                            {"SYMBOL", "FA "},
+                            {"MIESIAC", 3},
+                            {"NUMER", 9},
+                            {"NAZWA_SKR", "KOWALSKI"},
+                            {"FAKTURA", "FA/9/03/2025"},
+                            {"NAZWA_PEL", "Jan\x1b]0;przejęty\x07 Kowalski"},
+                            {"ADRES",
+                             "ul. Polna\xc2\x9b"
+                             "1\t2"},
+                            {"OPIS", "Za marzec\r\nDziękujemy\x1b[2J"}});
+    const KluczDokumentu k{2025, "FA ", 3, 9};
+    dodajPozycje(k, 10, 1, 23, 0, "Abo\x7fnament", "Okres\rmarzec");
+    wiersze({{k, true}});
+    DrukujAbonamentFaktury(wybor, numeracja, Value(), "D");
+    DrukujAbonamentKoperty(wybor, numeracja);
+    const std::string wydruk = czytaj(zleceniaWydruku().at(0).dokumenty.at(0).plik);
+    const std::string koperta = czytaj(zleceniaWydruku().at(1).dokumenty.at(0).plik);
+    for (const std::string* t : {&wydruk, &koperta}) {
+        for (std::size_t i = 0; i < t->size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>((*t)[i]);
+            EXPECT_TRUE((c >= 0x20 && c != 0x7F) || c == '\n') << "byte " << int(c) << " at " << i << " of\n" << *t;
+            EXPECT_FALSE(c == 0xC2 && i + 1 < t->size() && static_cast<unsigned char>((*t)[i + 1]) < 0xA0) << i;
+        }
+        EXPECT_NE(t->find("Jan ]0;przejęty  Kowalski\n"), std::string::npos) << *t;
+        EXPECT_NE(t->find("ul. Polna 1 2\n"), std::string::npos) << *t;
+    }
+    // The remarks and the line's description keep their lines.
+    EXPECT_NE(wydruk.find("\nUwagi:\nZa marzec\nDziękujemy [2J\n"), std::string::npos) << wydruk;
+    EXPECT_NE(wydruk.find("  1 Abo nament"), std::string::npos) << wydruk;
+    EXPECT_NE(wydruk.find("    Okres\n    marzec\n"), std::string::npos) << wydruk;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "harness/sample_company.h"
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/runtime/publics.h"
 
 namespace {

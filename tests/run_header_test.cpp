@@ -3,7 +3,7 @@
 
 #include "harness/driver.h"
 #include "harness/sample_company.h"
-#include "host/biblioteki/reference.h"
+#include "host/biblioteki/DaneReferencyjne.h"
 #include "host/runtime/messages.h"
 #include "subscriptions/EdycjaNaglowkaAbonamentu.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "host/biblioteki/numbering_row.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "host/okna/core.h"
 #include "host/tables/tables.h"
 #include "subscriptions/RealizujAbonament.h"

@@ -1,7 +1,7 @@
 // Every table a run writes, field for field, after a small run: the records as the database holds
 // them, so that a change of the writers or of the table engine that alters a stored value shows here.
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "host/okna/core.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"

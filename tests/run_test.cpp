@@ -2,10 +2,11 @@
 
 #include "harness/driver.h"
 #include "harness/test_hooks.h"
-#include "host/biblioteki/numbering_row.h"
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
+#include "host/biblioteki/WierszNumeracji.h"
 #include "host/okna/core.h"
 #include "host/runtime/messages.h"
+#include "host/tables/guards.h"
 #include "host/tables/tables.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/WierszWyboruKontrahenta.h"
@@ -275,6 +276,76 @@ TEST_F(Run_, TheHeaderDialogStartsTheRunOrEndsIt) {
     r->realizuj();
     EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Wskazany abonament nie mógł zostać odnaleziony."});
     EXPECT_TRUE(s.okna().empty());
+    expectNoLeaks();
+}
+
+TEST_F(Run_, ATemplateWithoutConfirmedLinesIsRefusedAtTheHeadersOK) {
+    for (bool zLinia : {false, true}) {
+        SCOPED_TRACE(zLinia ? "its only line never confirmed" : "no line");
+        XQLDELETE("FROM SZABLONT WHERE NAZWA_SZ={1}", {Value("Serwis")});
+        if (zLinia)
+            dodajRekord("SZABLONT", {{"NAZWA_SZ", "Serwis"},
+                                     {"MAGAZYN", "01"},
+                                     {"INDEX", "ABON-1"},
+                                     {"CENA", 100},
+                                     {"ILOSC", 0},
+                                     {"STAWKAVAT", 23}});
+        Messages::instance().clear();
+        auto r = run();
+        r->realizuj();
+        auto naglowek = s.aktywne();
+        ASSERT_EQ(naglowek->tytul(), "Wystawianie faktur");
+        EXPECT_EQ(s.wartosc("Wartość faktury"), Value(0.0)) << "not the stored 123";
+        s.nacisnij("OK");
+        EXPECT_EQ(s.komunikaty(), std::vector<std::string>{"Nie można wystawić faktury: szablon \"Serwis\" nie ma "
+                                                           "żadnej pozycji o ilości różnej od zera."});
+        EXPECT_EQ(s.aktywne(), naglowek) << "no customer window";
+        s.nacisnij("Anuluj");
+        EXPECT_TRUE(s.okna().empty());
+    }
+    EXPECT_TRUE(rekordy("OBROTYD").empty());
+    EXPECT_TRUE(rekordy("ABONH").empty());
+    EXPECT_EQ(datyKontrahentow(), (std::map<std::string, Date>{{"ALFA", LUTY}, {"BETA", LUTY}, {"GAMMA", LUTY}}));
+    EXPECT_EQ(dataAbonamentu(), LUTY);
+    EXPECT_EQ(NUMERACJAFAKTUR::kolejnyWolny(2025, "FA ", 3), 1) << "no number taken";
+    expectNoLeaks();
+}
+
+TEST_F(Run_, AnUnconfirmedLineReachesNoInvoiceAndTheHeaderShowsWhatIsBooked) {
+    dodajRekord("FORMYZAP", {{"NAZWA", "karta płatnicza"}, {"TERMIN", 0}, {"ROZLICZ", true}});
+    dodajRekord("SZABLONT",
+                {{"NAZWA_SZ", "Serwis"}, {"MAGAZYN", "01"}, {"INDEX", "ABON-1"}, {"CENA", 270}, {"ILOSC", 0}});
+    {
+        // Stored totals that the lines do not give.
+        Zapytanie z("FROM SZABLONF WHERE NAZWA_SZ={1}", {Value("Serwis")});
+        BlokadaRekordu b;
+        FieldPut("WARTOSC_D", 270);
+        FieldPut("WARTOSC_F", 332);
+    }
+    auto r = run();
+    r->realizuj();
+    ASSERT_EQ(s.aktywne()->tytul(), "Wystawianie faktur");
+    EXPECT_EQ(s.wartosc("Wartość faktury"), Value(123.0));
+    s.wybierz("Forma płatności", "karta płatnicza");
+    EXPECT_EQ(s.wartosc("Zapłacono"), Value(123.0));
+    s.nacisnij("OK");
+    ASSERT_EQ(s.aktywne()->tytul(), "Wybierz kontrahentów");
+    s.nacisnij("OK");
+    ASSERT_EQ(s.aktywne()->tytul(), "Wybierz numery faktur");
+    s.nacisnij("OK");
+    EXPECT_TRUE(s.komunikaty().empty());
+
+    auto faktury = rekordy("OBROTYD");
+    ASSERT_EQ(faktury.size(), 3u);
+    for (auto& f : faktury) {
+        EXPECT_EQ(f["WARTOSC_F"], Value(123.0));
+        EXPECT_EQ(f["WARTOSC_D"], Value(100.0));
+        EXPECT_EQ(f["WARTOSC_Z"], Value(123.0));
+    }
+    auto linie = rekordy("OBROTYP");
+    ASSERT_EQ(linie.size(), 3u) << "one line per invoice";
+    for (auto& l : linie) EXPECT_EQ(l["ILOSC"], Value(1.0));
+    s.zamknij(s.okno("Drukowanie faktur"));
     expectNoLeaks();
 }
 

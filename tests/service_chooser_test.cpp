@@ -2,6 +2,7 @@
 // opens, and what it remembers between openings.
 #include "harness/test_hooks.h"
 #include "host/biblioteki/PRZEGLADARKAWYBORUTOWARU.h"
+#include "host/okna/core_modul.h"
 #include "host/runtime/publics.h"
 #include "templates/EdycjaSzablonuFaktury.h"
 #include "templates/WyborUslugi.h"
@@ -85,7 +86,7 @@ TEST_P(WyborUslugiObszar_, OnlyServicesOfTheDefaultWarehouseAreListed) {
     EXPECT_EQ(p->IsSQL(), GetParam());
     EXPECT_EQ(s.aktywne()->tytul(), "Wybierz usługę [01  Magazyn główny]");
     EXPECT_EQ(kolumna(p, 0), (std::vector<std::string>{"S1", "S2", "S3"}));
-    EXPECT_EQ(kolumna(p, 2), (std::vector<std::string>{"100", "40", "10"})) << "level 1, in złoty";
+    EXPECT_EQ(kolumna(p, 2), (std::vector<std::string>{"100,00", "40,00", "10,00"})) << "level 1, in złoty";
     EXPECT_EQ(kolumna(p, 4), std::vector<std::string>(3, "23%"));
     EXPECT_EQ(s.wiersze(p).size(), 3u);
 
@@ -106,7 +107,7 @@ TEST_F(WyborUslugi_, AForeignTemplatePricesWithItsRateAndOneWithoutARateOpensNot
     auto e = EdycjaSzablonuFaktury::nowy(Value(), std::nullopt, true, Value("Euro"));
     auto p = dodaj();
     ASSERT_TRUE(p);
-    EXPECT_EQ(kolumna(p, 2), (std::vector<std::string>{"25", "10", "2.5"}));
+    EXPECT_EQ(kolumna(p, 2), (std::vector<std::string>{"25,00", "10,00", "2,50"}));
     s.nacisnij("Wybierz");
     ASSERT_EQ(s.aktywne()->tytul(), TYTUL_LINII);
     s.wpisz("Ilość", "2");
@@ -167,6 +168,25 @@ TEST_F(WyborUslugi_, APickOpensTheLineDialogOnlyOnTheLineItInserted) {
     EXPECT_EQ(s.aktywne(), euro);
     EXPECT_EQ(linie("Euro"), std::vector<std::string>{"S2 10.00 1"});
     Tables::instance().asSession(*druga, [] { SEKCJASIECIOWA::opusc("Zmiana stanu towaru \"S1\" z magazynu \"01\""); });
+    euro->destroy();
+    expectNoLeaks();
+}
+
+TEST_F(WyborUslugi_, TheIndexAndTheNameColumnsSortAndNoOtherDoes) {
+    // Last on the table, first by index.
+    usluga("01", "S0", "Usługa D", 1);
+    auto e = nowy();
+    auto p = dodaj();
+    const std::vector<std::string> poNazwie = {"S3", "S2", "S1", "S0"};
+    const std::vector<std::string> poIndeksie = {"S0", "S1", "S2", "S3"};
+    // Within one warehouse the goods key orders as the index does, and the name within the warehouse as
+    // the name: the order itself tells them apart.
+    sprawdzSortowanie(s, p, 0, {{{2}, poNazwie}, {{3, 4, 5}, poNazwie}});
+    EXPECT_EQ(p->nIndeks, 4);
+    sprawdzSortowanie(s, p, 0, {{{1}, poIndeksie}, {{3, 4, 5}, poIndeksie}});
+    EXPECT_EQ(p->nIndeks, 6);
+    s.nacisnij("Anuluj");
+    e->destroy();
     expectNoLeaks();
 }
 
@@ -176,20 +196,36 @@ TEST_F(WyborUslugi_, TheChooserRemembersTheLastPickAndSortOrder) {
     s.sortuj(p, 2);
     EXPECT_EQ(WyborUslugi::pamiec().nIndeks, 4);
     EXPECT_EQ(kolumna(p, 0), (std::vector<std::string>{"S3", "S2", "S1"}));
+    // The window's size and its columns' widths, saved as the pick closes it.
+    Rozmiar rozmiar{900, 600};
+    std::vector<int> szerokosci{20, 50, 14, 12, 9};
+    s.zmienRozmiar(s.aktywne(), rozmiar);
+    p->kolumny()[4].szerokosc = 12;
     s.ustawWiersz(p, 3);
     s.nacisnij("Wybierz");
     s.nacisnij("Anuluj");
     EXPECT_EQ(WyborUslugi::pamiec().nRekord, 3);
     EXPECT_TRUE(zapisaneUstawieniaOkna(WyborUslugi::KLUCZ_USTAWIEN).has_value());
+    ASSERT_TRUE(zapisaneUstawieniaOkna("EdycjaSzablonuFakturyDodajTowar").has_value());
+    EXPECT_EQ(zapisaneUstawieniaOkna("EdycjaSzablonuFakturyDodajTowar")->rozmiar, rozmiar);
 
     for (bool zapamietaj : {false, true}) {
+        SCOPED_TRACE(zapamietaj);
         UstawZmiennaPubliczna("Opcje.ZapamietajPozycjeWyboruTowaru", Value(zapamietaj));
         p = dodaj();
         EXPECT_EQ(p->nIndeks, 4) << "the order either way";
         EXPECT_EQ(biezacy(p), zapamietaj ? "S1" : "S3") << zapamietaj;
+        EXPECT_EQ(s.aktywne()->currentSize(), rozmiar);
+        EXPECT_EQ(p->szerokosciKolumn(), szerokosci);
+        // Saved again as "Anuluj" closes it.
+        rozmiar = {820, 520};
+        szerokosci[4] = 11;
+        s.zmienRozmiar(s.aktywne(), rozmiar);
+        p->kolumny()[5].szerokosc = 11;
         s.nacisnij("Anuluj");
     }
     EXPECT_EQ(linie("Euro"), std::vector<std::string>{"S2 10.00 1"});
+    e->destroy();
     expectNoLeaks();
 }
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/publics.h"
 #include "subscriptions/EdycjaAbonamentu.h"
 #include "subscriptions/PrzegladarkaAbonamentu.h"
@@ -262,6 +262,92 @@ TEST_F(Edytor_, TheCycleTypeDecidesTheStoredDay) {
     expectNoLeaks();
 }
 
+// A stored number that is no cycle type chooses no type and is written back as it was read; a type
+// chosen instead is stored.
+TEST_F(Edytor_, ACycleNumberThatIsNoTypeIsWrittenBackAsRead) {
+    const struct {
+        double typ;
+        const char* wybrany;  // nullptr: "Zakończ" without choosing
+        double zapisany;
+    } przypadki[] = {{0, nullptr, 0},
+                     {4, nullptr, 4},
+                     {2.5, nullptr, 2.5},
+                     {1.5, nullptr, 1.5},
+                     {2.5, "ostatniego dnia miesiąca", 3},
+                     {3, nullptr, 3}};
+    double numer = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.typ);
+        ++numer;
+        dodajRekord(
+            "ABONR",
+            {{"NUMER", numer}, {"NAZWA", "Cykl " + StrTrim(numer)}, {"NAZWA_SZ", "Serwis"}, {"TYP_CYKL", p.typ}});
+        dodajRekord("ABON", {{"NUMER", numer}, {"NAZWA_SKR", "ALFA"}});
+        auto e = EdycjaAbonamentu::nowy(numer);
+        EXPECT_EQ(s.tekst("Typ"), p.typ == 3 ? "ostatniego dnia miesiąca" : "");
+        if (p.wybrany) s.wybierz("Typ", p.wybrany);
+        s.nacisnij("Zakończ");
+        EXPECT_TRUE(e->isDestroyed());
+        EXPECT_EQ(naglowek(numer)["TYP_CYKL"], Value(p.zapisany));
+    }
+    expectNoLeaks();
+}
+
+// The description takes as many characters as ABONR stores: 300 are refused naming the field, and
+// what it takes, lines and Polish letters included, is stored whole.
+TEST_F(Edytor_, ADescriptionIsStoredWholeOrRefused) {
+    abonament(1, "Serwis B", {"ALFA"});
+    auto e = EdycjaAbonamentu::nowy(1);
+    std::string dlugi;
+    for (int i = 0; i < 300; ++i) dlugi += "ż";
+    s.wpisz("Opis", dlugi);
+    EXPECT_EQ(s.ostatniKomunikat(), "Pole \"Opis\" może mieć najwyżej 255 znaków.");
+    EXPECT_EQ(trimRight(s.wartosc("Opis").text()), "stary");
+
+    std::string opis = "Pierwszy wiersz\r\n\t";
+    for (int i = 0; i < 237; ++i) opis += "ż";
+    ASSERT_EQ(textWidth(opis), 255u);
+    const std::size_t komunikaty = s.komunikaty().size();
+    s.wpisz("Opis", opis);
+    EXPECT_EQ(s.komunikaty().size(), komunikaty);
+    s.nacisnij("Zakończ");
+    EXPECT_TRUE(e->isDestroyed());
+    EXPECT_EQ(naglowek(1)["OPIS"], Value(opis));
+    expectNoLeaks();
+}
+
+// Control characters are refused naming the field; CR and LF only in the description, which takes
+// several lines, and TAB in both.
+TEST_F(Edytor_, ControlCharactersAreRefusedNamingTheField) {
+    auto e = nowy("Serwis A");
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> odmowy[] = {
+        {"Nazwa", "Serwis\x1b]0;przejęty\x07"s},
+        {"Nazwa", "Serwis\x7f"s},
+        {"Nazwa",
+         "Serwis \xc2\x9b"
+         "2J"s},
+        {"Nazwa", "Serwis\r\nB"s},
+        {"Nazwa", "Serwis\x01"s},
+        {"Opis", "opis\x1b[2J"s},
+        {"Opis", "opis\0dalej"s},
+    };
+    for (const auto& [etykieta, tekst] : odmowy) {
+        SCOPED_TRACE(tekst);
+        const Value przed = s.wartosc(etykieta);
+        s.wpisz(etykieta, tekst);
+        EXPECT_EQ(s.ostatniKomunikat(), "Pole \"" + std::string(etykieta) + "\" nie może zawierać znaków sterujących.");
+        EXPECT_EQ(s.wartosc(etykieta), przed);
+    }
+    s.wpisz("Nazwa", "Serwis\tB");
+    s.wpisz("Opis", "wiersz 1\r\nwiersz 2\tkoniec");
+    dodajKontrahenta(*e, "ALFA");
+    EXPECT_EQ(trimRight(naglowek(e->numerDokumentu().number())["NAZWA"].text()), "Serwis\tB");
+    EXPECT_EQ(trimRight(naglowek(e->numerDokumentu().number())["OPIS"].text()), "wiersz 1\r\nwiersz 2\tkoniec");
+    e->destroy();
+    expectNoLeaks();
+}
+
 TEST_F(Edytor_, ARefusedLockOnFinishIsReportedAndNothingIsLost) {
     abonament(1, "Serwis B", {"ALFA"});
     auto e = EdycjaAbonamentu::nowy(1);
@@ -297,7 +383,7 @@ TEST_F(Edytor_, ARefusedLockOnFinishIsReportedAndNothingIsLost) {
     expectNoLeaks();
 }
 
-TEST_F(Edytor_, AFailingDeletionEndsItsLoop) {
+TEST_F(Edytor_, AFailingDeletionLeavesEverything) {
     abonament(1, "Serwis B", {"BETA", "ALFA"});
     historia(1, "ALFA");
     historia(1, "ALFA");
@@ -315,7 +401,7 @@ TEST_F(Edytor_, AFailingDeletionEndsItsLoop) {
               "Nie udało się usunąć kontrahenta ALFA z abonamentu: jego dane są zablokowane "
               "przez innego użytkownika. Spróbuj ponownie za chwilę.");
     EXPECT_EQ(klucze("ABON"), (std::vector<std::string>{"7 ALFA", "1 BETA", "1 ALFA"})) << "the customer stays";
-    EXPECT_EQ(klucze("ABONH"), (std::vector<std::string>{"7 ALFA", "1 ALFA"}));
+    EXPECT_EQ(klucze("ABONH"), (std::vector<std::string>{"7 ALFA", "1 ALFA", "1 ALFA"})) << "with all its history";
     EXPECT_EQ(wierszeWidoku(s, e->Przegladarka), (std::vector<std::string>{"1|ALFA|", "2|BETA|"})) << "read again";
     jakoDruga([&] {
         DbSelect(obszar);
@@ -323,16 +409,16 @@ TEST_F(Edytor_, AFailingDeletionEndsItsLoop) {
         ZamknijZbior();
     });
 
-    // A deletion that the database ignores brings the same record back: the loop stops there.
+    // A deletion that the database ignores leaves its record: the subscription stays whole.
     Tables::instance().session().exec("CREATE TRIGGER zostaje BEFORE DELETE ON ABON BEGIN SELECT RAISE(IGNORE); END");
     s.odpowiedz(true);
     s.nacisnij("Usuń abonam.");
     EXPECT_EQ(s.ostatniKomunikat(),
-              "Nie udało się usunąć abonamentu w całości: część jego danych jest zablokowana "
-              "przez innego użytkownika. Spróbuj ponownie za chwilę.");
+              "Nie udało się usunąć abonamentu \"Serwis B\": nic nie zostało usunięte. Część jego danych jest w "
+              "tej chwili zablokowana przez innego użytkownika; spróbuj ponownie za chwilę.");
     EXPECT_FALSE(e->isDestroyed());
     EXPECT_EQ(klucze("ABONR"), (std::vector<std::string>{"7 Inny", "1 Serwis B"}));
-    EXPECT_EQ(klucze("ABONH"), std::vector<std::string>{"7 ALFA"});
+    EXPECT_EQ(klucze("ABONH"), (std::vector<std::string>{"7 ALFA", "1 ALFA", "1 ALFA"}));
     EXPECT_EQ(lista(*e).aArray->size(), 2u);
     expectNoLeaks();
 }

@@ -111,6 +111,17 @@ TEST_F(Lista_, CycleColumnIsEmptyOutsideItsThreeTypes) {
     EXPECT_EQ(kolumna(z, 4).front(), "28.02.2025");
 }
 
+TEST_F(Lista_, TheNameAndTheTemplateColumnsSortAndNoOtherDoes) {
+    dodajAbonamentyWTrzechPorzadkach();
+    auto z = otworz();
+    const std::vector<std::string> poSzablonie = {"Beta", "Gamma", "Alfa"};
+    const std::vector<std::string> poNazwie = {"Alfa", "Beta", "Gamma"};
+    // The columns without an order, after each of the two orders: they keep whichever stands.
+    sprawdzSortowanie(
+        s, z->Przegladarka, 0,
+        {{{2}, poSzablonie}, {{3, 4, 5}, poSzablonie}, {{1}, poNazwie}, {{3, 4, 5}, poNazwie}, {{2}, poSzablonie}});
+}
+
 TEST_F(Lista_, PaneFollowsTheMarkedRowAndTheFocus) {
     abonament(1, "Serwis");
     abonament(2, "Bez kontrahentów");
@@ -231,15 +242,9 @@ TEST_F(Lista_, DeletesOnlyItsNumberAfterTheQuestion) {
 }
 
 TEST_F(Lista_, RefusedDeletionIsReportedNotConfirmed) {
-    // A record of the subscription locked by another workstation; the subscription itself stays
-    // until all the rest is gone.
-    struct Przypadek {
-        const char* zablokowana;
-        std::size_t abonh, abon;
-    };
-    const Przypadek przypadki[] = {{"ABONH", 2, 2}, {"ABON", 0, 2}, {"ABONR", 0, 0}};
-    for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.zablokowana);
+    // A record of the subscription locked by another workstation: nothing of it goes.
+    for (const char* zablokowana : {"ABONH", "ABON", "ABONR"}) {
+        SCOPED_TRACE(zablokowana);
         HostTest::TearDown();
         HostTest::SetUp();
         abonament(1, "Serwis ");
@@ -249,18 +254,20 @@ TEST_F(Lista_, RefusedDeletionIsReportedNotConfirmed) {
         wpis(1, "BETA", 2);
         auto z = otworz();
         {
-            BlokadaInnejStacji blokada(p.zablokowana);
+            BlokadaInnejStacji blokada(zablokowana);
             ASSERT_TRUE(blokada.wzieta());
             s.odpowiedz(true);
             s.klawisz(Klawisz::F8);
         }
-        EXPECT_EQ(s.ostatniKomunikat(), "Nie udało się usunąć abonamentu \"Serwis\" w całości.");
+        EXPECT_EQ(s.ostatniKomunikat(),
+                  "Nie udało się usunąć abonamentu \"Serwis\": nic nie zostało usunięte. Część jego danych jest w "
+                  "tej chwili zablokowana przez innego użytkownika; spróbuj ponownie za chwilę.");
         EXPECT_EQ(Messages::instance().log().back().kind, MessageBox::Failure);
         EXPECT_EQ(numery("ABONR").size(), 1u);
-        EXPECT_EQ(numery("ABON").size(), p.abon);
-        EXPECT_EQ(numery("ABONH").size(), p.abonh);
+        EXPECT_EQ(numery("ABON").size(), 2u);
+        EXPECT_EQ(numery("ABONH").size(), 2u);
         EXPECT_EQ(kolumna(z, 0), std::vector<std::string>{"Serwis"});
-        EXPECT_EQ(kontrahenci(z).size(), std::max<std::size_t>(p.abon, 1));
+        EXPECT_EQ(kontrahenci(z).size(), 2u);
     }
 }
 

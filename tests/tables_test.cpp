@@ -457,6 +457,9 @@ TEST_F(Tables_, AnotherWorkstationIsRefusedLocksDeletesAndSections) {
     EXPECT_EQ(RecCount(), 3);
     RECUNLOCK();
     mine.leaveSection("ABONAMENT");
+    // The holder entered twice, and holds the section until its second leave.
+    Tables::instance().asSession(*other, [&] { EXPECT_FALSE(other->enterSection("ABONAMENT")); });
+    mine.leaveSection("ABONAMENT");
     Tables::instance().asSession(*other, [&] {
         EXPECT_TRUE(other->enterSection("ABONAMENT"));
         other->leaveSection("ABONAMENT");
@@ -474,6 +477,29 @@ TEST_F(Tables_, AnotherWorkstationIsRefusedLocksDeletesAndSections) {
     expectNoLeaks();
 }
 
+
+// Two windows of one workstation are kept apart as two workstations are; a holder's own entries nest.
+TEST_F(Tables_, ASectionHasOneHolderWithinTheWorkstationToo) {
+    Session& mine = Tables::instance().session();
+    int okno1 = 0, okno2 = 0;
+    ASSERT_TRUE(mine.enterSection("Szablon faktury \"abc\"", &okno1));
+    EXPECT_FALSE(mine.enterSection("Szablon faktury \"abc\"", &okno2));
+    EXPECT_FALSE(mine.enterSection("Szablon faktury \"abc\""));
+    EXPECT_TRUE(mine.enterSection("Szablon faktury \"abc\"", &okno1));
+    mine.leaveSection("Szablon faktury \"abc\"", &okno2);  // not its holder: nothing is left
+    mine.leaveSection("Szablon faktury \"abc\"", &okno1);
+    EXPECT_TRUE(mine.holdsSection("Szablon faktury \"abc\""));
+    auto other = mine.another();
+    // Names differing only in case are two sections, here and across workstations.
+    EXPECT_TRUE(other->enterSection("Szablon faktury \"ABC\""));
+    EXPECT_FALSE(other->enterSection("Szablon faktury \"abc\""));
+    mine.leaveSection("Szablon faktury \"abc\"", &okno1);
+    EXPECT_FALSE(mine.holdsSection("Szablon faktury \"abc\""));
+    EXPECT_TRUE(mine.enterSection("Szablon faktury \"abc\"", &okno2));
+    mine.leaveSection("Szablon faktury \"abc\"", &okno2);
+    other->leaveSection("Szablon faktury \"ABC\"");
+    expectNoLeaks();
+}
 TEST_F(Tables_, LocksOfAnEndedWorkstationAreFreeAndLaterOnesStillSeeTheFirst) {
     long r = add("ABONR", {{"NUMER", 1}});
     Session& mine = Tables::instance().session();
@@ -621,7 +647,7 @@ TEST_F(Tables_, DatabaseFileIsOpenedUnderExactlyItsName) {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     const std::filesystem::path dir = tmpl;
     const std::string names[] = {"baza#1.db", "baza?mode=memory", "baza%41%00.db",
-                                 "file:baza?mode=memory&cache=shared"};
+                                 "file:baza?mode=memory&cache=shared", ":memory:"};
     const auto here = std::filesystem::current_path();
     std::filesystem::current_path(dir);  // names that start with "file:" are relative ones
     for (const auto& name : names) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/publics.h"
 #include "templates/EdycjaSzablonuFaktury.h"
 #include "templates/PrzegladarkaSzablonowFaktur.h"
@@ -243,6 +243,7 @@ TEST_F(EdycjaSzablonu_, ATemplateASubscriptionNamesKeepsItsLastLineAndHeader) {
     s.nacisnij("Usuń");
     EXPECT_EQ(s.ostatniKomunikat(), PYTANIE_USUN_USLUGE);
     EXPECT_EQ(linie(), (std::vector<std::string>{"Stary A 1", "Stary C 1", "Jeden A 1"}));
+    st->destroy();
     expectNoLeaks();
 }
 
@@ -283,11 +284,12 @@ TEST_F(EdycjaSzablonu_, DeletingTheTemplateTakesEveryLineOfItsName) {
     s.odpowiedz(true);
     s.nacisnij("Usuń szablon");
     EXPECT_EQ(s.ostatniKomunikat(),
-              "Nie udało się usunąć szablonu faktury w całości: część jego danych jest "
-              "zablokowana przez innego użytkownika. Spróbuj ponownie za chwilę.");
+              "Nie udało się usunąć szablonu faktury \"Inny\": nic nie zostało usunięte. Część jego danych jest w "
+              "tej chwili zablokowana w innym oknie lub przez innego użytkownika; spróbuj ponownie za chwilę.");
     EXPECT_FALSE(i->isDestroyed());
     EXPECT_EQ(naglowki("Inny").size(), 1u);
     odblokuj(obszar);
+    i->destroy();
     expectNoLeaks();
 }
 
@@ -330,7 +332,8 @@ TEST_F(EdycjaSzablonu_, TheHeaderOfANewTemplateIsStoredUnderItsSectionOrNotAtAll
                          }); },
          "Szablon faktury o takiej nazwie już istnieje."},
         {"Sekcja", [&] { jakoDruga([] { SEKCJASIECIOWA::wejdz(EdycjaSzablonuFaktury::sekcjaNazwy("Sekcja")); }); },
-         "Inny użytkownik zapisuje w tej chwili szablon faktury o tej nazwie. Spróbuj ponownie za chwilę."},
+         "Szablon faktury \"Sekcja\" jest w tej chwili zmieniany w innym oknie lub na innym stanowisku. Spróbuj "
+         "ponownie, gdy tamte zmiany się zakończą."},
         {"Dopisanie",
          [] {
              Tables::instance().session().exec(
@@ -401,6 +404,65 @@ TEST_F(EdycjaSzablonu_, ARefusedLockIsToldOnceAndNothingIsLostQuietly) {
     EXPECT_TRUE(e->isDestroyed());
     EXPECT_EQ(trim(naglowki("Stary")[0]["OPIS"].text()), "nowy opis");
     EXPECT_EQ(s.komunikaty().size(), 2u);
+    expectNoLeaks();
+}
+
+TEST_F(EdycjaSzablonu_, ALineThatCannotBeOpenedSaysWhyAndAHeldLineKeepsItsDialog) {
+    const std::string zmien = "Nie można teraz zmienić tej usługi w szablonie faktury: ";
+    const std::string usun = "Nie można teraz usunąć tej usługi z szablonu faktury: ";
+    auto e = edycja("Stary");
+    struct Przypadek {
+        long wiersz;
+        std::function<void()> przeszkoda;
+        std::string dlaczego;
+    };
+    const Przypadek przypadki[] = {
+        {1, [&] { jakoDruga([] { SEKCJASIECIOWA::wejdz("Zmiana stanu towaru \"A\" z magazynu \"01\""); }); },
+         "jej dane zmienia w tej chwili inny użytkownik albo inne okno. Spróbuj ponownie za chwilę."},
+        {2, [] { XQLDELETE("FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", {Value("01"), Value("B")}); },
+         "usługa została usunięta z kartoteki."},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.wiersz);
+        p.przeszkoda();
+        s.ustawWiersz(e->Przegladarka, p.wiersz);
+        s.nacisnij("Zmień");
+        EXPECT_EQ(s.aktywne(), e);
+        EXPECT_EQ(s.ostatniKomunikat(), zmien + p.dlaczego);
+        s.odpowiedz(true);
+        s.nacisnij("Usuń");
+        EXPECT_EQ(s.ostatniKomunikat(), usun + p.dlaczego);
+        EXPECT_EQ(linie().size(), 3u);
+    }
+    jakoDruga([] { SEKCJASIECIOWA::opusc("Zmiana stanu towaru \"A\" z magazynu \"01\""); });
+
+    // A line that another workstation keeps locked: OK says so, writes nothing and keeps what was typed.
+    s.ustawWiersz(e->Przegladarka, 3);
+    s.nacisnij("Zmień");
+    auto d = s.aktywne();
+    ASSERT_EQ(d->tytul(), "Podaj cenę oraz ilość");
+    int obszar = 0;
+    jakoDruga([&] {
+        long rekord = 0;
+        {
+            Zapytanie z("FROM SZABLONT WHERE NAZWA_SZ={1} AND INDEX={2}", {Value("Stary"), Value("C")});
+            rekord = RecNo();
+        }
+        obszar = OTWORZZBIOR("SZABLONT");
+        DbGoto(rekord);
+        ASSERT_TRUE(RECLOCK());
+    });
+    s.wpisz("Ilość", "5");
+    s.nacisnij("OK");
+    EXPECT_EQ(s.ostatniKomunikat(),
+              "Rekord jest używany przez innego użytkownika. Zmiany tego rekordu nie zostaną zapisane.");
+    EXPECT_EQ(s.aktywne(), d);
+    EXPECT_EQ(s.tekst("Ilość"), "5,000 jm.");
+    EXPECT_EQ(linie(), (std::vector<std::string>{"Stary A 1", "Stary B 1", "Stary C 1"}));
+    odblokuj(obszar);
+    s.nacisnij("OK");
+    EXPECT_EQ(linie(), (std::vector<std::string>{"Stary A 1", "Stary B 1", "Stary C 5"}));
+    e->destroy();
     expectNoLeaks();
 }
 
@@ -476,6 +538,7 @@ TEST_F(EdycjaSzablonu_, EachModeHasItsButtonsAndFixedAnswers) {
     EXPECT_FALSE(n->Pole[PoleSzablonu::CENY_BRUTTO]->isVisible()) << "no gross flag for a company outside VAT";
     EXPECT_EQ(n->Dodatek[PoleSzablonu::NETTO], nullptr);
     EXPECT_NE(s.widok(n).find("Razem"), std::string::npos);
+    e->destroy();
     expectNoLeaks();
 }
 

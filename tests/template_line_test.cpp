@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "harness/driver.h"
-#include "host/biblioteki/warehouse_price_chooser.h"
+#include "host/biblioteki/WyborCenyPreferowanej.h"
 #include "host/runtime/publics.h"
 #include "templates/EdycjaTowarowSzablonu.h"
 #include "templates/PrzegladarkaSzablonowFaktur.h"

@@ -91,11 +91,11 @@ TEST_F(ListaSzablonow_, WindowColumnsAndButtons) {
         {true,
          {"Nazwa\rszablonu", "Kontrahent", "Wartość\rnetto", "Wartość\rbrutto", "Forma\rpłatności", "Termin\rpłatności",
           "Forma\rtransportu", "Waluta"},
-         {"Serwis", "ALFA", "100", "123", "przelew", "14", "kurier", "EUR"}},
+         {"Serwis", "ALFA", "100,00", "123,00", "przelew", "14", "kurier", "EUR"}},
         {false,
          {"Nazwa\rszablonu", "Kontrahent", "Wartość", "Forma\rpłatności", "Termin\rpłatności", "Forma\rtransportu",
           "Waluta"},
-         {"Serwis", "ALFA", "100", "przelew", "14", "kurier", "EUR"}},
+         {"Serwis", "ALFA", "100,00", "przelew", "14", "kurier", "EUR"}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.platnikVAT);
@@ -134,6 +134,23 @@ TEST_F(ListaSzablonow_, WindowColumnsAndButtons) {
     ASSERT_TRUE(odmowa);
     EXPECT_FALSE(odmowa->Przegladarka);
     EXPECT_FALSE(odmowa->pokazane());
+}
+
+TEST_F(ListaSzablonow_, TheNameAndTheCustomerColumnsSortAndNoOtherDoes) {
+    // Stored so that the record order, the name order and the customer order all differ.
+    const std::pair<const char*, const char*> szablony[] = {{"Beta", "CEZAR"}, {"Gamma", "ALFA"}, {"Alfa", "BOLEK"}};
+    for (const auto& [nazwa, klient] : szablony) dodajRekord("SZABLONF", {{"NAZWA_SZ", nazwa}, {"NAZWA_SKR", klient}});
+    UstawZmiennaPubliczna("oFirma.CzyWVAT", true);
+    auto z = otworz();
+    const std::vector<std::string> poKontrahencie = {"Gamma", "Alfa", "Beta"};
+    const std::vector<std::string> poNazwie = {"Alfa", "Beta", "Gamma"};
+    // The columns without an order, after each of the two orders: they keep whichever stands.
+    sprawdzSortowanie(s, z->Przegladarka, 0,
+                      {{{2}, poKontrahencie},
+                       {{3, 4, 5, 6, 7, 8}, poKontrahencie},
+                       {{1}, poNazwie},
+                       {{3, 4, 5, 6, 7, 8}, poNazwie},
+                       {{2}, poKontrahencie}});
 }
 
 TEST_F(ListaSzablonow_, PaneFollowsTheCursorAndTheFocusReturn) {
@@ -261,24 +278,27 @@ TEST_F(ListaSzablonow_, DeletesTheStoredNameAfterTheQuestion) {
     expectNoLeaks(otwarte);
 }
 
-TEST_F(ListaSzablonow_, DeletionStoppedHalfWayIsReportedNotConfirmed) {
+TEST_F(ListaSzablonow_, ARefusedDeletionLeavesTheWholeTemplate) {
     // Another workstation holds a line, the header or the section under which a template of the name
-    // is stored; the header stays while a line does.
+    // is stored: nothing of the template goes.
     struct Przypadek {
         const char* co;
         std::function<std::unique_ptr<BlokadaInnejStacji>()> zablokuj;
         std::vector<std::string> linie;
         const char* komunikat;
     };
-    const char* const W_CALOSCI = "Nie udało się usunąć szablonu faktury \"Alfa\" w całości.";
+    const char* const W_CALOSCI =
+        "Nie udało się usunąć szablonu faktury \"Alfa\": nic nie zostało usunięte. Część jego danych jest w tej "
+        "chwili zablokowana w innym oknie lub przez innego użytkownika; spróbuj ponownie za chwilę.";
     const Przypadek przypadki[] = {
-        {"line", [] { return std::make_unique<BlokadaInnejStacji>("SZABLONT"); }, {"Alfa|A1"}, W_CALOSCI},
-        {"header", [] { return std::make_unique<BlokadaInnejStacji>("SZABLONF"); }, {}, W_CALOSCI},
+        {"line", [] { return std::make_unique<BlokadaInnejStacji>("SZABLONT"); }, {"Alfa|A1", "Alfa|A2"}, W_CALOSCI},
+        {"header", [] { return std::make_unique<BlokadaInnejStacji>("SZABLONF"); }, {"Alfa|A1", "Alfa|A2"},
+         W_CALOSCI},
         {"section",
          nullptr,
          {"Alfa|A1", "Alfa|A2"},
-         "Nie można teraz usunąć szablonu faktury \"Alfa\": inny użytkownik zapisuje w tej chwili szablon o tej "
-         "nazwie. Spróbuj ponownie za chwilę."},
+         "Nie można teraz usunąć szablonu faktury \"Alfa\": jest on w tej chwili zmieniany w innym oknie lub na "
+         "innym stanowisku. Spróbuj ponownie, gdy tamte zmiany się zakończą."},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.co);

@@ -2,7 +2,7 @@
 // accessors.
 #include <filesystem>
 
-#include "host/biblioteki/printing.h"
+#include "host/biblioteki/Wydruki.h"
 #include "host/runtime/members.h"
 #include "tests/fixture.h"
 
@@ -12,6 +12,8 @@ namespace {
 
 // What the printing library reads of the template editor: its header accessors, by name.
 class NaglowekSzablonu : public Obiekt {
+    using Baza = Obiekt;
+
 public:
     std::string nazwaKlasy() const override { return "NaglowekSzablonu"; }
     Value nazwa = "Usługi IT  ", opis = "Obsługa biura", kontrahent = "ALFA", zaplata = "przelew 14 dni", termin = 14.0,
@@ -19,7 +21,7 @@ public:
 
     const TabelaCzlonkow& czlonkowie() const override {
         using N = NaglowekSzablonu;
-        static const TabelaCzlonkow t = OpisCzlonkow<N>()
+        static const TabelaCzlonkow t = OpisCzlonkow<N, Baza>()
                                             .akcesor("nazwaSzablonu", [](N& n) { return n.nazwa; })
                                             .akcesor("opis", [](N& n) { return n.opis; })
                                             .akcesor("kontrahent", [](N& n) { return n.kontrahent; })

@@ -2,8 +2,8 @@
 #include "tests/fixture.h"
 
 #include "harness/driver.h"
-#include "host/biblioteki/warehouse.h"
-#include "host/biblioteki/warehouse_fields.h"
+#include "host/biblioteki/Magazyn.h"
+#include "host/biblioteki/POLENUMERUFAKTURY.h"
 #include "host/okna/core.h"
 #include "host/runtime/publics.h"
 

@@ -1,7 +1,7 @@
 #include "harness/test_hooks.h"
 #include "tests/fixture.h"
 
-#include "host/biblioteki/warehouse.h"
+#include "host/biblioteki/Magazyn.h"
 #include "host/okna/core.h"
 
 namespace {

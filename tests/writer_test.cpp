@@ -2,7 +2,7 @@
 #include <map>
 #include <tuple>
 
-#include "host/biblioteki/warehouse_documents.h"
+#include "host/biblioteki/DokumentyMagazynu.h"
 #include "host/runtime/messages.h"
 #include "host/runtime/publics.h"
 #include "host/tables/tables.h"
@@ -186,17 +186,50 @@ TEST_F(Writer_, WritesEveryFieldOfTheRecordItsLinesAndTheirTransactions) {
     expectNoLeaks();
 }
 
-TEST_F(Writer_, TemplateWithoutLinesStillOpensTheInvoice) {
+TEST_F(Writer_, OnlyConfirmedLinesReachAnInvoice) {
+    // A line of quantity 0 was never confirmed: a template with no other line gives no invoice at all.
     szablon("Pusty", false);
-    auto w = RealizujSzablonFaktury::nowy();
-    w->nazwaSzablonu = "Pusty";
-    EXPECT_TRUE(w->zapiszFakture(*naglowek("Pusty", 1)).fakturaZapisana());
-    ASSERT_EQ(rekordy("OBROTYD").size(), 1u);
-    EXPECT_EQ(rekordy("OBROTYD")[0]["WARTOSC_F"].number(), 0) << "no line, no value";
-    EXPECT_TRUE(rekordy("OBROTYP").empty());
-    ASSERT_EQ(otwarteDokumenty().size(), 1u);
-    EXPECT_EQ(otwarteDokumenty()[0].rodzaj, "FAKTUROWANIEUSLUG");
-    EXPECT_EQ(otwarteDokumenty()[0].klucz.numer, 1);
+    szablon("Niezatwierdzony", false);
+    dodajRekord("SZABLONT", {{"NAZWA_SZ", "Niezatwierdzony"},
+                             {"MAGAZYN", "01"},
+                             {"INDEX", "ABON-1"},
+                             {"CENA", 332},
+                             {"ILOSC", 0},
+                             {"STAWKAVAT", 23}});
+    for (const char* nazwa : {"Pusty", "Niezatwierdzony"}) {
+        SCOPED_TRACE(nazwa);
+        Messages::instance().clear();
+        auto w = RealizujSzablonFaktury::nowy();
+        w->nazwaSzablonu = nazwa;
+        EXPECT_FALSE(w->zapiszFakture(*naglowek(nazwa, 1)).fakturaZapisana());
+        EXPECT_FALSE(RealizujSzablonFaktury::sumaPozycji(nazwa, false));
+        EXPECT_EQ(Messages::instance().texts(),
+                  std::vector<std::string>{"Nie udało się zapisać faktury FA/1/03/2025: szablon \"" +
+                                           std::string(nazwa) + "\" nie ma żadnej pozycji o ilości różnej od zera."});
+        EXPECT_TRUE(rekordy("OBROTYD").empty());
+        EXPECT_TRUE(otwarteDokumenty().empty());
+    }
+
+    // Beside confirmed lines it is left out, and so is its value.
+    szablon("S");
+    dodajRekord(
+        "SZABLONT",
+        {{"NAZWA_SZ", "S"}, {"MAGAZYN", "01"}, {"INDEX", "SERW"}, {"CENA", 500}, {"ILOSC", 0}, {"STAWKAVAT", 8}});
+    auto w = RealizujSzablonFaktury::nowy(false);
+    w->nazwaSzablonu = "S";
+    ASSERT_TRUE(w->zapiszFakture(*naglowek("S", 2)).fakturaZapisana());
+    auto faktury = rekordy("OBROTYD");
+    ASSERT_EQ(faktury.size(), 1u);
+    EXPECT_EQ(faktury[0]["WARTOSC_D"].number(), 300);
+    EXPECT_EQ(faktury[0]["WARTOSC_F"].number(), 351);
+    const auto suma = RealizujSzablonFaktury::sumaPozycji("S", false);
+    ASSERT_TRUE(suma);
+    EXPECT_EQ(suma->brutto, 351) << "the dialogs' sum is the one booked";
+    EXPECT_EQ(suma->netto, 300);
+    auto linie = rekordy("OBROTYP");
+    ASSERT_EQ(linie.size(), 2u);
+    for (auto& l : linie) EXPECT_NE(l["ILOSC"].number(), 0);
+    EXPECT_EQ(rekordy("TRANSAKC").size(), 2u);
     expectNoLeaks();
 }
 
@@ -223,6 +256,7 @@ TEST_F(Writer_, AnInvoiceThatCannotBeWrittenWholeLeavesNothingAndSaysWhy) {
         const char* numer;
         Wynik wynik;
         const char* komunikat;
+        double zaplacono = 0;
     };
     const Przypadek przypadki[] = {
         {"a stored invoice number", nullptr, nullptr, "S", 6, "FA/5/03/2025", Wynik::NumerZajety,
@@ -236,6 +270,13 @@ TEST_F(Writer_, AnInvoiceThatCannotBeWrittenWholeLeavesNothingAndSaysWhy) {
          "Nie udało się zapisać faktury FA/6/03/2025: baza danych odrzuciła zapis pozycji \"Serwis\"."},
         {"a line of a service gone from the register", nullptr, nullptr, "Z", 6, "FA/6/03/2025", Wynik::Odrzucona,
          "Nie udało się zapisać faktury FA/6/03/2025: usługi 01/BRAK nie ma w kartotece towarów."},
+        // The lines changed after a header dialog checked the amount against their sum.
+        {"an amount paid above the lines' sum", nullptr, nullptr, "S", 6, "FA/6/03/2025", Wynik::Odrzucona,
+         "Nie udało się zapisać faktury FA/6/03/2025: kwota zapłaty 351,01 nie zgadza się z wartością faktury 351,00.",
+         351.01},
+        {"an amount paid of the other sign", nullptr, nullptr, "S", 6, "FA/6/03/2025", Wynik::Odrzucona,
+         "Nie udało się zapisać faktury FA/6/03/2025: kwota zapłaty -1,00 nie zgadza się z wartością faktury 351,00.",
+         -1},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.opis);
@@ -243,6 +284,7 @@ TEST_F(Writer_, AnInvoiceThatCannotBeWrittenWholeLeavesNothingAndSaysWhy) {
         if (c.przygotuj) sesja.exec(c.przygotuj);
         auto s = naglowek(c.szablon, c.numerDokumentu);
         s->numerFaktury = c.numer;
+        s->wartoscZaplaty = c.zaplacono;
         auto w = RealizujSzablonFaktury::nowy();
         w->nazwaSzablonu = c.szablon;
         EXPECT_FALSE(w->zapiszFakture(*s).fakturaZapisana());

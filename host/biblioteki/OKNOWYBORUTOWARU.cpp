@@ -7,9 +7,7 @@ const bool zarejestrowana = (zarejestrujKlaseBiblioteki("OKNOWYBORUTOWARU", &OKN
 }  // namespace
 
 std::shared_ptr<OKNOWYBORUTOWARU> OKNOWYBORUTOWARU::nowy(Rozmiar rozmiar, const std::string& tytul) {
-    auto o = std::make_shared<OKNOWYBORUTOWARU>();
-    o->init(rozmiar, tytul);
-    return o;
+    return nowyObiekt<OKNOWYBORUTOWARU>(rozmiar, tytul);
 }
 
 void OKNOWYBORUTOWARU::init(Rozmiar rozmiar, const std::string& tytul) {
@@ -27,6 +25,6 @@ void OKNOWYBORUTOWARU::show() {
 
 const TabelaCzlonkow& OKNOWYBORUTOWARU::klasa() {
     using O = OKNOWYBORUTOWARU;
-    static const TabelaCzlonkow t = OpisCzlonkow<O>(&OknoModalne::klasa()).nowy(&O::nowy).zbuduj();
+    static const TabelaCzlonkow t = OpisCzlonkow<O, Baza>().nowy(&O::nowy).zbuduj();
     return t;
 }

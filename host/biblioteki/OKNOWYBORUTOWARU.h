@@ -10,6 +10,8 @@
 #include "host/okna/core.h"
 
 class OKNOWYBORUTOWARU : public OknoModalne {
+    using Baza = OknoModalne;
+
 public:
     std::string nazwaKlasy() const override { return "OKNOWYBORUTOWARU"; }
     static std::shared_ptr<OKNOWYBORUTOWARU> nowy(Rozmiar rozmiar, const std::string& tytul);

@@ -28,9 +28,7 @@ std::string zapytanieOPola(const std::string& tabela, const std::vector<std::str
 
 std::shared_ptr<OknoEdycjiRejestru> OknoEdycjiRejestru::nowy(OpisRejestru opis, long rekord,
                                                              std::function<void(long)> poZapisie) {
-    auto o = std::make_shared<OknoEdycjiRejestru>();
-    o->init(std::move(opis), rekord, std::move(poZapisie));
-    return o;
+    return nowyObiekt<OknoEdycjiRejestru>(std::move(opis), rekord, std::move(poZapisie));
 }
 
 void OknoEdycjiRejestru::init(OpisRejestru opis, long rekord, std::function<void(long)> poZapisie) {
@@ -92,17 +90,13 @@ void OknoEdycjiRejestru::init(OpisRejestru opis, long rekord, std::function<void
         Pole.push_back(pole);
     }
 
-    std::weak_ptr<OknoEdycjiRejestru> ja = std::static_pointer_cast<OknoEdycjiRejestru>(shared_from_this());
+    const auto ja = std::static_pointer_cast<OknoEdycjiRejestru>(shared_from_this());
     auto bOk = PRZYCISKZIKONA::nowy(a, Punkt{SZEROKOSC_OKNA / 2 - 110, 10}, Rozmiar{100, 25}, "OK", 9);
     bOk->ustawSkrotKlawiszowy(Klawisz::F2);
-    bOk->activate = [ja] {
-        if (auto o = ja.lock()) o->ok();
-    };
+    bOk->activate = slotMetody(ja, &OknoEdycjiRejestru::ok);
     auto bAnuluj = PRZYCISKZIKONA::nowy(a, Punkt{SZEROKOSC_OKNA / 2 + 10, 10}, Rozmiar{100, 25}, "Anuluj", 24);
     bAnuluj->ustawSkrotKlawiszowy(Klawisz::F10);
-    bAnuluj->activate = [ja] {
-        if (auto o = ja.lock()) o->destroy();
-    };
+    bAnuluj->activate = slotMetody(ja, &OknoEdycjiRejestru::destroy);
     show();
     if (!Pole.empty()) ustawFokus(Pole[1]);
 }
@@ -136,7 +130,7 @@ std::string OknoEdycjiRejestru::sprawdz(const ValueList& w) {
         if (!p.brak.empty() && isBlank(t)) blad = p.brak;
         const FieldDef& f = poleTabeli(opis_, p);
         if (blad.empty() && f.type == 'C' && textWidth(trimRight(t)) > static_cast<std::size_t>(f.width))
-            blad = "Pole \"" + p.etykieta + "\" może mieć najwyżej " + std::to_string(f.width) + " znaków.";
+            blad = komunikatDlugosciPola(p.etykieta, f.width);
         if (!blad.empty()) {
             ustawFokus(Pole[i + 1]);
             return blad;
@@ -248,6 +242,6 @@ void OknoEdycjiRejestru::wyczyscSloty() {
 const TabelaCzlonkow& OknoEdycjiRejestru::klasa() {
     using O = OknoEdycjiRejestru;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<O>(&OknoModalne::klasa()).metoda("ok", &O::ok).tylkoDoOdczytu("Pole", &O::Pole).zbuduj();
+        OpisCzlonkow<O, Baza>().metoda("ok", &O::ok).tylkoDoOdczytu("Pole", &O::Pole).zbuduj();
     return t;
 }

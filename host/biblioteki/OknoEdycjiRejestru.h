@@ -41,6 +41,8 @@ struct OpisRejestru {
 };
 
 class OknoEdycjiRejestru : public OknoModalne {
+    using Baza = OknoModalne;
+
 public:
     std::string nazwaKlasy() const override { return "OknoEdycjiRejestru"; }
     // Record 0: a new record; otherwise that record of the register is changed. Shows itself; on

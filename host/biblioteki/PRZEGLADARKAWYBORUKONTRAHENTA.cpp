@@ -11,9 +11,7 @@ const bool zarejestrowana =
 std::shared_ptr<PRZEGLADARKAWYBORUKONTRAHENTA> PRZEGLADARKAWYBORUKONTRAHENTA::nowy(
     const std::shared_ptr<Kontrolka>& rodzic, const Value&, std::optional<Punkt> pozycja,
     std::optional<Rozmiar> rozmiar) {
-    auto p = std::make_shared<PRZEGLADARKAWYBORUKONTRAHENTA>();
-    p->init(rodzic, pozycja, rozmiar);
-    return p;
+    return nowyObiekt<PRZEGLADARKAWYBORUKONTRAHENTA>(rodzic, pozycja, rozmiar);
 }
 
 void PRZEGLADARKAWYBORUKONTRAHENTA::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -62,7 +60,7 @@ OpisRejestru PRZEGLADARKAWYBORUKONTRAHENTA::opisRejestru(std::optional<long> rek
 const TabelaCzlonkow& PRZEGLADARKAWYBORUKONTRAHENTA::klasa() {
     using P = PRZEGLADARKAWYBORUKONTRAHENTA;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<P>(&PrzegladarkaWyboru::klasa())
+        OpisCzlonkow<P, Baza>()
             .nowy(static_cast<std::shared_ptr<P> (*)(const std::shared_ptr<Kontrolka>&, const Value&,
                                                      std::optional<Punkt>, std::optional<Rozmiar>)>(&P::nowy))
             .metoda("wyszukaj", &P::wyszukaj)

@@ -10,6 +10,8 @@
 #include "host/biblioteki/PrzegladarkaWyboru.h"
 
 class PRZEGLADARKAWYBORUKONTRAHENTA : public PrzegladarkaWyboru {
+    using Baza = PrzegladarkaWyboru;
+
 public:
     std::string nazwaKlasy() const override { return "PRZEGLADARKAWYBORUKONTRAHENTA"; }
     // Parent (a drawing area), nothing, position, size.

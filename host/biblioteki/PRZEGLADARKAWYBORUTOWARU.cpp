@@ -19,9 +19,7 @@ std::shared_ptr<PRZEGLADARKAWYBORUTOWARU> PRZEGLADARKAWYBORUTOWARU::nowy(
     const std::shared_ptr<Kontrolka>& rodzic, const Value&, std::optional<Punkt> pozycja,
     std::optional<Rozmiar> rozmiar, const std::string& rodzaj,
     const std::optional<std::shared_ptr<Kontrolka>>& wlasciciel) {
-    auto p = std::make_shared<PRZEGLADARKAWYBORUTOWARU>();
-    p->init(rodzic, pozycja, rozmiar, rodzaj, wlasciciel.value_or(nullptr));
-    return p;
+    return nowyObiekt<PRZEGLADARKAWYBORUTOWARU>(rodzic, pozycja, rozmiar, rodzaj, wlasciciel.value_or(nullptr));
 }
 
 void PRZEGLADARKAWYBORUTOWARU::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
@@ -29,6 +27,12 @@ void PRZEGLADARKAWYBORUTOWARU::init(const std::shared_ptr<Kontrolka>& rodzic, st
                                     const std::shared_ptr<Kontrolka>& wlasciciel) {
     rodzaj_ = rodzaj;
     PrzegladarkaWyboru::init(rodzic, pozycja, rozmiar, "TOWAR", wlasciciel);
+}
+
+std::optional<int> PRZEGLADARKAWYBORUTOWARU::miejscaKolumny(const Kolumna& k) const {
+    if (auto m = PrzegladarkaWyboru::miejscaKolumny(k)) return m;
+    if (k.typ != "N") return std::nullopt;
+    return Catalogue::instance().get("TOWAR").field("CENA1")->decimals;
 }
 
 OpisRejestru PRZEGLADARKAWYBORUTOWARU::opisRejestru(std::optional<long> rekord) {
@@ -69,7 +73,7 @@ OpisRejestru PRZEGLADARKAWYBORUTOWARU::opisRejestru(std::optional<long> rekord) 
 const TabelaCzlonkow& PRZEGLADARKAWYBORUTOWARU::klasa() {
     using P = PRZEGLADARKAWYBORUTOWARU;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<P>(&PrzegladarkaWyboru::klasa())
+        OpisCzlonkow<P, Baza>()
             .nowy(static_cast<std::shared_ptr<P> (*)(const std::shared_ptr<Kontrolka>&, const Value&,
                                                      std::optional<Punkt>, std::optional<Rozmiar>, const std::string&,
                                                      const std::optional<std::shared_ptr<Kontrolka>>&)>(&P::nowy))

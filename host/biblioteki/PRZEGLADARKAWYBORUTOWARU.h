@@ -11,6 +11,8 @@
 #include "host/biblioteki/PrzegladarkaWyboru.h"
 
 class PRZEGLADARKAWYBORUTOWARU : public PrzegladarkaWyboru {
+    using Baza = PrzegladarkaWyboru;
+
 public:
     std::string nazwaKlasy() const override { return "PRZEGLADARKAWYBORUTOWARU"; }
     // Parent (a drawing area), nothing, position, size, kind, owner.
@@ -29,6 +31,9 @@ public:
 
 protected:
     OpisRejestru opisRejestru(std::optional<long> rekord) override;
+    // A number column computed by the chooser's owner shows a price of the goods: drawn with the
+    // decimals of the register's sale prices.
+    std::optional<int> miejscaKolumny(const Kolumna& k) const override;
 
 private:
     std::string rodzaj_;

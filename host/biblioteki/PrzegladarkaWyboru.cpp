@@ -139,7 +139,7 @@ const TabelaCzlonkow& PrzegladarkaWyboru::klasa() {
     using P = PrzegladarkaWyboru;
     using Metoda = std::function<Value(P&, const ValueList&)>;
     static const TabelaCzlonkow t =
-        OpisCzlonkow<P>()
+        OpisCzlonkow<P, Baza>()
             .metoda("create", &P::create)
             .metoda("destroy", &P::destroy)
             .metoda("setSize", &P::setSize)

@@ -25,6 +25,8 @@
 #include "host/tables/tables.h"
 
 class PrzegladarkaWyboru : public PROSTAPRZEGLADARKA {
+    using Baza = PROSTAPRZEGLADARKA;
+
 public:
     std::string nazwaKlasy() const override { return "PrzegladarkaWyboru"; }
 

@@ -3,9 +3,7 @@
 std::shared_ptr<GRUPASKALOWALNA> GRUPASKALOWALNA::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                        const Value& skalowanie, std::optional<Punkt> pozycja,
                                                        std::optional<Rozmiar> rozmiar) {
-    auto g = std::make_shared<GRUPASKALOWALNA>();
-    g->init(rodzic, skalowanie, pozycja, rozmiar);
-    return g;
+    return nowyObiekt<GRUPASKALOWALNA>(rodzic, skalowanie, pozycja, rozmiar);
 }
 
 void GRUPASKALOWALNA::init(const std::shared_ptr<Kontrolka>& rodzic, const Value& skalowanie,

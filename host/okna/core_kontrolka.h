@@ -2,6 +2,8 @@
 // focus, modality and the posted event queue. Headless: nothing is painted; the text view draws.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -32,6 +34,10 @@ public:
     virtual void setSize(Rozmiar r) { rozmiar_ = r; }
     Rozmiar currentSize() const { return rozmiar_ ? *rozmiar_ : domyslnyRozmiar(); }
     bool maPozycje() const { return pozycja_.has_value(); }
+    // The row the control stands on, by which a label names the field to its right: a drop-down
+    // counts from the top of its own box.
+    int yWiersza() const { return currentPos().y + std::max(0, currentSize().h - 20); }
+    bool wTymSamymWierszu(const Kontrolka& k) const { return std::abs(yWiersza() - k.yWiersza()) <= 5; }
     // From the lower-left corner of its window's drawing area.
     Punkt pozycjaWOknie() const;
 
@@ -69,7 +75,11 @@ public:
     // Keys that the control uses itself (a browser's arrows); true when used.
     virtual bool obsluzKlawisz(int) { return false; }
 
-    // Callback slots.
+    // Callback slots. What a callback holds decides who keeps whom alive, so every slot of the host
+    // and the module captures by one rule: a window's own methods through `slotMetody` (held weakly);
+    // a plain `this` or pointer only in the slots of the object's own children, which never outlive
+    // it; a strong pointer to itself only for an object that nothing else owns (a chooser or a run's
+    // window, kept by its window's callbacks alone). Destroying a control clears its slots.
     std::function<void()> onSetInputFocus;
     std::function<void()> killInputFocus;
     std::function<void(int)> keyboard;

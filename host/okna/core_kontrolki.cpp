@@ -26,8 +26,7 @@ void RAMKA::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> 
 std::shared_ptr<RAMKAGRUPUJACA> RAMKAGRUPUJACA::nowy(const std::shared_ptr<Kontrolka>& rodzic,
                                                      std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar,
                                                      const std::string& podpis) {
-    auto r = std::make_shared<RAMKAGRUPUJACA>();
-    r->init(rodzic, pozycja, rozmiar);
+    auto r = nowyObiekt<RAMKAGRUPUJACA>(rodzic, pozycja, rozmiar);
     r->podpis_ = podpis;
     return r;
 }

@@ -39,17 +39,17 @@ bool SIEC::wersjaSieciowa() { return stan().siec; }
 
 void SIEC::ustawWersjeSieciowa(bool tak) { stan().siec = tak; }
 
-bool SEKCJASIECIOWA::wejdz(const std::string& nazwa) { return Tables::instance().session().enterSection(nazwa); }
+bool SEKCJASIECIOWA::wejdz(const std::string& nazwa, const Obiekt* wlasciciel) {
+    return Tables::instance().session().enterSection(nazwa, wlasciciel);
+}
 
-void SEKCJASIECIOWA::opusc(const std::string& nazwa) {
+void SEKCJASIECIOWA::opusc(const std::string& nazwa, const Obiekt* wlasciciel) {
     // A closed database has ended its session, and the session's sections with it.
-    if (Tables::instance().isOpen()) Tables::instance().session().leaveSection(nazwa);
+    if (Tables::instance().isOpen()) Tables::instance().session().leaveSection(nazwa, wlasciciel);
 }
 
 bool SEKCJASIECIOWA::trzymana(const std::string& nazwa) {
-    if (!Tables::instance().isOpen()) return false;
-    const auto held = Tables::instance().session().heldSections();
-    return std::find(held.begin(), held.end(), "section " + nazwa) != held.end();
+    return Tables::instance().isOpen() && Tables::instance().session().holdsSection(nazwa);
 }
 
 std::optional<UstawieniaOkna> zapisaneUstawieniaOkna(const std::string& klucz) {

@@ -29,33 +29,37 @@ struct SIEC {
     static void ustawWersjeSieciowa(bool tak);
 };
 
-// Named multi-user sections of the current session (workstation): `wejdz` is refused while
-// another session holds the section; a session's second entry does not stack.
+// Named multi-user sections of the current session (workstation). A section has one holder: `wejdz`
+// is refused while another session holds it, and also while another holder of this session does
+// (`wlasciciel`: the window that holds it; nothing for code that holds it for one operation). The
+// holder's entries are counted, and it leaves the section with its last `opusc`.
 struct SEKCJASIECIOWA {
-    static bool wejdz(const std::string& nazwa);
-    static void opusc(const std::string& nazwa);
-    // Whether the current session holds the section.
+    static bool wejdz(const std::string& nazwa, const Obiekt* wlasciciel = nullptr);
+    static void opusc(const std::string& nazwa, const Obiekt* wlasciciel = nullptr);
+    // Whether the current session holds the section, whoever holds it here.
     static bool trzymana(const std::string& nazwa);
 };
 
-// A multi-user section held while the guard lives; `weszla` tells whether it was entered (another
-// session holding it refuses the entry). Entries do not stack: the guard's end leaves the section
-// even when this session held it already.
+// A multi-user section held while the guard lives, for its holder; `weszla` tells whether it was
+// entered. The guard leaves only its own entry: a section that the holder held already stays held.
 class SekcjaSieciowa {
 public:
-    explicit SekcjaSieciowa(std::string nazwa) : nazwa_(std::move(nazwa)), weszla_(SEKCJASIECIOWA::wejdz(nazwa_)) {}
+    explicit SekcjaSieciowa(std::string nazwa, const Obiekt* wlasciciel = nullptr)
+        : nazwa_(std::move(nazwa)), wlasciciel_(wlasciciel), weszla_(SEKCJASIECIOWA::wejdz(nazwa_, wlasciciel_)) {}
     ~SekcjaSieciowa() { opusc(); }
     SekcjaSieciowa(const SekcjaSieciowa&) = delete;
     SekcjaSieciowa& operator=(const SekcjaSieciowa&) = delete;
     bool weszla() const { return weszla_; }
     explicit operator bool() const { return weszla_; }
+    const std::string& nazwa() const { return nazwa_; }
     void opusc() {
-        if (weszla_) SEKCJASIECIOWA::opusc(nazwa_);
+        if (weszla_) SEKCJASIECIOWA::opusc(nazwa_, wlasciciel_);
         weszla_ = false;
     }
 
 private:
     std::string nazwa_;
+    const Obiekt* wlasciciel_;
     bool weszla_;
 };
 

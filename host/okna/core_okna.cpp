@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/okna/core_kontrolki.h"
 #include "host/okna/core_modul.h"
 #include "host/okna/core_przegladarki.h"
 #include "host/runtime/classes.h"
@@ -26,6 +27,21 @@ const bool zarejestrowany = [] {
     return true;
 }();
 
+// What a host program reaches by name on every window whose table is built on the dialog's or the
+// list window's.
+template <class O, class B>
+OpisCzlonkow<O, B>&& protokolOkna(OpisCzlonkow<O, B>&& opis) {
+    opis.metoda("create", &O::create)
+        .metoda("show", &O::show)
+        .metoda("hide", &O::hide)
+        .metoda("destroy", &O::destroy)
+        .metoda("setTitle", &O::setTitle)
+        .akcesor("tytul", &O::tytul)
+        .akcesor("drawingArea", &O::drawingArea)
+        .akcesor("drawingAreaCurrentSize", &O::drawingAreaCurrentSize);
+    return std::move(opis);
+}
+
 }  // namespace
 
 // ---- the dialog ----
@@ -48,16 +64,8 @@ void OknoModalne::zapiszUstawienia(const std::string& klucz, const std::shared_p
 
 const TabelaCzlonkow& OknoModalne::klasa() {
     using O = OknoModalne;
-    static const TabelaCzlonkow t = OpisCzlonkow<O>()
+    static const TabelaCzlonkow t = protokolOkna(OpisCzlonkow<O, Baza>())
                                         .nowy(&O::nowy)
-                                        .metoda("create", &O::create)
-                                        .metoda("show", &O::show)
-                                        .metoda("hide", &O::hide)
-                                        .metoda("destroy", &O::destroy)
-                                        .metoda("setTitle", &O::setTitle)
-                                        .akcesor("tytul", &O::tytul)
-                                        .akcesor("drawingArea", &O::drawingArea)
-                                        .akcesor("drawingAreaCurrentSize", &O::drawingAreaCurrentSize)
                                         .metoda("odczytajUstawienia", &O::odczytajUstawienia)
                                         .metoda("zapiszUstawienia", &O::zapiszUstawienia)
                                         .zbuduj();
@@ -81,6 +89,26 @@ bool Plan::Init(const Value& rodzic, Rozmiar rozmiar, const std::string& tytul, 
 void Plan::drawingAreaResize(Rozmiar, Rozmiar) {}
 
 void Plan::odmawiajInit(bool tak) { odmowaInit = tak; }
+
+const TabelaCzlonkow& Plan::klasa() {
+    using P = Plan;
+    static const TabelaCzlonkow t =
+        protokolOkna(OpisCzlonkow<P, Baza>())
+            .metoda("Init", &P::Init)
+            .tylkoDoOdczytu("drawingarea", &P::drawingarea)
+            .tylkoDoOdczytu("Przegladarka", &P::Przegladarka)
+            .tylkoDoOdczytu("Ramka", &P::Ramka)
+            .tylkoDoOdczytu("WorkSpace", &P::WorkSpace)
+            // Each window lays itself out in its own override.
+            .metoda("drawingAreaResize",
+                    [](P& p, const ValueList& a) {
+                        p.drawingAreaResize(Konwersja<Rozmiar>::z(a.size() > 0 ? a[0] : Value()),
+                                            Konwersja<Rozmiar>::z(a.size() > 1 ? a[1] : Value()));
+                        return Value(p.shared_from_this());
+                    })
+            .zbuduj();
+    return t;
+}
 
 void PlanPodwojny::utworzZakladke(const std::shared_ptr<PrzegladarkaBazowa>& przegladarka,
                                   const std::shared_ptr<Kontrolka>&) {
@@ -116,8 +144,7 @@ void PlanPodwojny::wyczyscSloty() {
 // ---- the progress window ----
 
 std::shared_ptr<OKNOPOSTEPU> OKNOPOSTEPU::nowy(long kroki, const std::string& tekst) {
-    auto o = std::make_shared<OKNOPOSTEPU>();
-    o->init(kroki, tekst);
+    auto o = nowyObiekt<OKNOPOSTEPU>(kroki, tekst);
     postepy().push_back(o);
     o->show();
     return o;

@@ -15,6 +15,8 @@ class RAMKAPRZYCISKOW;
 
 // The dialog window: while it is shown, windows below it take no user input.
 class OknoModalne : public Okno {
+    using Baza = Okno;
+
 public:
     std::string nazwaKlasy() const override { return "OknoModalne"; }
     static std::shared_ptr<OknoModalne> nowy(Rozmiar rozmiar, const std::string& tytul);
@@ -35,6 +37,8 @@ public:
 // refuse), and then nothing is made. The window keeps its main browser in `Przegladarka`, its
 // button bar in `Ramka` and, for a table browser, the browser's work area in `WorkSpace`.
 class Plan : public Okno {
+    using Baza = Okno;
+
 public:
     std::string nazwaKlasy() const override { return "Plan"; }
     bool Init(const Value& rodzic, Rozmiar rozmiar, const std::string& tytul, const Value& liczba = Value(),
@@ -53,6 +57,10 @@ public:
 
     // While true, every `Init` answers false.
     static void odmawiajInit(bool tak);
+
+    // The list window's members by name, the base of the tables of the list windows.
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 
 private:
     Value rodzic_;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "host/okna/core_kontrolki.h"
+#include "host/runtime/messages.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -19,9 +21,90 @@ bool tylkoCyfry(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// A control character that a typed text may not bring: C0 but TAB (and CR and LF where the field
+// takes several lines), DEL, and C1 (U+0080 to U+009F, two bytes in UTF-8).
+bool maZnakSterujacy(std::string_view t, bool wieleLinii) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c == '\t' || (wieleLinii && (c == '\r' || c == '\n'))) continue;
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(t[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
+// A value as a text field holds it: a text, cut to the length.
+std::string tekstWDlugosci(const Value& v, std::optional<int> dlugosc) {
+    std::string t = v.isNil() ? std::string() : v.isText() ? v.text() : v.display();
+    if (dlugosc && *dlugosc >= 0) t = leftChars(t, static_cast<std::size_t>(*dlugosc));
+    return t;
+}
+
+std::string znakow(int n) {
+    if (n == 1) return "znak";
+    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return "znaki";
+    return "znaków";
+}
+
+// A label's text or a check box's caption; nothing for another control.
+std::optional<std::string> etykieta(const Kontrolka& k) {
+    if (k.isDestroyed()) return std::nullopt;
+    if (auto n = dynamic_cast<const NAPIS*>(&k)) return trim(n->tekst());
+    if (auto z = dynamic_cast<const POLEZAZNACZENIA*>(&k)) return trim(z->podpis());
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ---- the field protocol ----
+
+std::string komunikatDlugosciPola(const std::string& nazwa, int najwyzej) {
+    return "Pole \"" + nazwa + "\" może mieć najwyżej " + std::to_string(najwyzej) + " " + znakow(najwyzej) + ".";
+}
+
+std::string PoleBazowe::nazwaPola() const {
+    auto r = rodzic();
+    if (r) {
+        const int x = currentPos().x;
+        // The nearest control to the left on the row: a label names the field, another field means
+        // that this one has no label of its own.
+        const Kontrolka* lewa = nullptr;
+        for (const auto& d : r->dzieci())
+            if (d.get() != this && !d->isDestroyed() && d->currentPos().x < x && d->wTymSamymWierszu(*this) &&
+                (etykieta(*d) || dynamic_cast<const PoleBazowe*>(d.get())) &&
+                (!lewa || d->currentPos().x > lewa->currentPos().x))
+                lewa = d.get();
+        if (auto e = lewa ? etykieta(*lewa) : std::nullopt) return *e;
+        if (auto p = std::dynamic_pointer_cast<PoleBazowe>(r)) return p->nazwaPola();
+        // A label that stands over the field, their left edges in line.
+        const NAPIS* nad = nullptr;
+        for (const auto& d : r->dzieci()) {
+            auto n = dynamic_cast<const NAPIS*>(d.get());
+            if (n && !n->isDestroyed() && std::abs(n->currentPos().x - x) <= 5 && n->yWiersza() > yWiersza() &&
+                (!nad || n->yWiersza() < nad->yWiersza()))
+                nad = n;
+        }
+        if (nad) return trim(nad->tekst());
+    }
+    for (const Kontrolka* k = this; k; k = k->rodzic().get())
+        if (auto o = dynamic_cast<const Okno*>(k)) return o->tytul();
+    return nazwaKlasy();
+}
+
+bool PoleBazowe::przyjmujeTekst(const std::string& tekst, std::optional<int> dlugosc, bool wieleLinii) const {
+    if (maZnakSterujacy(tekst, wieleLinii)) {
+        Niepowodzenie("Pole \"" + nazwaPola() + "\" nie może zawierać znaków sterujących.");
+        return false;
+    }
+    // Blanks past the end are not the user's text: the field keeps as many as it takes.
+    if (dlugosc && *dlugosc >= 0 && textWidth(trimRight(tekst)) > static_cast<std::size_t>(*dlugosc)) {
+        Niepowodzenie(komunikatDlugosciPola(nazwaPola(), *dlugosc));
+        return false;
+    }
+    return true;
+}
 
 void PoleBazowe::wpiszTekst(const std::string&) { throw RuntimeError(nazwaKlasy() + " takes no typing"); }
 
@@ -48,10 +131,10 @@ void POLETEKSTOWE::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<
     wartosc_ = Value("");
 }
 
-void POLETEKSTOWE::ustawDana(const Value& v) {
-    std::string t = v.isNil() ? std::string() : v.isText() ? v.text() : v.display();
-    if (dlugosc_ && *dlugosc_ >= 0) t = leftChars(t, static_cast<std::size_t>(*dlugosc_));
-    wartosc_ = Value(t);
+void POLETEKSTOWE::ustawDana(const Value& v) { wartosc_ = Value(tekstWDlugosci(v, dlugosc_)); }
+
+void POLETEKSTOWE::wpiszTekst(const std::string& tekst) {
+    if (przyjmujeTekst(tekst, dlugosc_, false)) ustawDana(tekst);
 }
 
 // ---- numbers ----
@@ -214,13 +297,13 @@ void PoleDaty::wpiszTekst(const std::string& tekst) {
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             biezaca += c;
         } else {
-            throw RuntimeError("not a date: " + tekst);
+            throw RuntimeError("not a date: " + tekst + " (the field takes DD.MM.YYYY)");
         }
     }
     if (!biezaca.empty()) czesci.push_back(biezaca);
     if (czesci.size() > 3 || (czesci.size() >= 1 && czesci[0].size() > 2) ||
         (czesci.size() >= 2 && czesci[1].size() > 2) || (czesci.size() == 3 && czesci[2].size() > 4))
-        throw RuntimeError("not a date: " + tekst);
+        throw RuntimeError("not a date: " + tekst + " (the field takes DD.MM.YYYY)");
     Value przed = pobierzDana();
     for (std::size_t i = 0; i < 3; ++i) Pole[i + 1]->ustawDana(i < czesci.size() ? std::stol(czesci[i]) : 0L);
     czescZmieniona(przed);
@@ -338,10 +421,20 @@ void POLEOPISU::init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Pun
     wartosc_ = Value("");
 }
 
+void POLEOPISU::ustawDlugosc(std::optional<int> dlugosc) {
+    dlugosc_ = dlugosc;
+    ustawDana(pobierzDana());
+}
+
+void POLEOPISU::ustawDana(const Value& v) { wartosc_ = Value(tekstWDlugosci(v, dlugosc_)); }
+
+void POLEOPISU::wpiszTekst(const std::string& tekst) {
+    if (przyjmujeTekst(tekst, dlugosc_, true)) ustawDana(tekst);
+}
+
 std::shared_ptr<POLEZOPISEM> POLEZOPISEM::nowy(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja,
                                                std::optional<Rozmiar> rozmiar, std::optional<int> dlugosc) {
-    auto p = std::make_shared<POLEZOPISEM>();
-    p->init(rodzic, pozycja, rozmiar, dlugosc);
+    auto p = nowyObiekt<POLEZOPISEM>(rodzic, pozycja, rozmiar, dlugosc);
     p->opis = POLEOPISU::nowy(p, Punkt{}, p->currentSize());
     return p;
 }

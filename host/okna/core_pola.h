@@ -32,14 +32,27 @@ public:
     virtual std::string tekstWidoku() const { return pobierzDana().display(); }
     virtual bool wyrownanieDoPrawej() const { return false; }
 
+    // The name the user knows the field by, for messages: the label on its row to its left (the one
+    // the driver finds the field by) or a check box's caption there; for a field inside another
+    // field, that field's name; else the nearest label over it; else its window's title.
+    std::string nazwaPola() const;
+
     // "[value]" in the field's width; "(value)" while disabled.
     std::vector<std::string> linieWidoku() override;
     bool rysujDzieci() const override { return false; }
 
 protected:
+    // Whether a typed text may become the value: no control character (CR and LF only in a field of
+    // several lines) and, with a length, no more characters than that. Otherwise the user is told
+    // why, naming the field, and the value stays as it was.
+    bool przyjmujeTekst(const std::string& tekst, std::optional<int> dlugosc, bool wieleLinii) const;
+
     Value wartosc_;
     bool wymagane_ = false;
 };
+
+// The message that a text is longer than its field takes.
+std::string komunikatDlugosciPola(const std::string& nazwa, int najwyzej);
 
 // The single-line edit control class: the text, number and date-part fields derive from it, so
 // that `std::dynamic_pointer_cast<PoleJednowierszowe>` confirms that a field is one.
@@ -48,7 +61,7 @@ public:
     std::string nazwaKlasy() const override { return "PoleJednowierszowe"; }
 };
 
-// A text field of a maximum length (in characters).
+// A text field of a maximum length (in characters); typing more is refused.
 class POLETEKSTOWE : public PoleJednowierszowe {
 public:
     std::string nazwaKlasy() const override { return "POLETEKSTOWE"; }
@@ -62,7 +75,7 @@ public:
     // A text, cut to the length; nothing gives the empty text.
     void ustawDana(const Value& v) override;
     Value pobierzDana() const override { return wartosc_.isNil() ? Value("") : wartosc_; }
-    void wpiszTekst(const std::string& tekst) override { ustawDana(tekst); }
+    void wpiszTekst(const std::string& tekst) override;
 
 private:
     std::optional<int> dlugosc_;
@@ -225,7 +238,7 @@ private:
     std::string podpis_;
 };
 
-// A text field of several lines.
+// A text field of several lines; with a maximum length (in characters) as POLETEKSTOWE has.
 class POLEOPISU : public PoleBazowe {
 public:
     std::string nazwaKlasy() const override { return "POLEOPISU"; }
@@ -234,10 +247,17 @@ public:
                                            std::optional<Rozmiar> rozmiar = std::nullopt, const Value& a = Value(),
                                            const Value& b = Value(), const Value& c = Value());
     void init(const std::shared_ptr<Kontrolka>& rodzic, std::optional<Punkt> pozycja, std::optional<Rozmiar> rozmiar);
-    void ustawDana(const Value& v) override { wartosc_ = v.isNil() ? Value("") : Value(v.text()); }
+    // The most characters it takes (for a field stored in a table text field, that field's width);
+    // nothing for no limit.
+    void ustawDlugosc(std::optional<int> dlugosc);
+    // A text, cut to the length.
+    void ustawDana(const Value& v) override;
     Value pobierzDana() const override { return wartosc_.isNil() ? Value("") : wartosc_; }
-    void wpiszTekst(const std::string& tekst) override { ustawDana(tekst); }
+    void wpiszTekst(const std::string& tekst) override;
     std::string tekstWidoku() const override { return replaceAll(pobierzDana().text(), "\r", " / "); }
+
+private:
+    std::optional<int> dlugosc_;
 };
 
 // A text field with an attached description, the sub-field `opis`.

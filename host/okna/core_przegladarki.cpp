@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "host/runtime/members.h"
+#include "host/tables/expr.h"
 #include "host/tables/tables.h"
 
 namespace {
@@ -151,7 +153,10 @@ WierszWidoku PrzegladarkaBazowa::narysujWiersz(long pozycja, bool biezacy, const
         if (k.ukryta) continue;
         Value v = k.blok ? k.blok() : Value();
         // A text is drawn from the value itself.
-        const std::string inny = v.isNil() || v.isText() ? std::string() : v.display();
+        const std::string inny = v.isNil() || v.isText() ? std::string()
+                                 : v.isNumber() && k.miejsca
+                                     ? replaceAll(trim(Str(v.number(), 0, *k.miejsca)), ".", ",")
+                                     : v.display();
         const std::string_view t = v.isText() ? std::string_view(v.text()) : std::string_view(inny);
         std::size_t s = static_cast<std::size_t>(std::max(0, k.szerokosc));
         bool prawo = k.typ == "N" || (k.typ.empty() && v.isNumber());
@@ -390,6 +395,31 @@ void PrzegladarkaTymczasowa::Oproznij() {
     aArray->clear();
 }
 
+const TabelaCzlonkow& PrzegladarkaTymczasowa::klasa() {
+    using P = PrzegladarkaTymczasowa;
+    static const TabelaCzlonkow t = OpisCzlonkow<P, Baza>()
+                                        .tylkoDoOdczytu("aArray", &P::aArray)
+                                        .tylkoDoOdczytu("nPos", &P::nPos)
+                                        .akcesor("wiersz", &P::wiersz)
+                                        .akcesor("iloscWierszy", &P::iloscWierszy)
+                                        .metoda("refreshAll",
+                                                [](P& p, const ValueList&) {
+                                                    p.refreshAll();
+                                                    return Value(p.shared_from_this());
+                                                })
+                                        .metoda("pustyWiersz", &P::pustyWiersz)
+                                        .metoda("utworzWiersz", &P::utworzWiersz)
+                                        .metoda("aktualizuj", &P::aktualizuj)
+                                        .metoda("wartosc", &P::wartosc)
+                                        .metoda("jestPusta", &P::jestPusta)
+                                        .metoda("wstawWiersz", &P::wstawWiersz)
+                                        .metoda("aktualizujWiersz", &P::aktualizujWiersz)
+                                        .metoda("usunWiersz", &P::usunWiersz)
+                                        .metoda("Oproznij", &P::Oproznij)
+                                        .zbuduj();
+    return t;
+}
+
 // ---- the table browser ----
 
 std::shared_ptr<PROSTAPRZEGLADARKA> PROSTAPRZEGLADARKA::nowy(const std::shared_ptr<Kontrolka>& rodzic,
@@ -416,7 +446,16 @@ void PROSTAPRZEGLADARKA::addColumn(BlokKolumny blok, int szerokosc, const std::s
     k.naglowek = naglowek;
     k.typ = typ;
     k.porzadek = porzadek;
+    k.miejsca = miejscaKolumny(k);
     kolumny_.push_back(std::move(k));
+}
+
+std::optional<int> PROSTAPRZEGLADARKA::miejscaKolumny(const Kolumna& k) const {
+    const auto* pole = k.blok.target<KolumnaPola>();
+    const TableDef* t = pole && !pole->pole.empty() ? Catalogue::instance().find(tabela_) : nullptr;
+    const FieldDef* f = t ? t->field(pole->pole) : nullptr;
+    if (!f || f->type != 'N') return std::nullopt;
+    return f->decimals;
 }
 
 void PROSTAPRZEGLADARKA::Indeksuj(int porzadek) {

@@ -22,6 +22,7 @@ struct Kolumna {
     std::optional<int> rodzaj;    // array browsers: the kind of column, as given (2: a picture)
     std::optional<int> element;   // array browsers: the row element the column shows, for sorting
     std::optional<int> porzadek;  // table browsers: the index order the column sorts by
+    std::optional<int> miejsca;   // table browsers: numbers drawn with these decimals and a decimal comma
     bool ukryta = false;
 };
 
@@ -149,6 +150,8 @@ protected:
 // the current record), reload them (`aktualizuj`) and name values of the current row (`wartosc`).
 // When it has nothing to show it keeps exactly one empty row.
 class PrzegladarkaTymczasowa : public Przegladarka {
+    using Baza = Przegladarka;
+
 public:
     std::string nazwaKlasy() const override { return "PrzegladarkaTymczasowa"; }
     static std::shared_ptr<PrzegladarkaTymczasowa> nowy(const std::shared_ptr<Kontrolka>& rodzic,
@@ -172,6 +175,10 @@ public:
     // Removes the current row; the last one removed leaves the empty row.
     void usunWiersz();
     void Oproznij();
+
+    // The rows, the position and the hooks by name, the base of the tables of the browsers built on it.
+    static const TabelaCzlonkow& klasa();
+    const TabelaCzlonkow& czlonkowie() const override { return klasa(); }
 };
 
 // The table browser over a work area of its own, opened on the alias when the browser is made and
@@ -209,6 +216,9 @@ protected:
     bool ustaw(long pozycja) override;
     void przedZdarzeniem() override;
     Punkt domyslnaPozycja() const override { return {5, 57}; }
+    // The decimals a number column is drawn with: those of the table's field that it shows, as the
+    // fields of a window draw it; nothing for a column computed otherwise.
+    virtual std::optional<int> miejscaKolumny(const Kolumna& k) const;
     void poZniszczeniu() override;
 
 private:

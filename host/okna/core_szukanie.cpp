@@ -23,17 +23,13 @@ void OknoSzukania::init(std::vector<std::string> pola, std::vector<std::string> 
     oPole->ustawDana(1);
     NAPIS::nowy(obszarRys, {10, 45}, "Szukany tekst");
     oTekst = POLETEKSTOWE::nowy(obszarRys, Punkt{110, 45}, Rozmiar{290, 20}, 50);
-    std::weak_ptr<OknoSzukania> ja = std::static_pointer_cast<OknoSzukania>(shared_from_this());
+    const auto ja = std::static_pointer_cast<OknoSzukania>(shared_from_this());
     auto szukajP = PRZYCISKZIKONA::nowy(obszarRys, Punkt{100, 10}, Rozmiar{100, 25}, "Szukaj", 5);
     szukajP->ustawSkrotKlawiszowy(Klawisz::F2);
-    szukajP->activate = [ja] {
-        if (auto o = ja.lock()) o->szukaj();
-    };
+    szukajP->activate = slotMetody(ja, &OknoSzukania::szukaj);
     auto anuluj = PRZYCISKZIKONA::nowy(obszarRys, Punkt{210, 10}, Rozmiar{100, 25}, "Anuluj", 24);
     anuluj->ustawSkrotKlawiszowy(Klawisz::F10);
-    anuluj->activate = [ja] {
-        if (auto o = ja.lock()) o->destroy();
-    };
+    anuluj->activate = slotMetody(ja, &OknoSzukania::destroy);
     show();
     ustawFokus(oTekst);
 }

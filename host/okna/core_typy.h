@@ -201,12 +201,13 @@ void wywolajSlot(const F& slot, A&&... a) {
     kopia(std::forward<A>(a)...);
 }
 
-// A callback slot that runs a method of an object while the object lives, so that the slots of a
-// window's own controls never keep the window alive.
-template <class T, class R, class B>
-std::function<void()> slotMetody(const std::shared_ptr<T>& o, R (B::*metoda)()) {
+// A callback slot that runs a method of an object, with these arguments, while the object lives, so
+// that the slots of a window's own controls never keep the window alive (the rule is with the slots,
+// in Kontrolka).
+template <class T, class R, class B, class... P, class... A>
+std::function<void()> slotMetody(const std::shared_ptr<T>& o, R (B::*metoda)(P...), A... argumenty) {
     static_assert(std::is_base_of_v<B, T>);
-    return [w = std::weak_ptr<T>(o), metoda] {
-        if (auto z = w.lock()) (z.get()->*metoda)();
+    return [w = std::weak_ptr<T>(o), metoda, argumenty...] {
+        if (auto z = w.lock()) (z.get()->*metoda)(argumenty...);
     };
 }

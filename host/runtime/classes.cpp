@@ -52,3 +52,9 @@ const Klasa* klasaBiblioteki(const std::string& nazwaWielkimi) {
     const KlasaBiblioteki& k = it->second;
     return &klasaRuntime(k.nazwa, [&] { return std::make_unique<Klasa>(k.nazwa, k.tabela().fabryka()); });
 }
+
+std::vector<std::string> nazwyKlasBibliotek() {
+    std::vector<std::string> out;
+    for (const auto& [wielkimi, k] : klasyBibliotek()) out.push_back(k.nazwa);
+    return out;
+}

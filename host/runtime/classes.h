@@ -35,3 +35,5 @@ class TabelaCzlonkow;
 // and answers nullptr for a name no library registered.
 void zarejestrujKlaseBiblioteki(const std::string& nazwa, const TabelaCzlonkow& (*tabela)());
 const Klasa* klasaBiblioteki(const std::string& nazwaWielkimi);
+// The names of the classes the libraries registered, as they spell them.
+std::vector<std::string> nazwyKlasBibliotek();

@@ -27,7 +27,7 @@ long long liczbaCalkowita(const Value& v, long long od, long long doIlu) {
 
 std::string nazwaKlasyObiektu(const Value& v) { return v.object() ? v.object()->nazwaKlasy() : std::string("nil"); }
 
-const TabelaCzlonkow& Obiekt::czlonkowie() const {
+const TabelaCzlonkow& Obiekt::klasa() {
     static const TabelaCzlonkow pusta;
     return pusta;
 }

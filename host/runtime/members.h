@@ -143,10 +143,16 @@ Value wywolajZArgumentami(T& obiekt, const F& f, const ValueList& args, std::ind
 
 }  // namespace czlonkowie_detail
 
-template <class T>
+// A class with a member table names its direct base once, privately: `using Baza = ...;`, and builds
+// its table as `OpisCzlonkow<T, Baza>`, which reaches the base's members after the class's own (those
+// of the nearest class above with a table; Obiekt's is empty). Being private, the name is not
+// inherited: a class that forgets its own does not compile its table.
+template <class T, class Baza>
 class OpisCzlonkow {
+    static_assert(std::is_base_of_v<Baza, T> && !std::is_same_v<Baza, T>, "Baza names the class's direct base");
+
 public:
-    explicit OpisCzlonkow(const TabelaCzlonkow* baza = nullptr) : tabela_(baza) {}
+    OpisCzlonkow() : tabela_(&Baza::klasa()) {}
 
     // A variable read and written by name.
     template <class M, class K>

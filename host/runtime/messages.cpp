@@ -23,6 +23,7 @@ std::vector<std::string> Messages::texts() const {
 
 bool Messages::nextAnswer(const std::string& question) {
     if (answers_.empty()) {
+        if (ask_) return ask_(question);
         if (unexpectedAnswersNo_) return false;
         throw RuntimeError("unexpected question: " + question);
     }
@@ -35,6 +36,7 @@ void Messages::reset() {
     log_.clear();
     answers_.clear();
     unexpectedAnswersNo_ = false;
+    ask_ = nullptr;
 }
 
 void Niepowodzenie(const std::string& text) { Messages::instance().record({MessageBox::Failure, text}); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     std::size_t pendingAnswers() const { return answers_.size(); }
     // A question with no queued answer: an error (tests), or the default "no" when allowed.
     void setUnexpectedQuestionAnswersNo(bool v) { unexpectedAnswersNo_ = v; }
+    // A question with no queued answer is put to a person this way (a shell at a terminal).
+    void setAsk(std::function<bool(const std::string&)> ask) { ask_ = std::move(ask); }
 
     void record(MessageBox box) { log_.push_back(std::move(box)); }
     bool nextAnswer(const std::string& question);
@@ -39,4 +42,5 @@ private:
     std::vector<MessageBox> log_;
     std::deque<bool> answers_;
     bool unexpectedAnswersNo_ = false;
+    std::function<bool(const std::string&)> ask_;
 };

@@ -121,7 +121,9 @@ public:
     virtual ~Obiekt() = default;
     virtual std::string nazwaKlasy() const = 0;
     // The class's member table (host/runtime/members.h); a class without one exports nothing.
-    virtual const TabelaCzlonkow& czlonkowie() const;
+    virtual const TabelaCzlonkow& czlonkowie() const { return klasa(); }
+    // The empty table at the top of every class's chain.
+    static const TabelaCzlonkow& klasa();
     // Exported members, reached by the host by name through the member table; hidden and protected
     // ones answer as missing.
     Value pobierzZmienna(const std::string& name);

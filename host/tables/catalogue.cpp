@@ -8,6 +8,13 @@
 #include <charconv>
 #include <vector>
 
+std::optional<int> textFieldWidth(std::string_view table, std::string_view field) {
+    const FieldDef* f = host::Catalogue::instance().get(table).field(field);
+    if (!f) throw RuntimeError(std::string(table) + " has no field " + std::string(field));
+    if (f->type != 'C') return std::nullopt;
+    return f->width;
+}
+
 namespace host {
 
 namespace {

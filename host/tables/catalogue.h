@@ -10,6 +10,9 @@
 // The customer short name, the key of the customer table, is this wide wherever it is stored.
 constexpr int NAZWA_SKR_WIDTH = 15;
 
+// The characters a text field of a catalogued table takes; nothing for a memo, which takes any text.
+std::optional<int> textFieldWidth(std::string_view table, std::string_view field);
+
 // OBROTYD's order by the year, month, symbol and number that an invoice's number text holds.
 constexpr int OBROTYD_BY_INVOICE_NUMBER = 3;
 

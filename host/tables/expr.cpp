@@ -373,5 +373,5 @@ void zarejestrujFunkcjeWyrazenia(const std::string& nazwa, std::size_t liczbaArg
 
 BlokPola BLOKPOLA(const std::string& text, const std::optional<std::string>&) {
     std::shared_ptr<const Node> root = Parser(text).parse();
-    return [root] { return eval(*root); };
+    return KolumnaPola{[root] { return eval(*root); }, root->kind == Node::Field ? root->name : std::string()};
 }

@@ -10,6 +10,14 @@
 // The value of a column for the record drawn, read from the current work area when called.
 using BlokPola = std::function<Value()>;
 
+// What BLOKPOLA makes (held in a BlokPola): the value, and the field it shows when its text is one
+// field's name ("" for an expression), so that a browser can draw the value as its field is defined.
+struct KolumnaPola {
+    std::function<Value()> wartosc;
+    std::string pole;
+    Value operator()() const { return wartosc(); }
+};
+
 // A host function that expressions may call by name (letter case ignored), given the values of its
 // arguments. The library that owns the function registers it, before any text calling it is parsed.
 using FunkcjaWyrazenia = std::function<Value(const ValueList&)>;

@@ -14,13 +14,13 @@ namespace {
 // The locks of each in-memory database of the process, by its lock path.
 std::map<std::string, LockFile::Held> memoryLocks;
 
-struct flock byteRange(short type, long long offset) {
+struct flock byteRange(short type, long long offset, long long length = 1) {
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = offset;
-    fl.l_len = 1;
+    fl.l_len = length;
     return fl;
 }
 
@@ -67,12 +67,13 @@ void LockFile::release(long long offset) {
     ::fcntl(fd_, F_OFD_SETLK, &fl);
 }
 
-bool LockFile::takenElsewhere(long long offset) const {
+bool LockFile::takenElsewhere(long long offset, long long length) const {
     if (held_) {
-        auto it = held_->bytes.find(offset);
-        return it != held_->bytes.end() && it->second != this;
+        for (auto it = held_->bytes.lower_bound(offset); it != held_->bytes.end() && it->first < offset + length; ++it)
+            if (it->second != this) return true;
+        return false;
     }
-    struct flock fl = byteRange(F_WRLCK, offset);
+    struct flock fl = byteRange(F_WRLCK, offset, length);
     if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return false;
     return fl.l_type != F_UNLCK;
 }

@@ -20,8 +20,8 @@ public:
     // True when this holder has the byte now (taking it again is harmless).
     bool take(long long offset);
     void release(long long offset);
-    // Whether another holder has the byte.
-    bool takenElsewhere(long long offset) const;
+    // Whether another holder has the byte, or any byte of the range.
+    bool takenElsewhere(long long offset, long long length = 1) const;
     const std::string& path() const { return path_; }
 
     // The bytes of one in-memory database's locks held in the process, by holder.

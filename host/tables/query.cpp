@@ -413,9 +413,12 @@ long XQLDELETE(const std::string& query, const ValueList& values) {
     const std::vector<long> found = host::runQuery(q, false);
     host::Session& s = T().session();
     const host::TableDef& def = host::Catalogue::instance().get(q.table);
+    // Inside a transaction no one else writes until it ends: one test that no other workstation
+    // holds a lock of the table stands for taking each record's lock at its delete.
+    const bool unlocked = s.transactionDepth() > 0 && found.size() > 1 && !s.tableLockedElsewhere(def.name);
     long n = 0;
     for (long r : found) {
-        if (host::deleteRecord(s, def, r))
+        if (host::deleteRecord(s, def, r, unlocked))
             ++n;
         else
             hostState().lastWriteFailed = true;

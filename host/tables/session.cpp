@@ -28,11 +28,12 @@ std::map<std::string, std::vector<Session*>> memorySessions;
 constexpr int JOURNAL_ATTEMPTS = 250;
 constexpr auto JOURNAL_PAUSE = std::chrono::milliseconds(20);
 
-// A stable number per name, for lock offsets that processes share.
-unsigned long long nameHash(std::string_view s) {
+// A stable number per name, for lock offsets that processes share; table aliases ignore case, while
+// section names are texts compared exactly.
+unsigned long long nameHash(std::string_view s, bool ignoreCase = true) {
     unsigned long long h = 1469598103934665603ull;
     for (unsigned char c : s) {
-        h ^= static_cast<unsigned char>(std::toupper(c));
+        h ^= ignoreCase ? static_cast<unsigned char>(std::toupper(c)) : c;
         h *= 1099511628211ull;
     }
     return h;
@@ -43,8 +44,11 @@ long long recordOffset(const std::string& table, long recno) {
     return static_cast<long long>((nameHash(table) & 0xFFFFFull) << 36) + recno;
 }
 
+// The bytes of every record lock of a table.
+constexpr long long RECORD_RANGE = 1LL << 36;
+
 long long sectionOffset(const std::string& name) {
-    return (1LL << 62) + static_cast<long long>(nameHash(name) & 0xFFFFFFFFFFull);
+    return (1LL << 62) + static_cast<long long>(nameHash(name, false) & 0xFFFFFFFFFFull);
 }
 
 std::string orderBy(int order, bool forward) {
@@ -132,7 +136,7 @@ TableStatements::TableStatements(const TableDef& def) {
 // ---- sessions ----
 
 Session::Session(const std::string& path) {
-    if (path.empty() || path == ":memory:") {
+    if (path.empty()) {
         memory_ = true;
         path_ = "abonmem" + std::to_string(::getpid()) + "_" + std::to_string(memoryCounter++);
         name_ = "file:" + path_ + "?mode=memory&cache=shared";
@@ -222,7 +226,7 @@ sqlite3_stmt* Session::prepare(const std::string& sql) {
     return use->handle();  // reset when the use ends here; the cache keeps it
 }
 
-WynikOdczytu Session::odczytaj(const std::string& sql) const {
+WynikOdczytu Session::odczytaj(const std::string& sql, const GraniceOdczytu& granice) const {
     std::size_t i = 0;
     while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
     auto startsWith = [&](const char* word) {
@@ -233,6 +237,8 @@ WynikOdczytu Session::odczytaj(const std::string& sql) const {
     if (!startsWith("SELECT") && !startsWith("WITH")) throw RuntimeError("only SELECT and WITH queries are allowed");
     // A connection of its own that cannot write, so no statement can begin, attach or change anything.
     Connection reader(name_, Connection::Mode::ReadOnly, memory_);
+    const auto deadline = std::chrono::steady_clock::now() + granice.czas.value_or(std::chrono::milliseconds(0));
+    reader.limitReads(granice.dlugosc, granice.czas ? &deadline : nullptr);
     Statement st(reader, sql, Statement::Lifetime::Once);
     if (!st.handle()) throw RuntimeError("an empty query");
     if (!trim(st.rest()).empty() && trim(st.rest()) != ";") throw RuntimeError("one query at a time");
@@ -240,19 +246,29 @@ WynikOdczytu Session::odczytaj(const std::string& sql) const {
     WynikOdczytu out;
     const int n = st.columnCount();
     for (int c = 0; c < n; ++c) out.kolumny.push_back(st.columnName(c));
-    while (st.step()) {
-        std::vector<Value> row;
-        for (int c = 0; c < n; ++c) {
-            if (st.isNull(c))
-                row.emplace_back();
-            else if (st.isInteger(c))
-                row.emplace_back(static_cast<double>(st.integer(c)));
-            else if (st.isReal(c))
-                row.emplace_back(st.real(c));
-            else
-                row.emplace_back(std::string(st.text(c)));
+    try {
+        while (st.step()) {
+            if (out.znalezione++ >= granice.wiersze) continue;
+            std::vector<Value> row;
+            for (int c = 0; c < n; ++c) {
+                if (st.isNull(c))
+                    row.emplace_back();
+                else if (st.isInteger(c))
+                    row.emplace_back(static_cast<double>(st.integer(c)));
+                else if (st.isReal(c))
+                    row.emplace_back(st.real(c));
+                else
+                    row.emplace_back(std::string(st.text(c)));
+            }
+            out.wiersze.push_back(std::move(row));
         }
-        out.wiersze.push_back(std::move(row));
+    } catch (const DatabaseError& e) {
+        if (e.tooBig())
+            throw RuntimeError("a value is longer than the " + std::to_string(granice.dlugosc) +
+                               " bytes a query may give");
+        if (!e.interrupted()) throw;
+        const auto s = std::chrono::duration_cast<std::chrono::duration<double>>(*granice.czas).count();
+        throw RuntimeError("the query ran longer than " + trim(StrTrim(s)) + " s and was stopped");
     }
     return out;
 }
@@ -288,6 +304,10 @@ bool Session::holdsLock(const std::string& table, long recno) const {
 bool Session::lockedElsewhere(const std::string& table, long recno) {
     if (holdsLock(table, recno)) return false;
     return lockFile_->takenElsewhere(recordOffset(upperAscii(table), recno));
+}
+
+bool Session::tableLockedElsewhere(const std::string& table) const {
+    return lockFile_->takenElsewhere(recordOffset(upperAscii(table), 0), RECORD_RANGE);
 }
 
 std::vector<std::string> Session::heldLocks() const {
@@ -422,19 +442,31 @@ void Session::beforeWrite(bool keysStay) {
 
 // ---- multi-user sections ----
 
-bool Session::enterSection(const std::string& name) {
-    if (sections_.count(name)) return true;
+bool Session::enterSection(const std::string& name, const void* owner) {
+    if (auto it = sections_.find(name); it != sections_.end()) {
+        if (it->second.owner != owner) return false;
+        ++it->second.entries;
+        return true;
+    }
     const long long offset = sectionOffset(name);
     if (!lockFile_->take(offset)) return false;
-    sections_[name] = offset;
+    sections_[name] = Section{offset, owner, 1};
     return true;
 }
 
-void Session::leaveSection(const std::string& name) {
+void Session::leaveSection(const std::string& name, const void* owner) {
     auto it = sections_.find(name);
-    if (it == sections_.end()) return;
-    lockFile_->release(it->second);
+    if (it == sections_.end() || it->second.owner != owner) return;
+    if (--it->second.entries > 0) return;
+    lockFile_->release(it->second.offset);
     sections_.erase(it);
+}
+
+bool Session::holdsSection(const std::string& name) const { return sections_.count(name) != 0; }
+
+const void* Session::sectionOwner(const std::string& name) const {
+    auto it = sections_.find(name);
+    return it == sections_.end() ? nullptr : it->second.owner;
 }
 
 std::vector<std::string> Session::heldSections() const {

@@ -1,6 +1,8 @@
 // A workstation: its own connection to the database, its own record locks and multi-user sections.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,10 +18,19 @@ namespace host {
 class LockFile;
 class WorkArea;
 
-// The rows of a query that only reads.
+// The rows of a query that only reads: the first ones kept, all of them counted.
 struct WynikOdczytu {
     std::vector<std::string> kolumny;
     std::vector<std::vector<Value>> wiersze;
+    std::size_t znalezione = 0;
+};
+
+// What a read that a person typed may take: no longer than `czas`, no value longer than `dlugosc`
+// bytes; rows past the first `wiersze` are counted, not kept. Unbounded by default.
+struct GraniceOdczytu {
+    std::optional<std::chrono::milliseconds> czas;
+    std::size_t wiersze = SIZE_MAX;
+    std::size_t dlugosc = 0x7FFFFFFF;
 };
 
 // The statements that work areas use on one table, prepared once per session and reused.
@@ -52,7 +63,8 @@ struct SessionAttachment {
 class Session {
 public:
     // Opens (and when needed creates, with every catalogued table) the database: a file under exactly
-    // the path given, or with "" or ":memory:" a fresh in-memory database of this process.
+    // the path given (":memory:" too is a file), or with "" a fresh in-memory database of this
+    // process.
     explicit Session(const std::string& path);
     ~Session();
     Session(const Session&) = delete;
@@ -70,8 +82,9 @@ public:
     TableStatements& statements(const TableDef& def);
     // Runs statements that return no rows.
     void exec(const std::string& sql);
-    // One SELECT or WITH query on a read-only connection of its own; anything else is refused.
-    WynikOdczytu odczytaj(const std::string& sql) const;
+    // One SELECT or WITH query on a read-only connection of its own; anything else is refused. A query
+    // past its bounds ends with a RuntimeError that says which one it passed.
+    WynikOdczytu odczytaj(const std::string& sql, const GraniceOdczytu& granice = {}) const;
 
     // For the benchmarks' raw side only: the connection's handle and a cached statement, reset and
     // unbound, that the caller steps itself.
@@ -86,11 +99,19 @@ public:
     void unlockRecord(const std::string& table, long recno);
     bool holdsLock(const std::string& table, long recno) const;
     bool lockedElsewhere(const std::string& table, long recno);
+    // Whether another session holds the lock of any record of the table.
+    bool tableLockedElsewhere(const std::string& table) const;
     std::vector<std::string> heldLocks() const;
 
-    // Named multi-user sections.
-    bool enterSection(const std::string& name);
-    void leaveSection(const std::string& name);
+    // Named multi-user sections. Within the session a section has one holder at a time, told apart by
+    // `owner` (a window of this workstation; nullptr for code that holds it for one operation only):
+    // the holder's entries are counted and the section is left with the last of them, while another
+    // owner is refused as another session is.
+    bool enterSection(const std::string& name, const void* owner = nullptr);
+    void leaveSection(const std::string& name, const void* owner = nullptr);
+    bool holdsSection(const std::string& name) const;
+    // The holder of a section this session holds (nullptr also when it holds none).
+    const void* sectionOwner(const std::string& name) const;
     std::vector<std::string> heldSections() const;
 
     // ---- transactions of the table engine (see Transakcja in guards.h) ----
@@ -173,7 +194,12 @@ private:
     std::vector<WorkArea*> unread_;
     unsigned long long writeSerial_ = 0;
     int jednaChwila_ = 0;
-    std::map<std::string, long long> sections_;
+    struct Section {
+        long long offset = 0;
+        const void* owner = nullptr;
+        int entries = 0;
+    };
+    std::map<std::string, Section> sections_;
     // Declared last so that it ends first: work areas flush and unlock through the session.
     std::unique_ptr<SessionAttachment> attachment_;
 };

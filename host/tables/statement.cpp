@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -29,6 +31,10 @@ bool DatabaseError::busy() const { return code_ == SQLITE_BUSY || code_ == SQLIT
 
 bool DatabaseError::diskFull() const { return code_ == SQLITE_FULL; }
 
+bool DatabaseError::interrupted() const { return code_ == SQLITE_INTERRUPT; }
+
+bool DatabaseError::tooBig() const { return code_ == SQLITE_TOOBIG; }
+
 // ---- connections ----
 
 Connection::Connection(const std::string& name, Mode mode, bool uri) {
@@ -36,8 +42,9 @@ Connection::Connection(const std::string& name, Mode mode, bool uri) {
     int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
                 SQLITE_OPEN_NOMUTEX;
     if (uri) flags |= SQLITE_OPEN_URI;
-    // A name that SQLite could read as a URI even without the flag is made a plain relative path.
-    const std::string file = !uri && name.rfind("file:", 0) == 0 ? "./" + name : name;
+    // A name that SQLite reads as a URI even without the flag, or as its in-memory database, is made
+    // a plain relative path.
+    const std::string file = !uri && (name.rfind("file:", 0) == 0 || name == ":memory:") ? "./" + name : name;
     const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string why = message(db_, rc);
@@ -48,6 +55,18 @@ Connection::Connection(const std::string& name, Mode mode, bool uri) {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, onBusy, nullptr);
+}
+
+void Connection::limitReads(std::size_t maxLength, const std::chrono::steady_clock::time_point* deadline) {
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(std::min<std::size_t>(maxLength, 0x7FFFFFFF)));
+    // Asked every thousand steps of the statement's program: past the deadline it stops.
+    sqlite3_progress_handler(
+        db_, deadline ? 1000 : 0,
+        [](void* d) {
+            return std::chrono::steady_clock::now() > *static_cast<const std::chrono::steady_clock::time_point*>(d) ? 1
+                                                                                                                    : 0;
+        },
+        const_cast<std::chrono::steady_clock::time_point*>(deadline));
 }
 
 Connection::~Connection() {

@@ -32,6 +32,10 @@ public:
     // Another connection holds the database (or, in memory, the table).
     bool busy() const;
     bool diskFull() const;
+    // A statement stopped by the connection's deadline (Connection::limitReads).
+    bool interrupted() const;
+    // A text, blob or row longer than the connection allows.
+    bool tooBig() const;
 
 private:
     int code_;
@@ -57,6 +61,11 @@ public:
     // A number that changes whenever the database changes, by any connection; up to date while a
     // transaction is open.
     unsigned dataVersion() const;
+    // Bounds what statements on this connection may do: no text, blob or row longer than `maxLength`
+    // bytes (a statement that would make one fails as too big), and, with a deadline, every statement
+    // still running once it has passed is stopped (DatabaseError, interrupted). The deadline is read
+    // where it stands, so it must outlive the connection's statements.
+    void limitReads(std::size_t maxLength, const std::chrono::steady_clock::time_point* deadline);
     sqlite3* handle() const { return db_; }
 
 private:

@@ -30,9 +30,11 @@ constexpr auto FORCE_LOCK_PAUSE = std::chrono::milliseconds(20);
 
 }  // namespace
 
-bool deleteRecord(Session& s, const TableDef& def, long recno) {
-    // The lock is held for the moment of the delete, so that no one can take it in between.
-    const bool held = s.holdsLock(def.name, recno);
+bool deleteRecord(Session& s, const TableDef& def, long recno, bool unlocked) {
+    // The lock is held for the moment of the delete, so that no one can take it in between; a caller
+    // that knows no other session holds any lock of the table, and that no one else writes until it
+    // commits, needs none.
+    const bool held = unlocked || s.holdsLock(def.name, recno);
     if (!held && !s.lockRecord(def.name, recno)) return false;
     bool deleted = false;
     try {

@@ -169,6 +169,6 @@ private:
 
 // Deletes a record of the table: no lock of the caller's is needed, but a record that another
 // session holds is not deleted (false), nor one that the database refuses to delete.
-bool deleteRecord(Session& s, const TableDef& def, long recno);
+bool deleteRecord(Session& s, const TableDef& def, long recno, bool unlocked = false);
 
 }  // namespace host
