@@ -260,7 +260,7 @@ void appendRaw(Session& s, int count) {
             customerKey.assign(stored[customerAt], 0, stored[customerAt].find_last_not_of(' ') + 1);
             sqlite3_bind_int(st, n++, 0);
             const std::string k1 = documentKey(i);
-            const std::string k3 = host::invoiceNumberKey(2024, "FV", 1, i + 1);
+            const std::string k3 = invoiceNumberKey(2024, "FV", 1, i + 1);
             sqlite3_bind_text(st, n++, k1.data(), static_cast<int>(k1.size()), SQLITE_STATIC);
             sqlite3_bind_text(st, n++, customerKey.data(), static_cast<int>(customerKey.size()), SQLITE_STATIC);
             sqlite3_bind_text(st, n++, k3.data(), static_cast<int>(k3.size()), SQLITE_STATIC);

@@ -17,9 +17,9 @@ void oznaczNumerZajety(int rok, const std::string& symbol, int miesiac, long num
 
 std::vector<std::string> przecieki(const std::vector<int>& dozwoloneObszary) {
     std::vector<std::string> out;
-    const host::Tables& t = host::Tables::instance();
+    const Tables& t = Tables::instance();
     if (!t.isOpen()) return out;
-    host::Session& s = host::Tables::instance().session();
+    Session& s = Tables::instance().session();
     for (const auto& l : s.heldLocks()) out.push_back("lock held: " + l);
     // A section that an open window holds is that window's, as a browser's work area is.
     const auto otwarte = Pulpit::instance().okna();

@@ -385,7 +385,7 @@ TEST_F(Tables_, ConditionsThatBeginAKeySearchItsRange) {
         }
         EXPECT_EQ(found, c.found) << what;
         EXPECT_EQ(XQLEXISTS(c.query, c.values), !c.found.empty()) << what;
-        const auto plan = host::queryPlan(parseQuery(c.query, c.values));
+        const auto plan = queryPlan(parseQuery(c.query, c.values));
         ASSERT_FALSE(plan.empty()) << what;
         EXPECT_NE(plan[0].find("SEARCH"), std::string::npos) << what << ": " << plan[0];
     }
@@ -418,7 +418,7 @@ TEST_F(Tables_, QueriesOfGrowingTablesSearchAnIndex) {
         {"FROM KURSY WHERE WALUTA={1}", {"EUR"}},
     };
     for (const auto& c : cases) {
-        const auto plan = host::queryPlan(parseQuery(c.query, c.values));
+        const auto plan = queryPlan(parseQuery(c.query, c.values));
         ASSERT_FALSE(plan.empty()) << c.query;
         for (const auto& krok : plan) EXPECT_EQ(krok.find("SCAN"), std::string::npos) << c.query << ": " << krok;
         // Not an index of a field that a whole year of lines shares, say.
@@ -836,7 +836,7 @@ TEST_F(Tables_, OlderDatabaseGetsTheColumnsOfNewFieldsAndOrders) {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl, path = dir + "/stara.db";
     {
-        host::Connection old(path, host::Connection::Mode::ReadWrite, false);
+        Connection old(path, Connection::Mode::ReadWrite, false);
         old.exec(
             "CREATE TABLE OBROTYD (_recno INTEGER PRIMARY KEY AUTOINCREMENT, ROK REAL, SYMBOL TEXT, MIESIAC REAL, "
             "NUMER REAL, FAKTURA TEXT, _k1 TEXT);"

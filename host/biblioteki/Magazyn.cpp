@@ -26,7 +26,7 @@ void fakturyOdNajwyzszej(int rok, const std::string& symbol, int miesiac, F dale
     OtwartyZbior z("OBROTYD");
     OrdSetFocus(OBROTYD_BY_INVOICE_NUMBER);
     const std::string sym = trim(symbol);
-    if (!Tables::instance().current().seekLast(host::invoiceNumberKeyPrefix(rok, sym, miesiac))) return;
+    if (!Tables::instance().current().seekLast(invoiceNumberKeyPrefix(rok, sym, miesiac))) return;
     for (;;) {
         auto c = NUMERACJAFAKTUR::rozbierz(FieldGet("FAKTURA").text());
         if (!c || c->rok != rok || c->symbol != sym || c->miesiac != miesiac || !dalej(c->numer)) return;
@@ -52,7 +52,7 @@ std::string poczatekKlucza(const char* tabela, const ValueList& wartosci) {
 bool wPorzadkuKlucza(const char* tabela, double numer) {
     const TableDef& def = Catalogue::instance().get(tabela);
     const KeyPart& p = def.orders.at(0).parts.at(3);
-    return numer >= 1 && numer == std::floor(numer) && host::fitsKeyPart(*def.field(p.field), p, Value(numer));
+    return numer >= 1 && numer == std::floor(numer) && fitsKeyPart(*def.field(p.field), p, Value(numer));
 }
 
 // The numbers of the records of the year, symbol and month in a table keyed by the document key
@@ -106,7 +106,7 @@ std::set<long> zajeteNumery(int rok, const std::string& symbol, int miesiac, lon
 bool fakturaONumerze(int rok, const std::string& symbol, int miesiac, long numer) {
     OtwartyZbior z("OBROTYD");
     OrdSetFocus(OBROTYD_BY_INVOICE_NUMBER);
-    return DbSeek(Value(host::invoiceNumberKey(rok, symbol, miesiac, numer)));
+    return DbSeek(Value(invoiceNumberKey(rok, symbol, miesiac, numer)));
 }
 
 // The highest number of the stored invoices of the year, symbol and month; 0 when none.
@@ -192,7 +192,7 @@ SekcjaNumeracjiFaktur::~SekcjaNumeracjiFaktur() {
 }
 
 std::optional<NUMERACJAFAKTUR::Czesci> NUMERACJAFAKTUR::rozbierz(const std::string& tekst) {
-    auto c = host::parseInvoiceNumber(tekst);
+    auto c = parseInvoiceNumber(tekst);
     if (!c) return std::nullopt;
     return Czesci{c->symbol, c->number, c->month, c->year, c->thirdSegment};
 }

@@ -500,7 +500,7 @@ std::vector<WierszWidoku> PROSTAPRZEGLADARKA::narysuj() {
     }
     // One pass down the page, each record read once: the callbacks run on it as the pass reaches it,
     // and what they read is of the same moment.
-    host::Session::JednaChwila chwila(a->session());
+    Session::JednaChwila chwila(a->session());
     while (!a->eof() && static_cast<int>(out.size()) < strona) {
         const long r = a->recNo();
         std::optional<Kolory> kolory = ColorBlock ? ColorBlock() : std::nullopt;

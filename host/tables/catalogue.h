@@ -38,3 +38,9 @@ std::string invoiceNumberKey(int year, std::string_view symbol, int month, long 
 std::string invoiceNumberKeyPrefix(int year, std::string_view symbol, int month);
 
 }  // namespace host
+
+// Named unqualified above the engine, as tables.h names the rest.
+using host::invoiceNumberKey;
+using host::invoiceNumberKeyPrefix;
+using host::InvoiceNumberParts;
+using host::parseInvoiceNumber;

@@ -31,16 +31,20 @@ private:
     bool znaleziono_;
 };
 
-// The engine's own types live in namespace host; the floors above still name these unqualified.
+// The engine's own types live in namespace host; the floors above name them only through these, and
+// never qualified.
 using host::Catalogue;
+using host::Connection;
 using host::createCatalogueTables;
 using host::DatabaseError;
 using host::encodeKeyPart;
 using host::FieldDef;
+using host::fitsKeyPart;
 using host::KeyPart;
 using host::OrderDef;
 using host::ParsedQuery;
 using host::parseQuery;
+using host::queryPlan;
 using host::Session;
 using host::TableDef;
 using host::Tables;
