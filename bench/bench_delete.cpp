@@ -138,13 +138,6 @@ void zarejestruj() {
     }
 }
 
-double mediana(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 void wypiszIloraz(const std::map<std::string, double>& czasy, const char* rodzaj) {
     auto czas = [&](const char* strona, int runda) {
         auto it = czasy.find(std::string(strona) + "/customers:" + std::to_string(KLIENTOW) +

@@ -7,6 +7,7 @@
 #include "subscriptions/PrzegladarkaAbonamentu.h"
 #include "subscriptions/RealizujAbonament.h"
 #include "subscriptions/UsuwanieRekordow.h"
+#include "templates/UsuwanieZListy.h"
 
 std::shared_ptr<ZestawienieAbonamentow> ZestawienieAbonamentow::nowy(const Value& rodzic) {
     return nowyObiekt<ZestawienieAbonamentow>(rodzic);
@@ -88,15 +89,8 @@ void ZestawienieAbonamentow::usun() {
         }
         usuniety = usuniety && t.zatwierdz();
     }
-    DbSelect(WorkSpace);
-    if (usuniety) {
-        // The cursor moves on to a subscription that is still there, the last one when it was last.
-        DbSkip(1);
-        if (Eof()) DbGoBottom();
-        POWIADOMIENIE("Abonament " + nazwa + " został pomyślnie usunięty.");
-    } else {
-        Niepowodzenie(nieUsunietoAbonamentu(nazwaAbonamentu));
-    }
+    poUsunieciuZListy(WorkSpace, usuniety, "Abonament " + nazwa + " został pomyślnie usunięty.",
+                      nieUsunietoAbonamentu(nazwaAbonamentu));
     // A message box closing gives the focus back to no window here, so the list is drawn again as
     // regaining the focus would.
     odswiez();

@@ -7,6 +7,7 @@
 #include "templates/EdycjaSzablonuFaktury.h"
 #include "templates/PrzegladarkaSzablonowFaktur.h"
 #include "templates/RealizujSzablonFaktury.h"
+#include "templates/UsuwanieZListy.h"
 
 namespace {
 
@@ -126,15 +127,8 @@ bool ZestawienieSzablonowFaktur::usun() {
         }
         usuniety = usuniety && t.zatwierdz();
     }
-    DbSelect(WorkSpace);
-    if (usuniety) {
-        // The cursor moves on to a template that is still there, the last one when it was last.
-        DbSkip(1);
-        if (Eof()) DbGoBottom();
-        POWIADOMIENIE("Szablon faktury " + cytat + " został pomyślnie usunięty.");
-    } else {
-        Niepowodzenie(EdycjaSzablonuFaktury::nieUsunieto(nazwa));
-    }
+    poUsunieciuZListy(WorkSpace, usuniety, "Szablon faktury " + cytat + " został pomyślnie usunięty.",
+                      EdycjaSzablonuFaktury::nieUsunieto(nazwa));
     // A message box closing gives the focus back to no window here, so the list is drawn again as
     // regaining the focus would.
     odswiez();
