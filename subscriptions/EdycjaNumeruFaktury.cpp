@@ -21,32 +21,39 @@ void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::
     using E = EdycjaNumeruFaktury;
     const auto ja = std::static_pointer_cast<E>(shared_from_this());
 
-    NAPIS::nowy(a, {10, 80}, "Kontrahent");
-    oKontrahent = POLETEKSTOWE::nowy(a, Punkt{100, 80}, Rozmiar{200, 20}, 25);
-    oKontrahent->create();
-    oKontrahent->disable();
-
-    NAPIS::nowy(a, {310, 80}, "Typ numeracji");
+    // A hidden dialog only numbers its row: it makes what holds the numbering type and the number,
+    // and nothing that is there to be seen or pressed.
+    if (lPokaz) {
+        NAPIS::nowy(a, {10, 80}, "Kontrahent");
+        oKontrahent = POLETEKSTOWE::nowy(a, Punkt{100, 80}, Rozmiar{200, 20}, 25);
+        oKontrahent->create();
+        oKontrahent->disable();
+        NAPIS::nowy(a, {310, 80}, "Typ numeracji");
+    }
     oNumeracja = POLEZWIJANE::nowy(a, Punkt{400, -100}, Rozmiar{200, 200});
     oNumeracja->create(1381);
     oNumeracja->dodaj("Automatyczna");
     oNumeracja->dodaj("Ręczna");
     oNumeracja->ustawDana(1);
-    oNumeracja->itemSelected = slotMetody(ja, &E::zmianaNumeracji);
+    if (lPokaz) oNumeracja->itemSelected = slotMetody(ja, &E::zmianaNumeracji);
 
-    oNumerFaktury = NAPIS::nowy(a, {10, 50}, "Numer faktury");
+    if (lPokaz) oNumerFaktury = NAPIS::nowy(a, {10, 50}, "Numer faktury");
     oNumer = POLENUMERUFAKTURY::nowy(a, Punkt{100, 50}, "FA ");
-    oNumer->bPierwszyWolny = slotMetody(ja, &E::pierwszyWolny, std::nullopt, std::nullopt, std::nullopt);
-    oNumer->bKolejnyWolny = slotMetody(ja, &E::kolejnyWolny, std::nullopt, std::nullopt, std::nullopt);
+    if (lPokaz) {
+        oNumer->bPierwszyWolny = slotMetody(ja, &E::pierwszyWolny, std::nullopt, std::nullopt, std::nullopt);
+        oNumer->bKolejnyWolny = slotMetody(ja, &E::kolejnyWolny, std::nullopt, std::nullopt, std::nullopt);
+    }
     oNumer->create();
     oNumer->disable();
 
-    auto bOk = PRZYCISKZIKONA::nowy(a, Punkt{200, 10}, Rozmiar{100, 25}, "OK", 9);
-    bOk->activate = slotMetody(ja, &E::ok);
-    POMOC::nowy(bOk, 1382);
-    auto bAnuluj = PRZYCISKZIKONA::nowy(a, Punkt{310, 10}, Rozmiar{100, 25}, "Anuluj", 24);
-    bAnuluj->activate = slotMetody(ja, &E::destroy);
-    POMOC::nowy(bAnuluj, 1383);
+    if (lPokaz) {
+        auto bOk = PRZYCISKZIKONA::nowy(a, Punkt{200, 10}, Rozmiar{100, 25}, "OK", 9);
+        bOk->activate = slotMetody(ja, &E::ok);
+        POMOC::nowy(bOk, 1382);
+        auto bAnuluj = PRZYCISKZIKONA::nowy(a, Punkt{310, 10}, Rozmiar{100, 25}, "Anuluj", 24);
+        bAnuluj->activate = slotMetody(ja, &E::destroy);
+        POMOC::nowy(bAnuluj, 1383);
+    }
 
     ustawDane();
     if (lPokaz) show();
@@ -54,7 +61,7 @@ void EdycjaNumeruFaktury::init(const std::shared_ptr<Przegladarka>& lista, std::
 
 void EdycjaNumeruFaktury::ustawDane() {
     const WierszNumeracji w(oPrzegladarka->wiersz());
-    oKontrahent->ustawDana(w.nazwaSkr());
+    if (oKontrahent) oKontrahent->ustawDana(w.nazwaSkr());
     oNumeracja->ustawDana(static_cast<int>(w.typ()) + 1);
     zmianaNumeracji();
     if (numeracja() == Typ::Reczna) {
@@ -79,13 +86,13 @@ EdycjaNumeruFaktury& EdycjaNumeruFaktury::zmianaNumeracji() {
         if (!oNumer->widocznaWOknie()) {
             oNumer->show();
             oNumer->enable();
-            oNumerFaktury->show();
+            if (oNumerFaktury) oNumerFaktury->show();
             kolejnyWolny();
         }
     } else {
         oNumer->hide();
         oNumer->disable();
-        oNumerFaktury->hide();
+        if (oNumerFaktury) oNumerFaktury->hide();
     }
     return *this;
 }

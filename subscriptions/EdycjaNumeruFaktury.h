@@ -16,7 +16,8 @@ class EdycjaNumeruFaktury : public OknoModalne {
     using Baza = OknoModalne;
 
 public:
-    // Built on the list's current row; shown unless `pokaz` is false.
+    // Built on the list's current row; shown unless `pokaz` is false. A hidden dialog has only its
+    // numbering type and its number field: it is made to number its row, never to be seen.
     static std::shared_ptr<EdycjaNumeruFaktury> nowy(const std::shared_ptr<Przegladarka>& lista,
                                                      std::optional<bool> pokaz = std::nullopt);
     void init(const std::shared_ptr<Przegladarka>& lista, std::optional<bool> pokaz);

@@ -75,6 +75,35 @@ bool wolnyWNumeracjach(const KluczDokumentu& k) {
     return NUMERACJAFAKTUR::wolny(k.rok, k.symbol, k.miesiac, k.numer) && NUMERACJADOKUMENTOWMAGAZYNU::wolny(k);
 }
 
+const char* const NUMERACJA_ZAJETA = "numeracja faktur jest zajęta przez innego użytkownika";
+const char* const BRAK_NUMERU = "nie udało się ustalić wolnego numeru faktury";
+
+// The hidden number dialog numbers the current automatic row, its free test made inside the numbering
+// section of the period it numbers in, which `sekcja` holds then (nothing when the row was numbered
+// in another). False when the row stays automatic; `powod` says why.
+bool numerujAutomatycznie(const std::shared_ptr<Przegladarka>& lista, std::optional<SekcjaNumeracjiFaktur>& sekcja,
+                          std::string& powod) {
+    auto dialog = EdycjaNumeruFaktury::nowy(lista, false);
+    const KluczDokumentu okres{dialog->rok(), dialog->symbol(), dialog->miesiac(), 0};
+    sekcja.emplace(okres.rok, okres.symbol, okres.miesiac);
+    if (*sekcja) dialog->numerAutomatyczny();
+    // A refused number leaves the hidden dialog in place; nobody would ever close it.
+    if (!dialog->isDestroyed()) dialog->destroy();
+    if (!*sekcja) {
+        powod = NUMERACJA_ZAJETA;
+        return false;
+    }
+    const WierszNumeracji w(lista->wiersz());
+    if (!w.jestReczny()) {
+        powod = BRAK_NUMERU;
+        return false;
+    }
+    KluczDokumentu k = w.klucz();
+    k.numer = 0;
+    if (!(k == okres)) sekcja.reset();
+    return true;
+}
+
 std::string polaczone(const std::vector<std::string>& nazwy, const char* miedzy = ", ") {
     std::string out;
     for (const auto& n : nazwy) out += (out.empty() ? "" : miedzy) + n;
@@ -180,14 +209,6 @@ std::shared_ptr<EdycjaNumeruFaktury> RealizujAbonament::edytujNumer(const std::s
     return EdycjaNumeruFaktury::nowy(lista);
 }
 
-bool RealizujAbonament::numerujAutomatycznie(const std::shared_ptr<Przegladarka>& lista) {
-    auto dialog = EdycjaNumeruFaktury::nowy(lista, false);
-    dialog->numerAutomatyczny();
-    // A refused number leaves the hidden dialog in place; nobody would ever close it.
-    if (!dialog->isDestroyed()) dialog->destroy();
-    return WierszNumeracji(lista->wiersz()).jestReczny();
-}
-
 bool RealizujAbonament::przenumeruj(const std::shared_ptr<Przegladarka>& lista, const KluczDokumentu& k) {
     WierszNumeracji w(lista->wiersz());
     KluczDokumentu n = k;
@@ -216,7 +237,6 @@ bool RealizujAbonament::numeryReczneWolne(const std::shared_ptr<Przegladarka>& l
 std::string RealizujAbonament::wystaw(StrukturaSzablonu& s, const std::shared_ptr<Przegladarka>& lista,
                                       RealizujSzablonFaktury& pisarz, bool& dataKontrahenta) {
     using Wynik = RealizujSzablonFaktury::Wynik;
-    const std::string brakNumeru = "nie udało się ustalić wolnego numeru faktury";
     // Values made from a template that was not found: its message was shown when they were made.
     if (!s.maWartosciNaglowka()) return "szablon faktury nie został odnaleziony";
     WierszNumeracji w(lista->wiersz());
@@ -228,17 +248,21 @@ std::string RealizujAbonament::wystaw(StrukturaSzablonu& s, const std::shared_pt
             // Begun before the number is tested for the last time, committed after the customer's date:
             // the invoice is stored whole or not at all, and no other workstation writes in between.
             Transakcja t;
+            // Held until the invoice is committed: no one else can take its number in between.
+            std::optional<SekcjaNumeracjiFaktur> numeracja;
+            std::optional<KluczDokumentu> numerWolny;
             if (proba == 1) {
-                if (automatyczny && !numerujAutomatycznie(lista)) return brakNumeru;
+                std::string powod;
+                if (automatyczny && !numerujAutomatycznie(lista, numeracja, powod)) return powod;
+                if (numeracja) numerWolny = w.klucz();
                 ustawKontrahenta(s, w.nazwaSkr());
             }
             k = w.klucz();
             s.ustawKluczDokumentu(k);
             s.numerFaktury = w.numerFaktury();
-            // Held until the invoice is committed: no one else can take its number in between.
-            SekcjaNumeracjiFaktur numeracja(k.rok, k.symbol, k.miesiac);
-            if (!numeracja) return "numeracja faktur jest zajęta przez innego użytkownika";
-            wynik = pisarz.zapiszWTransakcji(s);
+            if (!numeracja) numeracja.emplace(k.rok, k.symbol, k.miesiac);
+            if (!*numeracja) return NUMERACJA_ZAJETA;
+            wynik = pisarz.zapiszWTransakcji(s, numerWolny);
             if (wynik == Wynik::Zapisana) {
                 if (!zapiszHistorie(s)) return "baza danych odrzuciła zapis historii abonamentu";
                 dataKontrahenta = zapiszDateKontrahenta(w.nazwaSkr(), s.dataFaktury);
@@ -250,7 +274,7 @@ std::string RealizujAbonament::wystaw(StrukturaSzablonu& s, const std::shared_pt
         const bool numerOdrzucony =
             wynik == Wynik::NumerZajety || wynik == Wynik::DokumentZajety || wynik == Wynik::NaglowekOdrzucony;
         if (!numerOdrzucony || !automatyczny) return pisarz.powod();
-        if (proba >= PROBY_ZAPISU || !przenumeruj(lista, k)) return brakNumeru;
+        if (proba >= PROBY_ZAPISU || !przenumeruj(lista, k)) return BRAK_NUMERU;
     }
 }
 

@@ -80,8 +80,6 @@ private:
     // or not at all: "" when written, else why not. `dataKontrahenta` tells whether the date was stored.
     std::string wystaw(StrukturaSzablonu& s, const std::shared_ptr<Przegladarka>& lista, RealizujSzablonFaktury& pisarz,
                        bool& dataKontrahenta);
-    // The hidden number dialog numbers the current automatic row; false when it stays automatic.
-    static bool numerujAutomatycznie(const std::shared_ptr<Przegladarka>& lista);
     // The current row, refused with number `k` at its write, gets the next number free in both
     // numberings that no other row holds; false when none is found.
     static bool przenumeruj(const std::shared_ptr<Przegladarka>& lista, const KluczDokumentu& k);

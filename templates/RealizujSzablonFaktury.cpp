@@ -207,7 +207,8 @@ bool RealizujSzablonFaktury::zapiszNaglowek(const WartosciNaglowkaFaktury& w, co
     return !NetErr();
 }
 
-RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::zapiszWTransakcji(const WartosciNaglowkaFaktury& w) {
+RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::zapiszWTransakcji(
+    const WartosciNaglowkaFaktury& w, const std::optional<KluczDokumentu>& numerWolny) {
     numer_ = trim(w.numerFaktury);
     const std::vector<LiniaSzablonu>& linie = linieSzablonu();
     if (linie.empty()) return odmowa(Wynik::Odrzucona, powodBezPozycji(nazwaSzablonu));
@@ -223,9 +224,11 @@ RealizujSzablonFaktury::Wynik RealizujSzablonFaktury::zapiszWTransakcji(const Wa
                                             " nie zgadza się z wartością faktury " + kwota(p.suma.brutto));
 
     // Tested again inside the caller's numbering section and transaction: what is free now stays so.
-    if (auto c = NUMERACJAFAKTUR::rozbierz(w.numerFaktury);
-        c && !NUMERACJAFAKTUR::wolny(c->rok, padRight(c->symbol, 3), c->miesiac, c->numer))
-        return odmowa(Wynik::NumerZajety, "numer faktury " + numer_ + " jest już wykorzystywany w systemie");
+    if (auto c = NUMERACJAFAKTUR::rozbierz(w.numerFaktury)) {
+        const KluczDokumentu n{c->rok, padRight(c->symbol, 3), c->miesiac, c->numer};
+        if (!(numerWolny && *numerWolny == n) && !NUMERACJAFAKTUR::wolny(n.rok, n.symbol, n.miesiac, n.numer))
+            return odmowa(Wynik::NumerZajety, "numer faktury " + numer_ + " jest już wykorzystywany w systemie");
+    }
     const KluczDokumentu k = w.kluczDokumentu();
     if (k.numer <= 0) return odmowa(Wynik::Odrzucona, "faktura nie ma numeru dokumentu");
     if (!NUMERACJADOKUMENTOWMAGAZYNU::wolny(k))

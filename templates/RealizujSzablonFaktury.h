@@ -39,7 +39,8 @@ public:
     enum class Wynik { Zapisana, NumerZajety, DokumentZajety, NaglowekOdrzucony, Odrzucona };
     // The same inside the caller's numbering section and transaction, which the caller commits with
     // whatever else belongs to the invoice; on any result but Zapisana the caller rolls it back.
-    Wynik zapiszWTransakcji(const WartosciNaglowkaFaktury& w);
+    // `numerWolny`: the invoice number that the caller found free inside them, not tested again.
+    Wynik zapiszWTransakcji(const WartosciNaglowkaFaktury& w, const std::optional<KluczDokumentu>& numerWolny = {});
 
     bool fakturaZapisana() const { return wynik_ == Wynik::Zapisana; }
     Wynik wynik() const { return wynik_; }

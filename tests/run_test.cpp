@@ -493,15 +493,22 @@ TEST_F(Run_, CustomersAlreadyInvoicedAtTheRunsDateStartUnticked) {
 
 TEST_F(Run_, AnAutomaticNumberTakenOrRefusedAtTheWriteIsRenumbered) {
     auto l = lista({automatyczny("ALFA"), automatyczny("BETA"), automatyczny("GAMMA")});
-    // BETA's number is taken as soon as the hidden dialog has given it (no other workstation can write
-    // then: the invoice's transaction is open).
-    bool wtracono = false;
+    // The hidden dialog confirms each row inside the invoice's transaction and numbering section, so
+    // that the number it found free stays so until the write. BETA's document number is taken as soon
+    // as the dialog has given it (a stand-in: no other workstation can write then), which only the
+    // writer's test of the document key sees.
+    bool wtracono = false, wSekcji = true;
+    int potwierdzone = 0;
     l->addColumn(
         [&, p = l.get()] {
             const WierszNumeracji w(p->wiersz());
-            if (!wtracono && w.jestReczny() && trim(w.nazwaSkr()) == "BETA") {
+            if (!w.jestReczny()) return Value();
+            ++potwierdzone;
+            wSekcji = wSekcji && Tables::instance().session().transactionDepth() > 0 &&
+                      SEKCJASIECIOWA::trzymana(SekcjaNumeracjiFaktur::nazwa(2025, "FA ", 3));
+            if (!wtracono && trim(w.nazwaSkr()) == "BETA") {
                 wtracono = true;
-                oznaczNumerZajety(2025, "FA ", 3, w.numer());
+                obcaFaktura(90, w.numer());
             }
             return Value();
         },
@@ -512,6 +519,8 @@ TEST_F(Run_, AnAutomaticNumberTakenOrRefusedAtTheWriteIsRenumbered) {
         "BEGIN SELECT RAISE(ABORT, 'odmowa'); END");
     EXPECT_TRUE(run()->utworzFaktury(wartosci(), l));
     EXPECT_TRUE(wtracono);
+    EXPECT_EQ(potwierdzone, 3);
+    EXPECT_TRUE(wSekcji);
     EXPECT_EQ(faktury(), (std::vector<std::pair<std::string, std::string>>{
                              {"ALFA", "FA/1/03/2025"}, {"BETA", "FA/3/03/2025"}, {"GAMMA", "FA/5/03/2025"}}));
     EXPECT_EQ(rekordy("ABONH").size(), 3u);
