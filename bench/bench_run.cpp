@@ -473,35 +473,31 @@ int main(int argc, char** argv) {
         if (it == reporter.times.end()) it = reporter.times.find(nazwa(strona, klientow, plik, r));
         return it == reporter.times.end() ? -1.0 : it->second;
     };
-    std::printf("\nmedians of %d repetitions (goal, bar in brackets)\n", REPETITIONS);
+    std::printf("\nmedians of %d repetitions (goal in brackets)\n", REPETITIONS);
     for (bool plik : {true, false}) {
         const char* gdzie = plik ? "file" : "memory";
-        std::vector<double> doSurowego, wzrost, naFakture, surowoNaFakture;
+        std::vector<double> doSurowego, wzrost, wzrostSurowego, naFakture, surowoNaFakture;
         for (int r = 1; r <= REPETITIONS; ++r) {
             const double modul = czas("Run_Module", MALY, plik, r), surowo = czas("Run_Raw", MALY, plik, r);
-            const double duzy = czas("Run_Module", DUZY, plik, r);
+            const double duzy = czas("Run_Module", DUZY, plik, r), duzySurowo = czas("Run_Raw", DUZY, plik, r);
             if (modul > 0 && surowo > 0) {
                 doSurowego.push_back(modul / surowo);
                 naFakture.push_back(modul / MALY);
                 surowoNaFakture.push_back(surowo / MALY);
             }
             if (modul > 0 && duzy > 0) wzrost.push_back(duzy / modul);
+            if (surowo > 0 && duzySurowo > 0) wzrostSurowego.push_back(duzySurowo / surowo);
         }
-        const double a = mediana(doSurowego), b = mediana(wzrost);
+        const double a = mediana(doSurowego), b = mediana(wzrost), bSurowo = mediana(wzrostSurowego);
+        const double celA = plik ? 1.15 : 1.5;
         if (a > 0)
             std::printf(
-                "run / raw SQLite, 1,000 customers        %-7s %6.2f  [1.5, 3] %s   (%.3f ms and %.3f ms "
-                "an invoice)\n",
-                gdzie, a,
-                a <= 1.5 ? "met"
-                : a <= 3 ? "within the bar"
-                         : "MISSED",
-                mediana(naFakture), mediana(surowoNaFakture));
-        if (b > 0)
-            std::printf("run of 10,000 / run of 1,000 customers   %-7s %6.2f  [10.5, 12] %s\n", gdzie, b,
-                        b <= 10.5 ? "met"
-                        : b <= 12 ? "within the bar"
-                                  : "MISSED");
+                "run / raw SQLite, 1,000 customers        %-7s %6.2f  [%.2f] %s   (%.3f ms and %.3f ms an invoice)\n",
+                gdzie, a, celA, a <= celA ? "met" : "MISSED", mediana(naFakture), mediana(surowoNaFakture));
+        // Growth at most raw SQLite's own, and 5 % more.
+        if (b > 0 && bSurowo > 0)
+            std::printf("run of 10,000 / run of 1,000 customers   %-7s %6.2f  [%.2f: raw's %.2f + 5 %%] %s\n", gdzie, b,
+                        bSurowo * 1.05, bSurowo, b <= bSurowo * 1.05 ? "met" : "MISSED");
         for (auto [strona, opis] : {std::pair{ZAJETE_INNYCH_LAT, "other years"}, {ZAJETE_WLASNE, "own period"}}) {
             std::vector<double> doBez;
             for (int r = 1; r <= REPETITIONS; ++r) {

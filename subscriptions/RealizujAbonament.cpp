@@ -22,18 +22,15 @@
 namespace {
 
 // The customer's KLIENT record, current while the query lives when it was found.
-Zapytanie klient(const std::string& nazwaSkr) {
-    return Zapytanie("FROM KLIENT WHERE NAZWA_SKR={1}", {Value(nazwaSkr)});
-}
-
 // The customer data of the invoice; empty data, tax number and sales representative for a customer
 // missing from KLIENT.
 void ustawKontrahenta(StrukturaSzablonu& s, const std::string& nazwaSkr) {
     s.nazwaKontrahenta = nazwaSkr;
     std::string przedstawiciel;
-    Zapytanie k = klient(nazwaSkr);
-    if (k.znaleziono()) {
-        s.daneKontrahenta = KONTRAHENT::kopiuj();
+    // Found by its key, and only the fields the invoice copies are read.
+    Kontekst k("KLIENT", 1, Value(nazwaSkr));
+    if (k) {
+        s.daneKontrahenta = KONTRAHENT::kopiuj({"PRZED_HAND"});
         s.NIP = FieldGet("NIP").text();
         s.kodNIPu = FieldGet("NIP_KOD").text();
         przedstawiciel = FieldGet("PRZED_HAND").text();
@@ -64,11 +61,7 @@ Wiersze kontrahenciAbonamentu(double numer, Date dataFaktury, std::vector<std::s
 // A last-run date (DATA_OSTR) into the record of that key, under its lock; false when the record was
 // found and its lock refused.
 bool zapiszDateRealizacji(std::string_view alias, int porzadek, const Value& klucz, Date data) {
-    Kontekst rekord(alias, porzadek, klucz, Kontekst::DoZapisu);
-    if (!rekord) return true;
-    BlokadaRekordu blokada;
-    if (blokada) FieldPut("DATA_OSTR", data);
-    return blokada.zablokowano();
+    return FieldPutByKey(alias, porzadek, klucz, "DATA_OSTR", Value(data)).value_or(true);
 }
 
 bool wolnyWNumeracjach(const KluczDokumentu& k) {
@@ -397,8 +390,8 @@ RealizujAbonament& RealizujAbonament::ZmienZaznaczenieDrukMail(const std::shared
     for (const Wiersz& w : *lista->aArray) WierszWyboruDruku(w).zaznacz(false);
     for (const Wiersz& w : *lista->aArray) {
         WierszWyboruDruku r(w);
-        Zapytanie k = klient(r.nazwaSkr());
-        if (k.znaleziono()) r.zaznacz(adresEmail(FieldGet("EMAIL").text()).has_value() == zEmailem);
+        Kontekst k("KLIENT", 1, Value(r.nazwaSkr()));
+        if (k) r.zaznacz(adresEmail(FieldGet("EMAIL").text()).has_value() == zEmailem);
     }
     lista->refreshAll();
     return *this;

@@ -39,9 +39,12 @@ double round2(double n) { return roundHalfAway(n, 2); }
 
 // ---- customer data ----
 
-ValueList KONTRAHENT::kopiuj() {
+ValueList KONTRAHENT::kopiuj(const std::vector<std::string_view>& dalsze) {
     WorkArea* wa = Tables::instance().currentOrNull();
     if (!wa || wa->def().name != "KLIENT") throw RuntimeError("KONTRAHENT::kopiuj needs a current KLIENT record");
+    std::vector<std::string_view> pola(std::begin(POLA_DANYCH), std::end(POLA_DANYCH));
+    pola.insert(pola.end(), dalsze.begin(), dalsze.end());
+    FieldsRead(pola);
     ValueList dane;
     for (const char* pole : POLA_DANYCH) dane.emplace_back(tekstPola(pole));
     return dane;

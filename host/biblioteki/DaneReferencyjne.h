@@ -23,7 +23,9 @@ struct KONTRAHENT {
     static constexpr std::size_t NIP_KOD = 6;
     static constexpr std::size_t EMAIL = 7;
     static constexpr std::size_t LICZBA_DANYCH = EMAIL + 1;
-    static ValueList kopiuj();                           // of the current KLIENT record (empty texts at end of file)
+    // Of the current KLIENT record (empty texts at end of file); `dalsze` are the fields that the
+    // caller reads after it, read from the table with the data.
+    static ValueList kopiuj(const std::vector<std::string_view>& dalsze = {});
     static ValueList pusteDane();                        // empty customer data: as many empty texts
     static ValueList dane(const std::string& nazwaSkr);  // of the customer with that short name
 };

@@ -1,6 +1,7 @@
 #include "host/tables/common_functions.h"
 
 #include "host/runtime/host.h"
+#include "host/tables/catalogue.h"
 #include "host/tables/table_state.h"
 
 namespace {
@@ -32,6 +33,12 @@ Value FieldGet(std::string_view f) { return current().get(f); }
 void FieldPut(std::string_view f, const Value& v) { current().put(f, v); }
 void FieldPut(std::string_view f, Value&& v) { current().put(f, std::move(v)); }
 int FieldPos(std::string_view f) { return current().fieldPos(f); }
+void FieldsRead(const std::vector<std::string_view>& f) { current().readFields(f); }
+
+std::optional<bool> FieldPutByKey(std::string_view alias, int order, const Value& key, std::string_view field,
+                                  const Value& value) {
+    return host::writeFieldByKey(T().session(), host::Catalogue::instance().get(alias), order, key, field, value);
+}
 
 bool RECAPPEND() { return current().append(); }
 bool RECLOCK() { return current().lock(); }

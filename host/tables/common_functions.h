@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/runtime/value.h"
 
@@ -28,6 +29,13 @@ Value FieldGet(std::string_view field);
 void FieldPut(std::string_view field, const Value& value);
 void FieldPut(std::string_view field, Value&& value);
 int FieldPos(std::string_view field);
+// Reads these fields of the current record at once, where they are not read yet.
+void FieldsRead(const std::vector<std::string_view>& fields);
+// Writes one field, which no index holds, of the first record of the table whose key in `order` is
+// `key`, under that record's lock and without reading it: nothing when there is no such record, else
+// whether the lock was taken and the write made.
+std::optional<bool> FieldPutByKey(std::string_view alias, int order, const Value& key, std::string_view field,
+                                  const Value& value);
 
 bool RECAPPEND();
 bool RECLOCK();

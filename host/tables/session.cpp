@@ -106,6 +106,7 @@ TableStatements::TableStatements(const TableDef& def) {
     seekRecno.resize(static_cast<std::size_t>(orders));
     seekLastRecno.resize(static_cast<std::size_t>(orders));
     fieldByRecno.resize(def.fields.size());
+    updateField.resize(def.fields.size());
     first.resize(static_cast<std::size_t>(orders + 1));
     last.resize(static_cast<std::size_t>(orders + 1));
     after.resize(static_cast<std::size_t>(orders + 1));

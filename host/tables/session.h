@@ -45,6 +45,10 @@ struct TableStatements {
     std::vector<StatementSlot> first, last, after, before;
     // One field of a record, per field, made when first used.
     std::vector<StatementSlot> fieldByRecno;
+    // Some fields of a record, by the set of them.
+    std::map<std::vector<bool>, StatementSlot> fieldsByRecno;
+    // One field written by record number, per field, made when first used.
+    std::vector<StatementSlot> updateField;
     std::map<std::vector<bool>, StatementSlot> updates;  // by the set of fields written
     std::vector<Value> blanks;                           // the blank record
     // Record buffers of work areas that closed, whose texts keep their storage for the next ones.

@@ -50,6 +50,65 @@ bool deleteRecord(Session& s, const TableDef& def, long recno, bool unlocked) {
     return deleted;
 }
 
+namespace {
+
+// The text a seek looks for in an order's key.
+std::string seekKey(const TableDef& def, const OrderDef& o, const Value& key) {
+    if (key.isText()) return trimRight(key.text());
+    const KeyPart& p = o.parts.at(0);
+    return trimRight(encodeKeyPart(def.fields[static_cast<std::size_t>(p.index)], p, key));
+}
+
+long firstWithKey(Session& s, const TableDef& def, int order, const std::string& key) {
+    auto st = s.statements(def).seekRecno[static_cast<std::size_t>(order - 1)].take(s.connection());
+    st->bindText(1, key);
+    st->bindInteger(2, 0);
+    return st->step() ? static_cast<long>(st->integer(0)) : 0;
+}
+
+}  // namespace
+
+std::optional<bool> writeFieldByKey(Session& s, const TableDef& def, int order, const Value& key,
+                                    std::string_view field, const Value& value) {
+    if (order < 1 || order > static_cast<int>(def.orders.size()))
+        throw RuntimeError("no order " + std::to_string(order) + " on " + def.name);
+    const int f = def.fieldIndex(field);
+    if (f < 0) throw RuntimeError("no field " + std::string(field) + " in " + def.name);
+    TableStatements& sql = s.statements(def);
+    const auto i = static_cast<std::size_t>(f);
+    if (sql.indexed[i]) throw RuntimeError("field " + std::string(field) + " of " + def.name + " is in an index");
+    const std::string k = seekKey(def, def.orders[static_cast<std::size_t>(order - 1)], key);
+    s.writeDeferred(def);
+    s.endCursorsForRead(nullptr);
+    const long recno = firstWithKey(s, def, order, k);
+    if (!recno) return std::nullopt;
+    const bool held = s.holdsLock(def.name, recno);
+    if (!held && !s.lockRecord(def.name, recno)) return false;
+    bool written = false;
+    try {
+        // Outside a transaction another workstation may have deleted it before the lock.
+        if (s.transactionDepth() > 0 || firstWithKey(s, def, order, k) == recno) {
+            Value v;
+            storeInto(v, def.fields[i], value);
+            StatementSlot& slot = sql.updateField[i];
+            if (slot.empty())
+                slot.setSql("UPDATE " + quoteIdent(def.name) + " SET " + quoteIdent(def.fields[i].name) +
+                            "=?1 WHERE _recno=?2");
+            s.beforeWrite(true);
+            auto st = slot.take(s.connection());
+            st->bind(1, v, Statement::Copy::No);
+            st->bindInteger(2, recno);
+            written = st->write();
+            hostState().lastWriteFailed = !written;
+        }
+    } catch (...) {
+        if (!held) s.unlockRecord(def.name, recno);
+        throw;
+    }
+    if (!held) s.unlockRecord(def.name, recno);
+    return written;
+}
+
 WorkArea::WorkArea(Session& session, const TableDef& def, int number)
     : session_(session), def_(def), sql_(session.statements(def)), number_(number) {
     if (sql_.spareBuffers.empty()) {
@@ -187,6 +246,35 @@ void WorkArea::readAll() const {
         loadColumn(self->buffer_[i], def_.fields[i], *st, static_cast<int>(i + 1));
     std::fill(self->own_.begin(), self->own_.end(), true);
     self->readAt_ = session_.writeSerial();
+}
+
+void WorkArea::readFields(const std::vector<std::string_view>& fields) const {
+    ready();
+    if (!unread_) return;
+    std::vector<bool> wanted(def_.fields.size(), false);
+    bool any = false;
+    for (std::string_view f : fields) {
+        const auto i = static_cast<std::size_t>(index(f));
+        if (!own_[i]) any = wanted[i] = true;
+    }
+    if (!any) return;
+    StatementSlot& slot = sql_.fieldsByRecno[wanted];
+    if (slot.empty()) {
+        std::string cols;
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            if (wanted[i]) cols += (cols.empty() ? "" : ", ") + quoteIdent(def_.fields[i].name);
+        slot.setSql("SELECT " + cols + " FROM " + quoteIdent(def_.name) + " WHERE _recno=?1");
+    }
+    auto* self = const_cast<WorkArea*>(this);
+    auto st = slot.take(session_.connection());
+    st->bindInteger(1, recno_);
+    if (!st->step()) return;
+    int c = 0;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        if (wanted[i]) {
+            loadColumn(self->buffer_[i], def_.fields[i], *st, c++);
+            self->own_[i] = true;
+        }
 }
 
 void WorkArea::readField(std::size_t i) const {
@@ -382,14 +470,7 @@ bool WorkArea::seek(const Value& key, bool fieldsNeeded) {
     read_ = true;
     bof_ = false;
     if (order_ == 0) throw RuntimeError("seek needs an active order on " + def_.name);
-    const OrderDef& o = def_.orders[static_cast<std::size_t>(order_ - 1)];
-    std::string k;
-    if (key.isText()) {
-        k = trimRight(key.text());
-    } else {
-        const KeyPart& p = o.parts.at(0);
-        k = trimRight(encodeKeyPart(def_.fields[static_cast<std::size_t>(p.index)], p, key));
-    }
+    const std::string k = seekKey(def_, def_.orders[static_cast<std::size_t>(order_ - 1)], key);
     flush();
     endCursor();
     beforeRead();

@@ -92,6 +92,9 @@ public:
     // Reads the fields of the record it found when it has not read them yet (the session asks before
     // anything writes).
     void readAll() const;
+    // Reads these fields of the record it found, when not read yet, in one statement; the others are
+    // still read when asked for.
+    void readFields(const std::vector<std::string_view>& fields) const;
 
     // Positions by record number list (query results).
     void setMatches(std::vector<long> recnos);
@@ -170,5 +173,11 @@ private:
 // Deletes a record of the table: no lock of the caller's is needed, but a record that another
 // session holds is not deleted (false), nor one that the database refuses to delete.
 bool deleteRecord(Session& s, const TableDef& def, long recno, bool unlocked = false);
+
+// Writes one field, which no index holds, of the first record whose key in `order` is `key`, under the
+// record's lock and without reading the record: nothing when there is no such record, else whether
+// the lock was taken and the write made.
+std::optional<bool> writeFieldByKey(Session& s, const TableDef& def, int order, const Value& key,
+                                    std::string_view field, const Value& value);
 
 }  // namespace host
