@@ -781,14 +781,16 @@ TEST_F(Tables_, FoundRecordReadsAsItWasFound) {
         {"another work area writes it", rename},
     };
     for (const auto& [what, write] : writes)
-        for (bool oneFieldFirst : {false, true}) {
+        // Read first: nothing, one field, some fields at once.
+        for (int oneFieldFirst : {0, 1, 2}) {
             const long r = add("ABONR", {{"NUMER", 1}, {"NAZWA", "stara"}, {"OPIS", "stary"}});
             {
                 OtwartyZbior z("ABONR");
                 ASSERT_TRUE(DbSeek(1));
-                if (oneFieldFirst) {
+                if (oneFieldFirst == 1) {
                     EXPECT_EQ(FieldGet("NUMER").number(), 1) << what;
                 }
+                if (oneFieldFirst == 2) FieldsRead({"NUMER", "NAZWA"});
                 write();
                 EXPECT_EQ(RecNo(), r) << what;
                 EXPECT_EQ(trimRight(FieldGet("NAZWA").text()), "stara")
@@ -797,6 +799,54 @@ TEST_F(Tables_, FoundRecordReadsAsItWasFound) {
             }
             XQLDELETE("FROM ABONR WHERE NUMER={1}", {1});
         }
+    expectNoLeaks();
+}
+
+TEST_F(Tables_, AFieldWrittenByItsKeyTakesTheRecordsLockAndWritesNothingWithoutIt) {
+    auto other = Tables::instance().session().another();
+    const Date d = Date::fromParts(2025, 3, 14);
+    auto data = [] { return rekordy("ABON").at(0)["DATA_OSTR"].date(); };
+    const long r = add("ABON", {{"NUMER", 7}, {"NAZWA_SKR", "ALFA"}});
+    const Value klucz("ALFA");
+
+    EXPECT_EQ(FieldPutByKey("ABON", 2, Value("BETA"), "DATA_OSTR", Value(d)), std::nullopt);
+
+    // Another workstation holds it: refused, nothing written.
+    Tables::instance().asSession(*other, [&] {
+        OTWORZZBIOR("ABON");
+        DbGoto(r);
+        ASSERT_TRUE(RECLOCK());
+    });
+    EXPECT_EQ(FieldPutByKey("ABON", 2, klucz, "DATA_OSTR", Value(d)), std::optional<bool>(false));
+    EXPECT_TRUE(data().empty());
+    Tables::instance().asSession(*other, [] {
+        RECUNLOCK();
+        ZamknijZbior();
+    });
+
+    // A work area of this workstation holds it: written, and that lock stays.
+    {
+        OtwartyZbior z("ABON");
+        DbGoto(r);
+        ASSERT_TRUE(RECLOCK());
+        EXPECT_EQ(FieldPutByKey("ABON", 2, klucz, "DATA_OSTR", Value(d)), std::optional<bool>(true));
+        EXPECT_TRUE(Tables::instance().session().holdsLock("ABON", r));
+        RECUNLOCK();
+    }
+    EXPECT_EQ(data(), d);
+
+    // Free, inside a transaction: written, and its lock is free again after.
+    {
+        Transakcja t;
+        EXPECT_EQ(FieldPutByKey("ABON", 2, klucz, "DATA_OSTR", Value(Date::fromParts(2025, 4, 1))),
+                  std::optional<bool>(true));
+        EXPECT_FALSE(Tables::instance().session().holdsLock("ABON", r));
+        ASSERT_TRUE(t.zatwierdz());
+    }
+    EXPECT_EQ(data(), Date::fromParts(2025, 4, 1));
+
+    // A field of an index would leave its key behind.
+    EXPECT_THROW(FieldPutByKey("ABON", 2, klucz, "NAZWA_SKR", Value("GAMMA")), RuntimeError);
     expectNoLeaks();
 }
 
