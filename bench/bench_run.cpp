@@ -108,6 +108,8 @@ void przygotuj(int klientow, bool plik, Zajete zajete = Zajete::Brak) {
     }
     oznaczZajete(zajete);
     Tables::instance().session().exec("COMMIT");
+    // What was prepared is in the database file before the timing starts, not checkpointed in the middle of it.
+    if (plik) Tables::instance().session().exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 void zakoncz() {
