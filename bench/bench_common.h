@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -53,6 +54,19 @@ inline bool runBenchmarks(int& argc, char** argv, RatioReporter& reporter) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return true;
+}
+
+// Runs the benchmarks the command line names, then has `wypisz` print the median ratios of the
+// rounds, of wall time and of CPU time, and leaves no temporary file behind.
+template <class Wypisz>
+int runWithRatios(int argc, char** argv, int rounds, Wypisz wypisz) {
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    std::printf("\n(median of %d rounds, or of the rounds run; goal in brackets)\n", rounds);
+    wypisz(reporter.times, "wall");
+    wypisz(reporter.cpuTimes, "CPU");
+    std::filesystem::remove_all(benchTempDir());
+    return 0;
 }
 
 // The median of the values, -1 when there are none.

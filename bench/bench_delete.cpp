@@ -159,11 +159,5 @@ void wypiszIloraz(const std::map<std::string, double>& czasy, const char* rodzaj
 
 int main(int argc, char** argv) {
     zarejestruj();
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    std::printf("\n(median of %d rounds, or of the rounds run; goal in brackets)\n", RUNDY);
-    wypiszIloraz(reporter.times, "wall");
-    wypiszIloraz(reporter.cpuTimes, "CPU");
-    std::filesystem::remove_all(benchTempDir());
-    return 0;
+    return runWithRatios(argc, argv, RUNDY, wypiszIloraz);
 }

@@ -232,11 +232,5 @@ void wypiszIlorazy(const std::map<std::string, double>& czasy, const char* rodza
 
 int main(int argc, char** argv) {
     zarejestruj();
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    std::printf("\n(median of %d rounds, or of the rounds run; goal in brackets)\n", RUNDY);
-    wypiszIlorazy(reporter.times, "wall");
-    wypiszIlorazy(reporter.cpuTimes, "CPU");
-    std::filesystem::remove_all(benchTempDir());
-    return 0;
+    return runWithRatios(argc, argv, RUNDY, wypiszIlorazy);
 }
