@@ -21,7 +21,6 @@
 
 namespace {
 
-// The customer's KLIENT record, current while the query lives when it was found.
 // The customer data of the invoice; empty data, tax number and sales representative for a customer
 // missing from KLIENT.
 void ustawKontrahenta(StrukturaSzablonu& s, const std::string& nazwaSkr) {
