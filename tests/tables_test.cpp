@@ -426,6 +426,24 @@ TEST_F(Tables_, QueriesOfGrowingTablesSearchAnIndex) {
     }
 }
 
+// A work area stepping on from a record of a key that many records share (the customers of one
+// subscription) must not pass over all those before it each time its cursor starts again.
+TEST_F(Tables_, AStepFromARecordSearchesItsKeyAndRecordNumber) {
+    Session& s = Tables::instance().session();
+    for (const TableDef* def : Catalogue::instance().all()) {
+        host::TableStatements& sql = s.statements(*def);
+        for (std::size_t o = 1; o <= def->orders.size(); ++o)
+            for (const host::StatementSlot* slot : {&sql.after[o], &sql.before[o]}) {
+                auto st = s.statement("EXPLAIN QUERY PLAN " + slot->sql());
+                std::string plan;
+                while (st->step()) plan += std::string(st->text(3)) + "; ";
+                const std::string k = "_k" + std::to_string(o);
+                EXPECT_NE(plan.find(k + "=? AND _recno"), std::string::npos) << def->name << " " << k << ": " << plan;
+                EXPECT_EQ(plan.find("SCAN"), std::string::npos) << def->name << " " << k << ": " << plan;
+            }
+    }
+}
+
 TEST_F(Tables_, AnotherWorkstationIsRefusedLocksDeletesAndSections) {
     long r1 = add("ABONR", {{"NUMER", 1}});
     long r2 = add("ABONR", {{"NUMER", 2}});

@@ -117,12 +117,23 @@ TableStatements::TableStatements(const TableDef& def) {
         // Moves are cursors: a work area steps on while it skips in the same direction.
         first[i].setSql(select + orderBy(o, true));
         last[i].setSql(select + orderBy(o, false));
-        // A row value, so that the step is one range on the (key, record number) index.
-        const std::string from = o == 0 ? "_recno" : "(" + k + ", _recno)";
-        const std::string here = o == 0 ? "?1" : "(?2, ?1)";
-        after[i].setSql(select + " WHERE " + from + ">" + here + orderBy(o, true));
-        before[i].setSql(select + " WHERE " + from + "<" + here + orderBy(o, false));
-        if (o == 0) continue;
+        if (o == 0) {
+            after[i].setSql(select + " WHERE _recno>?1" + orderBy(o, true));
+            before[i].setSql(select + " WHERE _recno<?1" + orderBy(o, false));
+            continue;
+        }
+        // The rest of the records of the same key, then those of the keys beyond, merged in the
+        // order's sequence: each part is one search of the (key, record number) index. A row value
+        // (key, record number) would be searched by the key alone, and pass over every record of the
+        // same key before this one.
+        const std::string withKey = "SELECT _recno" + columns + ", " + k + " FROM " + table;
+        const std::string keyAt = std::to_string(def.fields.size() + 2);
+        auto step = [&](const char* beyond, const char* dir) {
+            return withKey + " WHERE " + k + "=?2 AND _recno" + beyond + "?1 UNION ALL " + withKey + " WHERE " + k +
+                   beyond + "?2 ORDER BY " + keyAt + dir + ", 1" + dir;
+        };
+        after[i].setSql(step(">", ""));
+        before[i].setSql(step("<", " DESC"));
         const std::string exact = " WHERE " + k + "=?1 AND _recno>?2 ORDER BY _recno LIMIT 1";
         // Every text that begins with the prefix lies below the prefix followed by a byte that no
         // UTF-8 text holds.
