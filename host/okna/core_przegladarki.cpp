@@ -276,8 +276,10 @@ void Przegladarka::indeksuj(int element) {
     auto wartosc = [element](const Wiersz& w) -> const Value& {
         return w && static_cast<int>(w->size()) >= element ? (*w)[static_cast<std::size_t>(element)] : brak;
     };
-    std::stable_sort(aArray->begin(), aArray->end(),
-                     [&](const Wiersz& a, const Wiersz& b) { return mniejszaWartosc(wartosc(a), wartosc(b)); });
+    auto mniejszy = [&](const Wiersz& a, const Wiersz& b) { return mniejszaWartosc(wartosc(a), wartosc(b)); };
+    // Rows are often read in the order they are indexed by already.
+    if (!std::is_sorted(aArray->begin(), aArray->end(), mniejszy))
+        std::stable_sort(aArray->begin(), aArray->end(), mniejszy);
 }
 
 std::vector<WierszWidoku> Przegladarka::narysuj() {

@@ -158,9 +158,9 @@ long WorkArea::recNo() const {
 }
 
 int WorkArea::index(std::string_view field) const {
-    // Callers mostly name fields in the order of the table, or the same one again.
+    // Callers mostly name fields in the order of the table, record after record, or the same one again.
     const auto n = static_cast<int>(def_.fields.size());
-    for (int i : {lastField_ + 1, lastField_})
+    for (int i : {n > 0 ? (lastField_ + 1) % n : -1, lastField_})
         if (i >= 0 && i < n && def_.fields[static_cast<std::size_t>(i)].name == field) return lastField_ = i;
     const int idx = def_.fieldIndex(field);
     if (idx < 0) throw RuntimeError(def_.name + " has no field " + std::string(field));
